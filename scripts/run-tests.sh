@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The tests: install what is missing, build with the sanitizers, and run every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+vemo_need_packages test
+
+if [ -f tests/e2e/player/package-lock.json ]; then
+    (cd tests/e2e/player && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j"$(nproc)"
+ctest --preset dev -j"$(nproc)"

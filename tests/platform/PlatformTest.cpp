@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "platform/Assert.h"
+#include "platform/MessageBox.h"
+#include "platform/SystemColors.h"
+#include "platform/Text.h"
+
+namespace {
+
+TEST(SystemColors, ResolvesSystemReferencesAndKeepsPlainColours)
+{
+    struct Case {
+        platform::ColorRef in;
+        platform::ColorRef out;
+    };
+    const Case cases[] = {
+        {0x00123456, 0x00123456},                          // plain colour
+        {0x8000000F, platform::rgb(192, 192, 192)},        // button face
+        {0x80000005, platform::rgb(255, 255, 255)},        // window
+        {0x80000008, 0},                                   // window text
+        {0x80000064, 0},                                   // unknown index
+        {0x01000005, 0x01000005},                          // only 0x80 names a system colour
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::resolveColor(c.in), c.out) << std::hex << c.in;
+    EXPECT_EQ(platform::redOf(platform::rgb(1, 2, 3)), 1);
+    EXPECT_EQ(platform::greenOf(platform::rgb(1, 2, 3)), 2);
+    EXPECT_EQ(platform::blueOf(platform::rgb(1, 2, 3)), 3);
+}
+
+TEST(Text, Windows1252BecomesUtf8)
+{
+    EXPECT_EQ(platform::cp1252ToUtf8("abc"), "abc");
+    EXPECT_EQ(platform::cp1252ToUtf8("\xE9"), "\xC3\xA9");       // e acute
+    EXPECT_EQ(platform::cp1252ToUtf8("\x80"), "\xE2\x82\xAC");   // euro sign
+    EXPECT_EQ(platform::cp1252ToUtf8("\x81"), "\xC2\x81");       // undefined byte keeps its value
+    EXPECT_TRUE(platform::equalsIgnoreCase("Helvetica", "hELVETICA"));
+    EXPECT_FALSE(platform::equalsIgnoreCase("Arial", "Arial "));
+}
+
+TEST(MessageBoxes, RecordingBackendKeepsBoxesAndAnswersFromItsQueue)
+{
+    platform::RecordingMessageBoxes rec;
+    platform::ScopedMessageBoxBackend scope(rec);
+    rec.answers = {platform::MbResult::Cancel};
+    platform::MessageBoxStyle question{platform::MbIcon::Question, platform::MbButtons::OkCancel, true, true};
+    EXPECT_EQ(platform::messageBox("Proceed?", "Warning", question), platform::MbResult::Cancel);
+    EXPECT_EQ(platform::messageBox("Done", "Info"), platform::MbResult::Ok);
+    ASSERT_EQ(rec.shown.size(), 2u);
+    EXPECT_EQ(rec.shown[0].caption, "Warning");
+    EXPECT_TRUE(rec.shown[0].style.taskModal);
+    EXPECT_EQ(rec.shown[1].text, "Done");
+}
+
+TEST(MessageBoxes, ConsoleBackendPrintsCaptionTextAndTheAnswerTaken)
+{
+    platform::ConsoleMessageBoxes console;
+    platform::ScopedMessageBoxBackend scope(console);
+    testing::internal::CaptureStderr();
+    auto r = platform::messageBox("Line one\nline two", "Caption", {platform::MbIcon::Warning, platform::MbButtons::OkCancel});
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, platform::MbResult::Ok);
+    EXPECT_EQ(err, "vemo2swf: Caption: Line one\nline two\nvemo2swf: (answered OK)\n");
+}
+
+TEST(AssertDeathTest, StopsWithTheStandardMessage)
+{
+    EXPECT_DEATH(VEMO_ASSERT_AT(1 + 1 == 3, "styleArraysFinished", "FDTShapes", 615),
+                 "Assertion failed: styleArraysFinished, file FDTShapes, line 615");
+    int foregroundLayer = 1;
+    EXPECT_DEATH(VEMO_ASSERT(foregroundLayer == 0, "model/Scene"),
+                 "Assertion failed: foregroundLayer == 0, file model/Scene, line [0-9]+");
+}
+
+} // namespace
