@@ -49,12 +49,15 @@ Pobject* ObjInputStream::readObject()
         Pobject* object = table_.create(classId, *this);
         trace::readLine("Class:  " + trace::className(*object));
         table_.add(object);
+        beingRead_.push_back(object);
         try {
             object->read(*this);
         } catch (...) {
+            beingRead_.pop_back();
             trace::leaveRead();
             throw;
         }
+        beingRead_.pop_back();
         trace::leaveRead();
         trace::readLine("<Read: " + std::to_string(classId));
         return object;
@@ -86,6 +89,9 @@ Pobject* ObjInputStream::keepUnowned(std::unique_ptr<Pobject> object)
 
 std::unique_ptr<Pobject> ObjInputStream::release(const Pobject* object)
 {
+    for (const Pobject* enclosing : beingRead_)
+        if (enclosing == object)
+            return nullptr;
     auto it = unowned_.find(object);
     if (it == unowned_.end())
         return nullptr;

@@ -66,7 +66,8 @@ public:
     }
 
     // Takes ownership of an unowned object read by this stream; null when it is not unowned
-    // (a back reference, or already taken).
+    // (a back reference, already taken, or an object whose own fields are still being read: one of
+    // the enclosing objects met again, which no field inside it may own).
     template <class T>
     std::unique_ptr<T> take(T* object)
     {
@@ -95,6 +96,7 @@ private:
     std::int32_t signature_ = 0;
     RefMgr table_;
     std::unordered_map<const Pobject*, std::unique_ptr<Pobject>> unowned_;
+    std::vector<const Pobject*> beingRead_; // the objects whose read is under way, outermost first
 };
 
 } // namespace ufos

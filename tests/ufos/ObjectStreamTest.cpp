@@ -277,3 +277,30 @@ TEST_F(ObjectStream, TraceIsOffByDefault)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectStream, AnEnclosingObjectMetAgainIsNeverOwnedByItsOwnChild)
+{
+    // A hostile file: the root lists itself among its own children (tag 2, index 0) and a child
+    // lists the root too. Taking either would make a cycle of ownership.
+    const Bytes body = {
+        1, 0x23, 0x29, 0, 0, 0, 1, 0, 0, // root: value 1, no name, no link
+        0, 2,                            // two children
+        2, 0, 0, 0, 0,                   // the root itself
+        1, 0x23, 0x29, 0, 0, 0, 2, 0, 0, // a child, value 2
+        0, 1, 2, 0, 0, 0, 0,             // whose only child is the root again
+    };
+    const int before = Node::alive;
+    {
+        auto in = reader(withHeader(body));
+        auto root = in->take(in->readObjectAs<Node>());
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->children.size(), 1u);
+        EXPECT_EQ(root->children[0]->value, 2);
+        EXPECT_TRUE(root->children[0]->children.empty());
+    }
+    EXPECT_EQ(Node::alive, before);
+}
+
+} // namespace
