@@ -84,8 +84,8 @@ constexpr double kCubicTolerance = 1.0 / 16;
 std::optional<GlyphOutline> nativeOutline(std::span<const OutlinePoint> points,
                                           std::span<const int> contourEnds);
 
-// The quadratic pieces (control, end) of the cubic curve p0 c1 c2 p3, each within kCubicTolerance.
-// The last end is p3 exactly.
+// The quadratic pieces (control, end) of the cubic curve p0 c1 c2 p3, each within kCubicTolerance
+// (at most 256 pieces, far more than any glyph's curve needs). The last end is p3 exactly.
 std::vector<std::pair<FixedPoint, FixedPoint>> cubicToQuadratics(FixedPoint p0, FixedPoint c1, FixedPoint c2,
                                                                  FixedPoint p3);
 

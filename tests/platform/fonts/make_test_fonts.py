@@ -12,6 +12,7 @@ Run it from this folder; the fonts are committed, so the tests do not need fontT
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable, table__c_m_a_p
+from fontTools.ttLib.tables import ttProgram
 from fontTools.ttLib.tables._g_l_y_f import Glyph, GlyphCoordinates
 
 K = 0.5522847498  # cubic circle constant
@@ -81,8 +82,6 @@ def tt_glyph(contours):
     g.flags = bytearray(flags)
     g.endPtsOfContours = ends
     g.numberOfContours = len(ends)
-    g.program = None
-    from fontTools.ttLib.tables import ttProgram
     g.program = ttProgram.Program()
     g.program.fromBytecode(b"")
     return g
