@@ -1,19 +1,17 @@
-// A font description with the Windows LOGFONTA layout: what text actors store and what the font
-// layer resolves to an installed face.
+// The font description that design files and text actors carry: the Windows LOGFONTA layout.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
-#include <string>
+#include <string_view>
 
 namespace platform {
 
 struct LogFont {
-    std::int32_t height = 0; // negative: em height; positive: cell height
+    std::int32_t height = 0; // < 0: em height in pixels; > 0: cell height (ascent + descent); 0: default
     std::int32_t width = 0;
     std::int32_t escapement = 0;
     std::int32_t orientation = 0;
-    std::int32_t weight = 0; // 400 normal, 700 bold
+    std::int32_t weight = 0; // 400 regular, 700 bold
     std::uint8_t italic = 0;
     std::uint8_t underline = 0;
     std::uint8_t strikeOut = 0;
@@ -22,17 +20,28 @@ struct LogFont {
     std::uint8_t clipPrecision = 0;
     std::uint8_t quality = 0;
     std::uint8_t pitchAndFamily = 0;
-    char faceName[32] = {}; // Windows-1252 bytes, zero-terminated
+    char faceName[32] = {}; // Windows-1252 bytes, NUL-terminated when shorter than 32
 
-    std::string face() const { return std::string(faceName, strnlen(faceName, sizeof faceName)); }
-    // Copies at most 31 bytes and terminates.
-    void setFace(const std::string& name)
+    // The face name up to its first NUL (all 32 bytes when there is none).
+    std::string_view face() const
     {
-        std::memset(faceName, 0, sizeof faceName);
-        std::memcpy(faceName, name.data(), name.size() < sizeof faceName ? name.size() : sizeof faceName - 1);
+        std::string_view all(faceName, sizeof faceName);
+        return all.substr(0, all.find('\0'));
     }
+
+    // Stores at most 31 bytes of the name and clears the rest of the array.
+    void setFace(std::string_view name)
+    {
+        for (std::size_t i = 0; i < sizeof faceName; ++i)
+            faceName[i] = i < name.size() && i + 1 < sizeof faceName ? name[i] : '\0';
+    }
+
+    bool isBold() const { return weight > 400; }
+    bool isItalic() const { return italic != 0; }
+
+    friend bool operator==(const LogFont&, const LogFont&) = default;
 };
 
-static_assert(sizeof(LogFont) == 60, "LogFont keeps the Windows layout");
+static_assert(sizeof(LogFont) == 60, "LogFont keeps the 60-byte Windows layout");
 
 } // namespace platform
