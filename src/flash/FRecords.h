@@ -102,7 +102,7 @@ protected:
 };
 
 // Multiply terms in 8.8 fixed point (256 is 1.0) and add terms, for red, green, blue and alpha. The
-// 4-bit width field limits every term to a 15-bit signed value (-16384 to 16383); a larger term
+// 4-bit width field limits every term to a 15-bit signed field (-16383 to 16383); a larger term
 // raises OverflowError.
 class FCXFormWAlpha : public FACXForm {
 public:

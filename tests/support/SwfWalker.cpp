@@ -1,4 +1,4 @@
-#include "SwfWalker.h"
+#include "support/SwfWalker.h"
 
 #include <algorithm>
 #include <fstream>
