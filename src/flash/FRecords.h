@@ -11,8 +11,8 @@ namespace flash {
 
 class FColor {
 public:
-    FColor() = default; // opaque black, written without alpha
-    FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);                      // alpha 255, RGB
+    FColor() = default;                                              // opaque black, written without alpha
+    FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue); // alpha 255, RGB
     FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha); // RGBA
 
     std::uint8_t red() const { return red_; }
@@ -106,9 +106,9 @@ protected:
 // raises OverflowError.
 class FCXFormWAlpha : public FACXForm {
 public:
-    FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult, std::int32_t blueMult,
-                  std::int32_t alphaMult, std::int32_t redAdd, std::int32_t greenAdd, std::int32_t blueAdd,
-                  std::int32_t alphaAdd);
+    FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult,
+                  std::int32_t blueMult, std::int32_t alphaMult, std::int32_t redAdd, std::int32_t greenAdd,
+                  std::int32_t blueAdd, std::int32_t alphaAdd);
 
     // has-add, has-mult, width (4 bits), the multiply terms, the add terms, byte alignment.
     void writeTo(FSWFStream& out) const override;

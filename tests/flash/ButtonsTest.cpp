@@ -18,7 +18,8 @@ std::unique_ptr<FACXForm> unchanged()
     return std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0);
 }
 
-std::unique_ptr<FActionCondition> condition(const std::vector<int>& types, std::unique_ptr<FActionRecord> action)
+std::unique_ptr<FActionCondition> condition(const std::vector<int>& types,
+                                            std::unique_ptr<FActionRecord> action)
 {
     auto c = std::make_unique<FActionCondition>();
     for (int type : types)
@@ -45,7 +46,8 @@ TEST(ButtonsTest, Buttons)
          concat({hex("98 08 01 00 00 0F 00"), record, hex("00 00 00 08 00 07 00")})},
         {"types 2 and 9 give the condition bytes 81 00", button({2, 9}),
          concat({hex("98 08 01 00 00 0F 00"), record, hex("00 00 00 81 00 07 00")})},
-        {"type 1 gives 00 01", button({1}), concat({hex("98 08 01 00 00 0F 00"), record, hex("00 00 00 00 01 07 00")})},
+        {"type 1 gives 00 01", button({1}),
+         concat({hex("98 08 01 00 00 0F 00"), record, hex("00 00 00 00 01 07 00")})},
         {"unknown types set nothing", button({0, 10}),
          concat({hex("98 08 01 00 00 0F 00"), record, hex("00 00 00 00 00 07 00")})},
         {"two conditions: the first carries its size + 2, the last 0",
@@ -56,7 +58,8 @@ TEST(ButtonsTest, Buttons)
              b.addActionCondition(condition({9}, std::make_unique<FActionPush>(FString("a"))));
              return bytesOf(b);
          },
-         concat({hex("A3 08 01 00 01 0F 00"), record, hex("00 06 00 08 00 07 00 00 00 01 00 96 03 00 00 61 00 00")})},
+         concat({hex("A3 08 01 00 01 0F 00"), record,
+                 hex("00 06 00 08 00 07 00 00 00 01 00 96 03 00 00 61 00 00")})},
         {"no conditions: action offset 0 and no condition records",
          [] {
              FDTDefineButton2 b(false);

@@ -112,12 +112,13 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::move(translucent));
 
     auto shape = std::make_unique<FDTDefineShape3>(FRect(-30, -10, 30, 10));
-    const std::uint32_t bitmapFill = shape->addFillStyle(
-        std::make_unique<FFillStyleBitmap>(false, pixelsId, FMatrix(true, 20 * 65536, 20 * 65536, false, 0, 0, -30, -10)));
+    const std::uint32_t bitmapFill = shape->addFillStyle(std::make_unique<FFillStyleBitmap>(
+        false, pixelsId, FMatrix(true, 20 * 65536, 20 * 65536, false, 0, 0, -30, -10)));
     shape->addSolidFillStyle(FColor(255, 0, 0, 128));
     const std::uint32_t line = shape->addLineStyle(20, FColor(0, 0, 0));
     shape->finishStyleArrays();
-    shape->addShapeRecord(std::make_unique<FShapeRecChange>(false, true, true, false, true, 30, -10, 0, bitmapFill, line));
+    shape->addShapeRecord(
+        std::make_unique<FShapeRecChange>(false, true, true, false, true, 30, -10, 0, bitmapFill, line));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, 20));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(-60, 0));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, -20));
@@ -127,7 +128,8 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::move(shape));
 
     auto text = std::make_unique<FDTDefineText2>(FRect(0, 0, 240, 240), FMatrix::translation(10, 10));
-    text->addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, 240, FColor(255, 255, 255), 0, 0));
+    text->addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, 240,
+                                                        FColor(255, 255, 255), 0, 0));
     auto glyphs = std::make_unique<FTextGlyphRecord>();
     glyphs->addEntry(0, 240);
     text->addRecord(std::move(glyphs));
@@ -135,9 +137,11 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::move(text));
 
     auto button = std::make_unique<FDTDefineButton2>(true);
-    button->addButtonRecord(std::make_unique<FButtonRecord2>(false, false, false, true, shapeId, 1, FMatrix(),
-                                                             std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0)));
-    button->addButtonRecord(std::make_unique<FButtonRecord2>(true, true, true, false, shapeId, 2, FMatrix(), nullptr));
+    button->addButtonRecord(std::make_unique<FButtonRecord2>(
+        false, false, false, true, shapeId, 1, FMatrix(),
+        std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0)));
+    button->addButtonRecord(
+        std::make_unique<FButtonRecord2>(true, true, true, false, shapeId, 2, FMatrix(), nullptr));
     auto press = std::make_unique<FActionCondition>();
     press->addCondition(6);
     press->addAction(std::make_unique<FActionGetURL>(FString("http://example.com/"), FString("_blank")));
@@ -149,8 +153,9 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     clip->addObject(FCTPlaceObject2::place(1, shapeId, FMatrix::translation(100, 100)));
     clip->addObject(FCTPlaceObject2::place(2, textId));
     clip->addObject(std::make_unique<FCTShowFrame>());
-    clip->addObject(FCTPlaceObject2::move(1, FMatrix(true, 70000, 70000, true, 100, -100, 200, 300),
-                                          std::make_unique<FCXFormWAlpha>(false, true, 256, 128, 0, 200, 0, 0, 0, 0)));
+    clip->addObject(
+        FCTPlaceObject2::move(1, FMatrix(true, 70000, 70000, true, 100, -100, 200, 300),
+                              std::make_unique<FCXFormWAlpha>(false, true, 256, 128, 0, 200, 0, 0, 0, 0)));
     clip->addObject(std::make_unique<FCTRemoveObject>(textId, 2));
     clip->addObject(std::make_unique<FCTShowFrame>());
     auto stop = std::make_unique<FCTDoAction>();
@@ -217,8 +222,9 @@ TEST_F(MovieTest, EveryTagKindReadsBackWithConsistentLengthsAndDefinitionsBefore
         if (!use.defines)
             referenced.insert(use.id);
     }
-    EXPECT_EQ(referenced, (std::set<std::uint16_t>{1, 2, 4, 6, 7, 8, 9})) << "font, edit text, bitmap fill, shape, "
-                                                                              "text, button, clip";
+    EXPECT_EQ(referenced, (std::set<std::uint16_t>{1, 2, 4, 6, 7, 8, 9}))
+        << "font, edit text, bitmap fill, shape, "
+           "text, button, clip";
 
     // The same collection in memory gives the same bytes.
     EXPECT_EQ(movie.movieBytes(11000, 8000, 12), swf.bytes());

@@ -38,8 +38,10 @@ TEST_F(OverflowTest, ValuesThatDoNotFitTheirFields)
         {"negative colour transform term", [] { FCXFormWAlpha(true, false, 0, 0, 0, 0, 0, -20000, 0, 0); },
          "colour transform term -20000"},
         {"rectangle coordinate", [] { FRect(0, 0, 1 << 30, 0); }, "rectangle coordinate 1073741824"},
-        {"matrix translation", [] { FMatrix::translation(-(1 << 30) - 5, 0); }, "matrix translation -1073741829"},
-        {"move", [] { FShapeRecChange(false, false, false, false, true, 0, 1 << 30, 0, 0, 0); }, "move 1073741824"},
+        {"matrix translation", [] { FMatrix::translation(-(1 << 30) - 5, 0); },
+         "matrix translation -1073741829"},
+        {"move", [] { FShapeRecChange(false, false, false, false, true, 0, 1 << 30, 0, 0, 0); },
+         "move 1073741824"},
         {"Push of a string beyond the 16-bit length",
          [] {
              FCTDoAction a;
@@ -48,10 +50,16 @@ TEST_F(OverflowTest, ValuesThatDoNotFitTheirFields)
          },
          "Push length 65536"},
         {"GetURL length",
-         [] { written([](FSWFStream& s) { FActionGetURL(FString(std::string(65534, 'x')), FString()).writeTo(s); }); },
+         [] {
+             written([](FSWFStream& s) {
+                 FActionGetURL(FString(std::string(65534, 'x')), FString()).writeTo(s);
+             });
+         },
          "GetURL length 65536"},
         {"SetTarget length",
-         [] { written([](FSWFStream& s) { FActionSetTarget(FString(std::string(65535, 'x'))).writeTo(s); }); },
+         [] {
+             written([](FSWFStream& s) { FActionSetTarget(FString(std::string(65535, 'x'))).writeTo(s); });
+         },
          "SetTarget length 65536"},
         {"jump offset", [] { FActionJump(40000); }, "Jump branch offset 40000"},
         {"if offset", [] { FActionIf(-40000); }, "If branch offset -40000"},
@@ -110,7 +118,8 @@ TEST_F(OverflowTest, ValuesThatDoNotFitTheirFields)
          },
          "movie frame count 65536"},
         {"negative stage", [] { FObjCollection().movieBytes(-1, 100, 12); }, "stage width -1"},
-        {"stage beyond 31-bit fields", [] { FObjCollection().movieBytes(100, 1 << 30, 12); }, "stage size 1073741824"},
+        {"stage beyond 31-bit fields", [] { FObjCollection().movieBytes(100, 1 << 30, 12); },
+         "stage size 1073741824"},
         {"frame rate", [] { FObjCollection().movieBytes(100, 100, 256); }, "frame rate 256"},
         {"button records beyond the 16-bit action offset",
          [] {

@@ -31,7 +31,8 @@ TEST(ShapesTest, ShapeRecords)
         {"straight (0, -1) is vertical with width 2",
          shapeRecord([] { return std::make_unique<FShapeRecEdgeStraight>(0, -1); }, fill1), hex("C1 C0")},
         {"straight (30, -40) is a general line",
-         shapeRecord([] { return std::make_unique<FShapeRecEdgeStraight>(30, -40); }, fill1), hex("D6 7A C0")},
+         shapeRecord([] { return std::make_unique<FShapeRecEdgeStraight>(30, -40); }, fill1),
+         hex("D6 7A C0")},
         {"curved (1, 1, 1, 1) has width 2",
          shapeRecord([] { return std::make_unique<FShapeRecEdgeCurved>(1, 1, 1, 1); }, fill1), hex("81 54")},
         {"curved (100, -50, -20, 300)",
@@ -40,20 +41,28 @@ TEST(ShapesTest, ShapeRecords)
         {"the end record after aligned records is one zero byte",
          shapeRecord([] { return std::make_unique<FShapeRecEnd>(); }, fill1), hex("00")},
         {"move to (10, -10) with fill style 1",
-         shapeRecord([] { return std::make_unique<FShapeRecChange>(false, false, true, false, true, 10, -10, 0, 1, 0); },
-                     fill1),
+         shapeRecord(
+             [] {
+                 return std::make_unique<FShapeRecChange>(false, false, true, false, true, 10, -10, 0, 1, 0);
+             },
+             fill1),
          hex("14 AA B4")},
         {"line style 1 only, one-bit line indices",
-         shapeRecord([] { return std::make_unique<FShapeRecChange>(false, true, false, false, false, 0, 0, 0, 0, 1); },
-                     FIndexWidths{1, 1}),
+         shapeRecord(
+             [] {
+                 return std::make_unique<FShapeRecChange>(false, true, false, false, false, 0, 0, 0, 0, 1);
+             },
+             FIndexWidths{1, 1}),
          hex("22")},
         {"fill style 0 = 2 and fill style 1 = 3 in two-bit indices",
-         shapeRecord([] { return std::make_unique<FShapeRecChange>(false, false, true, true, false, 0, 0, 2, 3, 0); },
-                     FIndexWidths{2, 0}),
+         shapeRecord(
+             [] { return std::make_unique<FShapeRecChange>(false, false, true, true, false, 0, 0, 2, 3, 0); },
+             FIndexWidths{2, 0}),
          hex("1A C0")},
         {"a line index with no line styles takes no bits",
-         shapeRecord([] { return std::make_unique<FShapeRecChange>(false, true, true, false, false, 0, 0, 0, 1, 0); },
-                     fill1),
+         shapeRecord(
+             [] { return std::make_unique<FShapeRecChange>(false, true, true, false, false, 0, 0, 0, 1, 0); },
+             fill1),
          hex("32")},
         {"new styles: arrays aligned, then the new index widths",
          shapeRecord(
@@ -61,7 +70,8 @@ TEST(ShapesTest, ShapeRecords)
                  auto fills = std::make_unique<FFillStyleArray>();
                  fills->add(std::make_unique<FFillStyleSolid>(FColor(9, 9, 9, 9)));
                  return std::make_unique<FShapeRecChange>(true, false, true, false, false, 0, 0, 0, 1, 0,
-                                                          std::move(fills), std::make_unique<FLineStyleArray>());
+                                                          std::move(fills),
+                                                          std::make_unique<FLineStyleArray>());
              },
              fill1),
          hex("52 01 00 09 09 09 09 00 10")},
@@ -129,7 +139,8 @@ TEST(ShapesTest, DefineShape3)
              shape.addShapeRecord(std::make_unique<FShapeRecEnd>());
              return bytesOf(shape);
          },
-         hex("1E 08 01 00 4C E1 91 9C 32 00 01 00 FF 00 00 FF 00 10 15 2C 8C E7 75 91 C1 38 6E CE 38 19 00 00")},
+         hex("1E 08 01 00 4C E1 91 9C 32 00 01 00 FF 00 00 FF 00 10 15 2C 8C E7 75 91 C1 38 6E CE 38 19 00 "
+             "00")},
         {"three fills give fill-index width 2, one line style width 1",
          [] {
              FDTDefineShape3 shape(FRect(0, 0, 0, 0));
@@ -143,7 +154,8 @@ TEST(ShapesTest, DefineShape3)
              shape.addShapeRecord(std::make_unique<FShapeRecEnd>());
              return bytesOf(shape);
          },
-         hex("1E 08 01 00 08 00 03 00 01 02 03 04 00 05 06 07 08 00 09 0A 0B 0C 01 14 00 0D 0E 0F 10 21 33 80")},
+         hex("1E 08 01 00 08 00 03 00 01 02 03 04 00 05 06 07 08 00 09 0A 0B 0C 01 14 00 0D 0E 0F 10 21 33 "
+             "80")},
     };
     expectGolden(cases);
 }
@@ -234,11 +246,9 @@ TEST(ShapesTest, LongStraightEdgesAreSplitAlongTheSameLine)
         std::size_t pieces;
     };
     const Case cases[] = {
-        {100000, 0, 2},           // the longest edge of a wide stage
-        {65535, -65535, 1},       // still fits
-        {-100000, 70001, 2},
-        {3, -200001, 4},
-        {0, -2147483647, 32769},
+        {100000, 0, 2},     // the longest edge of a wide stage
+        {65535, -65535, 1}, // still fits
+        {-100000, 70001, 2}, {3, -200001, 4}, {0, -2147483647, 32769},
     };
     for (const Case& c : cases) {
         const auto edges = readEdges(edgeBytes(std::make_unique<FShapeRecEdgeStraight>(c.dx, c.dy)));
@@ -263,7 +273,8 @@ TEST(ShapesTest, LongCurvesAreSplitIntoPiecesOfTheSameCurve)
     };
     const Case cases[] = {{100000, 50000, 100000, -200000}, {-70000, 0, 0, 70000}, {1, 1, 300000, 3}};
     for (const Case& c : cases) {
-        const auto edges = readEdges(edgeBytes(std::make_unique<FShapeRecEdgeCurved>(c.cx, c.cy, c.ax, c.ay)));
+        const auto edges =
+            readEdges(edgeBytes(std::make_unique<FShapeRecEdgeCurved>(c.cx, c.cy, c.ax, c.ay)));
         EXPECT_GT(edges.size(), 1u);
         // The original curve from (0, 0) through control (cx, cy) to (cx + ax, cy + ay).
         auto distanceToCurve = [&](double px, double py) {

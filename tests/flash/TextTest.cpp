@@ -30,14 +30,16 @@ TEST(TextTest, Fonts)
     const std::vector<GoldenCase> cases = {
         {"no glyphs: layout and ANSI, code table offset 2, no kerning", font(false, false),
          hex("16 0C 01 00 90 00 05 5F 73 61 6E 73 00 00 02 00 00 00 00 00 00 00 00 00")},
-        {"bold italic", font(true, true), hex("16 0C 01 00 93 00 05 5F 73 61 6E 73 00 00 02 00 00 00 00 00 00 00 00 00")},
+        {"bold italic", font(true, true),
+         hex("16 0C 01 00 93 00 05 5F 73 61 6E 73 00 00 02 00 00 00 00 00 00 00 00 00")},
         {"one glyph with bounds",
          [] {
              FDTDefineFont2 f("F", FFontEncoding::Ansi, false, false);
              f.addGlyph(triangle(), 'A', 1024, FRect(0, -100, 100, 0));
              return bytesOf(f);
          },
-         hex("29 0C 01 00 90 00 01 46 01 00 04 00 11 00 10 35 00 13 9D 86 4D 96 4D B3 93 80 00 41 00 00 00 00 00 00 "
+         hex("29 0C 01 00 90 00 01 46 01 00 04 00 11 00 10 35 00 13 9D 86 4D 96 4D B3 93 80 00 41 00 00 00 "
+             "00 00 00 "
              "00 04 40 03 24 E0 00 00 00")},
     };
     expectGolden(cases);
@@ -49,7 +51,8 @@ TEST(TextTest, StaticTexts)
         {"one glyph of index 0 and advance 0 gets glyph and advance widths 1",
          [] {
              FDTDefineText2 text(FRect(0, 0, 0, 0), FMatrix());
-             text.addRecord(std::make_unique<FTextChangeRecord>(true, false, false, false, 5, 240, FColor(), 0, 0));
+             text.addRecord(
+                 std::make_unique<FTextChangeRecord>(true, false, false, false, 5, 240, FColor(), 0, 0));
              auto glyphs = std::make_unique<FTextGlyphRecord>();
              glyphs->addEntry(0, 0);
              text.addRecord(std::move(glyphs));
@@ -59,8 +62,8 @@ TEST(TextTest, StaticTexts)
         {"every change flag, and a negative advance",
          [] {
              FDTDefineText2 text(FRect(0, 0, 1000, 400), FMatrix::translation(20, 40));
-             text.addRecord(
-                 std::make_unique<FTextChangeRecord>(true, true, true, true, 3, 400, FColor(255, 255, 255), 0, 0));
+             text.addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, 3, 400,
+                                                                FColor(255, 255, 255), 0, 0));
              auto glyphs = std::make_unique<FTextGlyphRecord>();
              glyphs->addEntry(0, 200);
              glyphs->addEntry(1, 180);
@@ -68,12 +71,14 @@ TEST(TextTest, StaticTexts)
              text.addRecord(std::move(glyphs));
              return bytesOf(text);
          },
-         hex("65 08 01 00 58 00 7D 00 00 C8 00 0E 51 40 03 11 8F 03 00 FF FF FF FF 00 00 00 00 90 01 03 00 0C 82 00 "
+         hex("65 08 01 00 58 00 7D 00 00 C8 00 0E 51 40 03 11 8F 03 00 FF FF FF FF 00 00 00 00 90 01 03 00 "
+             "0C 82 00 "
              "B4 5F FE 20 00")},
         {"a run without glyphs writes no glyph record",
          [] {
              FDTDefineText2 text(FRect(0, 0, 0, 0), FMatrix());
-             text.addRecord(std::make_unique<FTextChangeRecord>(true, false, false, false, 5, 240, FColor(), 0, 0));
+             text.addRecord(
+                 std::make_unique<FTextChangeRecord>(true, false, false, false, 5, 240, FColor(), 0, 0));
              text.addRecord(std::make_unique<FTextGlyphRecord>());
              return bytesOf(text);
          },
@@ -123,9 +128,10 @@ TEST(TextTest, EditTexts)
     const std::vector<GoldenCase> cases = {
         {"the loading message", edit(loading),
          concat({hex("7F 09 40 00 00 00 01 00"), rect,
-                 hex("ED 30 01 00 40 01 00 00 00 FF 00 00 00 00 00 00 00 28 00"), Bytes{'l', 'o', 'a', 'd', 'i', 'n',
-                 'g', 'M', 's', 'g', '1', '2', '4', '3', '2', 0}, hex("4C 6F 61 64 69 6E 67 20 63 6F 6E 74 65 6E 74 2E "
-                 "2E 2E 00")})},
+                 hex("ED 30 01 00 40 01 00 00 00 FF 00 00 00 00 00 00 00 28 00"),
+                 Bytes{'l', 'o', 'a', 'd', 'i', 'n', 'g', 'M', 's', 'g', '1', '2', '4', '3', '2', 0},
+                 hex("4C 6F 61 64 69 6E 67 20 63 6F 6E 74 65 6E 74 2E "
+                     "2E 2E 00")})},
         {"only has-font and has-text: flag bytes 81 00", edit(fontAndText),
          concat({hex("54 09 01 00"), rect, hex("81 00 07 00 F0 00 76 00 74 00")})},
         {"outlines, border, password and a maximum length; no initial text", edit(outlinesAndLength),
@@ -150,7 +156,8 @@ std::vector<std::vector<int>> readRuns(std::span<const std::uint8_t> body)
         if (flags == 0)
             break;
         EXPECT_NE(flags & 0x80, 0) << "every glyph run follows a style change";
-        in.skip((flags & 0x08 ? 4 : 0) + (flags & 0x04 ? 4 : 0) + (flags & 0x02 ? 2 : 0) + (flags & 0x01 ? 2 : 0));
+        in.skip((flags & 0x08 ? 4 : 0) + (flags & 0x04 ? 4 : 0) + (flags & 0x02 ? 2 : 0) +
+                (flags & 0x01 ? 2 : 0));
         const std::uint8_t count = in.u8();
         EXPECT_LE(count, 127);
         std::vector<int> run;
@@ -169,7 +176,8 @@ TEST(TextTest, TextsLongerThan127GlyphsAreWrittenAsSeveralRuns)
     for (int length : {127, 128, 300}) {
         FObjCollection::resetCharacterIds();
         FDTDefineText2 text(FRect(0, 0, 30000, 240), FMatrix::translation(0, 0));
-        text.addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, 9, 240, FColor(1, 2, 3), 0, 0));
+        text.addRecord(
+            std::make_unique<FTextChangeRecord>(true, true, true, true, 9, 240, FColor(1, 2, 3), 0, 0));
         auto glyphs = std::make_unique<FTextGlyphRecord>();
         for (int i = 0; i < length; ++i)
             glyphs->addEntry(i % 40, 100);
@@ -185,8 +193,9 @@ TEST(TextTest, TextsLongerThan127GlyphsAreWrittenAsSeveralRuns)
             glyphOrder.insert(glyphOrder.end(), run.begin(), run.end());
         }
         const std::vector<std::size_t> expected =
-            length == 127 ? std::vector<std::size_t>{127}
-                          : (length == 128 ? std::vector<std::size_t>{127, 1} : std::vector<std::size_t>{127, 127, 46});
+            length == 127
+                ? std::vector<std::size_t>{127}
+                : (length == 128 ? std::vector<std::size_t>{127, 1} : std::vector<std::size_t>{127, 127, 46});
         EXPECT_EQ(sizes, expected) << length;
         ASSERT_EQ(glyphOrder.size(), static_cast<std::size_t>(length));
         for (int i = 0; i < length; ++i)
