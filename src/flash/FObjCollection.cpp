@@ -18,8 +18,6 @@ struct RestartIdsAfterwards {
 
 } // namespace
 
-FDT::FDT() : characterId_(FObjCollection::nextCharacterId()) {}
-
 std::uint16_t FObjCollection::nextCharacterId()
 {
     if (lastCharacterId == 0xFFFF)

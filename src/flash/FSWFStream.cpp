@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace flash {
 
@@ -77,6 +78,10 @@ void FSWFStream::flushBits()
 
 void FSWFStream::attachLargeData(const std::uint8_t* data, std::size_t size)
 {
+    // A payload goes out between whole bytes; inside a partly written byte it would land before bits
+    // written ahead of it.
+    if (!isAligned())
+        throw std::logic_error("a large payload cannot be attached inside a partly written byte");
     payloads_.push_back({bytes_.size(), data, size});
     payloadBytes_ += size;
 }

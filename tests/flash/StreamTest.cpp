@@ -102,14 +102,14 @@ TEST(FSWFStreamTest, TagHeaders)
         {"in place: 62 bytes", inPlace(62, false), concat({hex("3E 03"), body62})},
         {"in place: 63 bytes", inPlace(63, false), concat({hex("3F 03 3F 00 00 00"), body63})},
         {"in place: empty, forced long", inPlace(0, true), hex("3F 03 00 00 00 00")},
-        {"in place, after an odd number of bits",
+        {"in place, after an odd number of bits: header and body are shifted",
          [] {
              return written([](FSWFStream& s) {
                  s.writeBits(1, 1);
-                 s.writeTagWith(1, [](FSWFStream&) {});
+                 s.writeTagWith(9, [](FSWFStream& body) { body.writeU8(0xFF); });
              });
          },
-         hex("A0 00 00")},
+         hex("A0 81 7F 80")},
         {"in place, a body with an unfinished byte is completed",
          [] {
              return written(
@@ -193,6 +193,9 @@ TEST(FSWFStreamTest, FileAndMemoryOutputAgree)
     std::fclose(file);
     EXPECT_EQ(hexOf(fromFile), "01 09 08 07 09 02 03");
     EXPECT_EQ(hexOf(s.toBytes()), "01 09 08 07 09 02 03");
+
+    s.writeBits(1, 1);
+    EXPECT_THROW(s.attachLargeData(payload, 3), std::logic_error);
 }
 
 TEST(FSWFStreamTest, Widths)
