@@ -50,7 +50,9 @@ int createTemporary(const std::string& path, std::string& tempPath)
 
 void writeFileReplacing(const std::string& path, std::initializer_list<const FSWFStream*> parts)
 {
-    if (path.empty() || path.back() == '/')
+    if (path.empty())
+        fail(path, "write the movie to", ENOENT);
+    if (path.back() == '/')
         fail(path, "write the movie to", EISDIR);
 
     std::string tempPath;
