@@ -1,0 +1,17 @@
+#include "platform/FltkLabel.h"
+
+namespace platform {
+
+std::string literalLabel(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        out += c;
+        if (c == '@')
+            out += '@';
+    }
+    return out;
+}
+
+} // namespace platform
