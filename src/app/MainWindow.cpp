@@ -51,7 +51,8 @@ Fl_Button* addButton(int x, int y, int w, int h, const char* text)
 
 bool hasDesignExtension(const std::string& name)
 {
-    return name.size() >= 4 && platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
+    return name.size() >= 4 &&
+           platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
 }
 
 std::string formatShort(std::int16_t value)
@@ -121,7 +122,8 @@ void MainWindow::build()
                                 this);
 
     c_.selectInputBtn = addButton(464, 8, 75, 25, "Change...");
-    c_.selectInputBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->changeInput(); }, this);
+    c_.selectInputBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->changeInput(); },
+                                this);
 
     c_.selectOutputBtn = addButton(368, 124, 51, 21, "Change");
     c_.selectOutputBtn->hide();

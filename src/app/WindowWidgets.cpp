@@ -32,7 +32,8 @@ void BevelLine::draw()
     fl_xyline(x(), y() + h() - 1, x() + w() - 1);
 }
 
-FramedShape::FramedShape(int x, int y, int w, int h, int penWidth) : Fl_Widget(x, y, w, h), penWidth_(penWidth)
+FramedShape::FramedShape(int x, int y, int w, int h, int penWidth)
+    : Fl_Widget(x, y, w, h), penWidth_(penWidth)
 {
 }
 
@@ -89,7 +90,8 @@ void Emblem::draw()
     // A pale sky behind everything.
     for (int row = 0; row < H; ++row) {
         const int t = row * 255 / (H - 1);
-        fl_color(fl_rgb_color(static_cast<uchar>(232 - t * 40 / 255), static_cast<uchar>(240 - t * 30 / 255), 255));
+        fl_color(fl_rgb_color(static_cast<uchar>(232 - t * 40 / 255), static_cast<uchar>(240 - t * 30 / 255),
+                              255));
         fl_xyline(X, Y + row, X + W - 1);
     }
 
@@ -114,7 +116,8 @@ void Emblem::draw()
     const int frameH = stripH - 30;
     for (int row = 0; row < frameH; ++row) {
         const int t = row * 255 / (frameH - 1);
-        fl_color(fl_rgb_color(255, static_cast<uchar>(170 - t * 120 / 255), static_cast<uchar>(20 + t * 100 / 255)));
+        fl_color(fl_rgb_color(255, static_cast<uchar>(170 - t * 120 / 255),
+                              static_cast<uchar>(20 + t * 100 / 255)));
         fl_xyline(frameX, frameY + row, frameX + frameW - 1);
     }
     const int cx = frameX + frameW / 2;

@@ -48,7 +48,8 @@ void clickInWindow(const Fl_Window& window, int x, int y)
 
 std::uint32_t Pixels::at(int x, int y) const
 {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
     return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
 }
 
@@ -78,11 +79,13 @@ void writePng(const Pixels& pixels, const std::string& path)
         FAIL() << "cannot write " << path;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int row = 0; row < pixels.height; ++row)
-        png_write_row(png, pixels.rgb.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(pixels.width) * 3);
+        png_write_row(png, pixels.rgb.data() +
+                               static_cast<std::size_t>(row) * static_cast<std::size_t>(pixels.width) * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
