@@ -18,7 +18,7 @@ NoDisplayError::NoDisplayError()
 
 int runWindow(const WindowServices& services)
 {
-    if (!platform::displayAvailable())
+    if (!platform::openDisplay())
         throw NoDisplayError();
     MainWindow window(services);
     platform::WindowMessageBoxes boxes(&window);

@@ -15,7 +15,8 @@ public:
 
 // Shows the main window and runs the event loop until it closes; answers 0. While the window runs,
 // message boxes are its dialogs and the wait cursor shows over it; both services are restored when
-// it closes. Throws NoDisplayError when no display can be opened (see platform::displayAvailable).
+// it closes. Throws NoDisplayError, before anything else, when no display can be opened
+// (platform::openDisplay).
 int runWindow(const WindowServices& services);
 
 } // namespace app

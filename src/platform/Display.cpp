@@ -1,15 +1,18 @@
 #include "platform/Display.h"
 
-#include <X11/Xlib.h>
+#include <FL/Fl.H>
+#include <FL/x.H>
 
 namespace platform {
 
-bool displayAvailable()
+bool openDisplay()
 {
+    if (fl_display)
+        return true;
     ::Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
-    XCloseDisplay(display);
+    fl_open_display(display);
     return true;
 }
 

@@ -3,8 +3,10 @@
 
 namespace platform {
 
-// True when a connection to the display named by the environment can be opened (the window can be
-// shown); false when none is set or it cannot be reached. Opens and closes a connection of its own.
-bool displayAvailable();
+// Opens the toolkit's connection to the display named by the environment, once; true when it is
+// open, false when no display is set or it cannot be reached. The connection stays open for the
+// window: closing a probe connection and opening another would race with a display server that
+// resets when its last client leaves.
+bool openDisplay();
 
 } // namespace platform

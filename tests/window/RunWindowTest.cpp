@@ -13,6 +13,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Window.H>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -129,21 +130,32 @@ TEST(WindowMessageBoxes, ShowTheBoxAsADialogAndAnswerWithTheButtonPressed)
     }
 }
 
-TEST(RunWindow, RefusesWithoutADisplay)
+// Runs in a process of its own that has not opened the display yet.
+void refuseWithoutADisplay()
 {
-    const std::string display = std::getenv("DISPLAY");
-    ASSERT_TRUE(platform::displayAvailable());
     unsetenv("DISPLAY");
-    EXPECT_FALSE(platform::displayAvailable());
+    const bool unset = platform::openDisplay();
+    setenv("DISPLAY", "127.0.0.1:93", 1); // nothing listens there
+    const bool unreachable = platform::openDisplay();
     bool touched = false;
     app::WindowServices services;
     services.setDesignPath = [&](const std::string&) { touched = true; };
-    EXPECT_THROW(app::runWindow(services), app::NoDisplayError);
-    EXPECT_FALSE(touched);
-    setenv("DISPLAY", "127.0.0.1:93", 1); // nothing listens there
-    EXPECT_FALSE(platform::displayAvailable());
-    setenv("DISPLAY", display.c_str(), 1);
-    EXPECT_TRUE(platform::displayAvailable());
+    bool refused = false;
+    try {
+        app::runWindow(services);
+    } catch (const app::NoDisplayError& e) {
+        refused = true;
+        std::fprintf(stderr, "refused: %s\n", e.what());
+    }
+    std::exit(!unset && !unreachable && refused && !touched ? 0 : 1);
+}
+
+TEST(RunWindow, RefusesWithoutADisplay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(refuseWithoutADisplay(), ::testing::ExitedWithCode(0), "refused: cannot open a display");
+    // Here the display is there.
+    EXPECT_TRUE(platform::openDisplay());
 }
 
 // What the run of the window showed, step by step.

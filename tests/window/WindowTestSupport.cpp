@@ -28,9 +28,11 @@ bool pumpUntil(const std::function<bool()>& done, double seconds)
 void showAndSettle(Fl_Window& window)
 {
     window.show();
-    pumpUntil([&] { return window.shown() && window.visible(); });
-    // Let the first exposure arrive and be drawn.
-    for (int i = 0; i < 10; ++i)
+    window.wait_for_expose();
+    // Draw what the first exposure asked for, and let the display finish it.
+    Fl::flush();
+    XSync(fl_display, False);
+    for (int i = 0; i < 5; ++i)
         Fl::wait(0.02);
     Fl::flush();
     XSync(fl_display, False);

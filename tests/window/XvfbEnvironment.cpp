@@ -9,11 +9,24 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+pid_t serverPid = -1;
+
+void stopServer()
+{
+    if (serverPid <= 0)
+        return;
+    kill(serverPid, SIGTERM);
+    int status = 0;
+    waitpid(serverPid, &status, 0);
+    serverPid = -1;
+}
 
 class XvfbEnvironment : public ::testing::Environment {
 public:
@@ -21,10 +34,11 @@ public:
     {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
+        serverPid = fork();
+        ASSERT_GE(serverPid, 0);
+        if (serverPid == 0) {
             close(fds[0]);
+            prctl(PR_SET_PDEATHSIG, SIGTERM); // the server ends with the tests, however they end
             const int devNull = open("/dev/null", O_RDWR);
             dup2(devNull, STDIN_FILENO);
             dup2(devNull, STDOUT_FILENO);
@@ -35,6 +49,8 @@ public:
             _exit(127);
         }
         close(fds[1]);
+        // Also stopped when a test ends the process early (a death test's child, a fatal error).
+        std::atexit(stopServer);
         // The server writes its display number once it accepts connections.
         std::string number;
         pollfd pfd{fds[0], POLLIN, 0};
@@ -56,15 +72,8 @@ public:
     {
         if (fl_display)
             fl_close_display();
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
+        stopServer();
     }
-
-private:
-    pid_t pid_ = -1;
 };
 
 [[maybe_unused]] ::testing::Environment* const xvfb =
