@@ -1,5 +1,6 @@
 #include "app/FileDialog.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/filename.H>
 
@@ -8,7 +9,12 @@ namespace app {
 std::optional<std::string> nativeFileDialog(const FileDialogRequest& request)
 {
     const bool save = request.kind == FileDialogRequest::Kind::Save;
+    // The toolkit's own chooser, not the GTK one it would load when it can: that one spins in a loop of
+    // GTK assertions once a path is typed into it.
+    const bool gtk = Fl::option(Fl::OPTION_FNFC_USES_GTK);
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     Fl_Native_File_Chooser chooser;
+    Fl::option(Fl::OPTION_FNFC_USES_GTK, gtk);
     chooser.type(save ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE : Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.title(save ? "Save As" : "Open");
     const std::string filter = request.filterName + "\t" + request.pattern;
