@@ -81,7 +81,7 @@ void MainWindow::build()
     position(Fl::x() + (Fl::w() - kClientWidth) / 2, Fl::y() + (Fl::h() - kClientHeight) / 2);
 
     auto addLabel = [this](int x, int y, const char* text, Fl_Align align) {
-        auto* label = new Fl_Box(x, y, 1, 1); // owned by the window
+        auto* label = new platform::TextLabel(x, y, 1, 1); // owned by the window
         label->box(FL_FLAT_BOX);
         label->color(faceColor());
         label->align(align | FL_ALIGN_INSIDE);

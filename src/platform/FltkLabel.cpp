@@ -15,3 +15,13 @@ std::string literalLabel(const std::string& utf8)
 }
 
 } // namespace platform
+
+namespace platform {
+
+void TextLabel::draw()
+{
+    draw_box();
+    draw_label(x(), y(), w(), h(), align());
+}
+
+} // namespace platform

@@ -138,7 +138,7 @@ MbResult WindowMessageBoxes::show(const std::string& text, const std::string& ca
 
     if (withIcon)
         new IconBox(kMargin, kMargin + (contentH - kIconSize) / 2, style.icon); // owned by the dialog
-    auto* message = new Fl_Box(textX, textY, textW, textH);
+    auto* message = new TextLabel(textX, textY, textW, textH);                  // owned by the dialog
     message->copy_label(body.c_str());
     message->labelfont(dialogFont());
     message->labelsize(kFontSize);

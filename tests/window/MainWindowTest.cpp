@@ -411,6 +411,17 @@ TEST_F(MainWindowTest, ScreenshotShowsThePictureAndTheControls)
     EXPECT_GE(coloursIn(11, 8, 300, 190), 2u) << "the labels";
     EXPECT_GE(coloursIn(16, 216, 361, 73), 3u) << "the notice";
 
+    // Text stands where its label is placed: the first ink of "Input File" and of "Status:".
+    auto firstInk = [&](int x0, int y0, int h) {
+        for (int x = x0 - 4; x < x0 + 20; ++x)
+            for (int y = y0; y < y0 + h; ++y)
+                if (shot.at(x, y) != 0xC0C0C0u)
+                    return x;
+        return -1;
+    };
+    EXPECT_NEAR(firstInk(18, 8, 13), 18.5, 0.5);
+    EXPECT_NEAR(firstInk(32, 112, 13), 32.5, 0.5);
+
     // The dialog face, the frame around the picture, and the rule's two lines.
     EXPECT_EQ(shot.at(300, 40), 0xC0C0C0u);
     EXPECT_EQ(shot.at(401, 209), 0x000000u);
