@@ -20,8 +20,8 @@ struct FileDialogRequest {
 // Shows a dialog and answers the chosen path, or nothing when the user cancels.
 using FileDialog = std::function<std::optional<std::string>(const FileDialogRequest&)>;
 
-// The toolkit's native file chooser. An open dialog only accepts an existing file; a save dialog
-// asks before overwriting one.
+// The toolkit's native file chooser. An open dialog only accepts an existing file (it says so in a
+// message box and asks again); a save dialog asks before overwriting one.
 std::optional<std::string> nativeFileDialog(const FileDialogRequest& request);
 
 } // namespace app
