@@ -68,15 +68,20 @@ bool LzwDecoder::reset()
 {
     if (minCodeSize_ > 11)
         return false;
-    clear_ = 1 << minCodeSize_;
-    end_ = clear_ + 1;
+    if (clear_ == 0) {
+        // First use: entries below the clear code stand for themselves, the rest are empty.
+        clear_ = 1 << minCodeSize_;
+        end_ = clear_ + 1;
+        for (int i = 0; i < clear_; ++i)
+            suffix_[i] = static_cast<std::uint16_t>(i);
+    } else {
+        // Only the entries made since the last reset need emptying again.
+        for (int i = clear_ + 2; i < nextFree_; ++i)
+            prefix_[i] = suffix_[i] = 0;
+    }
     width_ = minCodeSize_ + 1;
     limit_ = 2 * clear_;
     nextFree_ = clear_ + 2;
-    for (int i = 0; i < kMaxCodes; ++i) {
-        prefix_[i] = 0;
-        suffix_[i] = static_cast<std::uint16_t>(i < clear_ ? i : 0);
-    }
     afterClear_ = true;
     return true;
 }
