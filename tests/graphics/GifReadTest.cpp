@@ -270,6 +270,16 @@ TEST(GifRead, LzwCodeForTheEntryBeingDefined)
     EXPECT_EQ(unpadded(*r.image), (std::vector<std::uint8_t>{0, 0, 0}));
 }
 
+TEST(GifRead, ClearCodeEmptiesTheCodeTable)
+{
+    // Minimum code size 3 (clear 8, end 9). Codes 2 and 3 make entries 10 and 11; after the clear,
+    // 11 is read as a value, and 13 (not yet defined) expands the emptied entry 11, not "2 3".
+    const auto r =
+        read(handCoded(7, 1, 16, 3, {{8, 4}, {1, 4}, {2, 4}, {3, 4}, {8, 4}, {11, 4}, {13, 4}, {9, 4}}));
+    ASSERT_TRUE(r.image);
+    EXPECT_EQ(unpadded(*r.image), (std::vector<std::uint8_t>{1, 2, 3, 11, 0, 0, 11}));
+}
+
 TEST(GifRead, LargePicturesRoundTripThroughTheCodeTableLimit)
 {
     const struct {
