@@ -111,12 +111,11 @@ void Production::read(ufos::ObjInputStream& in)
         backgroundLayer_ = takeRead(in, in.readObjectAs<DesignLayer>());
         foregroundLayer_ = takeRead(in, in.readObjectAs<DesignLayer>());
     }
+    // Files without common layers get new ones (the foreground one under its old spelling).
     if (!backgroundLayer_)
-        backgroundLayer_ = std::make_unique<DesignLayer>();
+        backgroundLayer_ = std::make_unique<DesignLayer>(kBackgroundName);
     if (!foregroundLayer_)
-        foregroundLayer_ = std::make_unique<DesignLayer>();
-    backgroundLayer_->setName(kBackgroundName);
-    foregroundLayer_->setName("Common forground layer");
+        foregroundLayer_ = std::make_unique<DesignLayer>("Common forground layer");
     for (const auto& scene : scenes_) {
         scene->setProduction(this);
         scene->checkCommonLayers(backgroundLayer_.get(), foregroundLayer_.get());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/ColorActor.h"
+#include "model/JavaFont.h"
 #include "platform/LogFont.h"
 
 #include <string>

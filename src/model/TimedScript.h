@@ -2,6 +2,8 @@
 // between its start and end, along a profile, optionally repeating.
 #pragma once
 
+#include "model/Attributes.h"
+#include "model/Profiles.h"
 #include "model/Script.h"
 
 namespace model {
