@@ -128,9 +128,15 @@ void ActorGroup::setPosition(int x, int y, int mode, bool propagate)
     Actor::setPosition(x, y, mode, propagate);
     if (!propagate)
         return;
+    // The children move by the group's own displacement: a new position for mode 0, the same
+    // delta for the adding and subtracting modes of undo and redo.
     for (const auto& child : children_) {
-        const Point p = child->getPosition();
-        child->setPosition(p.x + (x - oldX), p.y + (y - oldY), mode, propagate);
+        if (mode == kSetRecord) {
+            const Point p = child->getPosition();
+            child->setPosition(p.x + (x - oldX), p.y + (y - oldY), mode, propagate);
+        } else {
+            child->setPosition(x, y, mode, propagate);
+        }
     }
 }
 

@@ -87,6 +87,8 @@ public:
     Scene* scene() const { return scene_; }
     void setScene(Scene* scene) { scene_ = scene; }
     const std::string& text() const { return text_; }
+    // The text operand of any operation (URL, text, image name, prefix or sound name).
+    void setTextOperand(const std::string& text) { text_ = text; }
     const std::string& frame() const { return frame_; }
     // The new lines of a multi-line text operation (null for the other operations).
     MultiLineTextActor* textActor() const { return textActor_.get(); }

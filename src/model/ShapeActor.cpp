@@ -57,7 +57,6 @@ void ShapeActor::setNormPoints(std::vector<Point> points)
     if (points.size() > static_cast<size_t>(kMaxPoints))
         points.resize(kMaxPoints);
     normPoints_ = std::move(points);
-    lastWidth_ = lastHeight_ = -1000000;
 }
 
 Rect ShapeActor::getBoundsOf(int inflate, bool normalised, int skipIndex) const
@@ -171,7 +170,8 @@ bool ShapeActor::addPixelPoint(Point pixel, int index)
 bool ShapeActor::removePoint(int index)
 {
     const int count = static_cast<int>(normPoints_.size());
-    if (index < 0 || index >= count || count <= 2)
+    // A polygon keeps at least three points: a triangle refuses.
+    if (index < 0 || index >= count || count <= 3)
         return false;
     normPoints_.erase(normPoints_.begin() + index);
     rescaleToDesign();
