@@ -238,6 +238,7 @@ void InstantScript::resolve()
 
 void InstantScript::setSceneIndex(int index)
 {
+    VEMO_ASSERT_MSG(operation_ == oGotoN, "operation == oGotoN", kSource);
     Production* p = production();
     const int count = p ? static_cast<int>(p->sceneCount()) : 0;
     if (index < 0 || index >= count) {
@@ -253,14 +254,15 @@ void InstantScript::setSceneIndex(int index)
 
 int InstantScript::getSceneIndex() const
 {
+    VEMO_ASSERT_MSG(operation_ == oGotoN, "operation == oGotoN", kSource);
     if (!scene_)
         return 0;
     const Production* p = production();
-    int index = p ? p->indexOfScene(scene_) : -1;
-    if (index < 0)
-        index = INT_MAX;
-    VEMO_ASSERT_MSG(index != INT_MAX, "index != INT_MAX", kSource);
-    return index;
+    const int index = p ? p->indexOfScene(scene_) : -1;
+    if (index >= 0)
+        return index;
+    platform::internalError("index != INT_MAX", kSource);
+    return INT_MAX;
 }
 
 void InstantScript::rebindScene()

@@ -236,6 +236,13 @@ void Production::deleteScene(Scene* scene)
     }
 }
 
+void Production::raiseOldPlayCounts()
+{
+    ++playCount_;
+    for (const auto& scene : scenes_)
+        scene->setPlayCount(static_cast<std::uint8_t>(scene->playCount() + 1));
+}
+
 Scene* Production::sceneAt(size_t index) const
 {
     return index < scenes_.size() ? scenes_[index].get() : nullptr;

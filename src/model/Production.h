@@ -67,6 +67,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Files older than version 33 counted plays from 0: the production and every scene get one more.
+    void raiseOldPlayCounts();
+
     // Every actor the production owns, the common layers and their contents included.
     std::unordered_set<const Actor*> ownedActors() const;
 
