@@ -7,9 +7,15 @@
 namespace model {
 
 // Rounds to the nearest integer with halves upward, as the player does for positions and values.
+// Values beyond the integer range (only damaged files make them) saturate.
 inline int roundHalfUp(double x)
 {
-    return static_cast<int>(std::floor(x + 0.5));
+    const double r = std::floor(x + 0.5);
+    if (!(r > -2147483648.0))
+        return r != r ? 0 : -2147483647 - 1;
+    if (r > 2147483647.0)
+        return 2147483647;
+    return static_cast<int>(r);
 }
 
 struct Point {

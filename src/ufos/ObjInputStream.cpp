@@ -44,17 +44,23 @@ Pobject* ObjInputStream::readObject()
         return nullptr;
     case 1: {
         const std::int16_t classId = input_->readShort();
+        // Objects nested without end (only damaged files have them) would exhaust the stack.
+        if (depth_ >= kMaxDepth)
+            throw UfosException("Objects nested too deeply");
         trace::readLine(">Reading: " + std::to_string(classId));
         trace::enterRead();
         Pobject* object = table_.create(classId, *this);
         trace::readLine("Class:  " + trace::className(*object));
         table_.add(object);
+        ++depth_;
         try {
             object->read(*this);
         } catch (...) {
+            --depth_;
             trace::leaveRead();
             throw;
         }
+        --depth_;
         trace::leaveRead();
         trace::readLine("<Read: " + std::to_string(classId));
         return object;

@@ -10,6 +10,7 @@
 #include "model/Production.h"
 #include "model/RectangleActor.h"
 #include "model/Scene.h"
+#include "model/TextActor.h"
 #include "model/SEvent.h"
 #include "model/TimedScript.h"
 #include "model/ShapeActor.h"
@@ -261,6 +262,30 @@ TEST_F(Hostile, DroppedSceneScriptMetAgainLater)
     EXPECT_EQ(read.object->sceneAt(0)->duration(false), kForever);
     EXPECT_EQ(read.object->sceneAt(0)->sceneScript(), nullptr);
     exercise(*read.object);
+}
+
+TEST_F(Hostile, ObjectsNestedWithoutEnd)
+{
+    auto nested = [](int levels) {
+        OldLayout f(81);
+        for (int i = 0; i < levels; ++i)
+            f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(1);
+        f.null();
+        return f;
+    };
+    auto fine = modeltest::readObject<ActorGroup>(nested(200).bytes());
+    ASSERT_NE(fine.object, nullptr);
+    fine.object->resetForPlay();
+    EXPECT_THROW(modeltest::readObject<ActorGroup>(nested(100000).bytes()), ufos::UfosException);
+}
+
+TEST_F(Hostile, HugeOldFontHeightSaturates)
+{
+    OldLayout f(64);
+    f.object(1102).handler().actorFields(1, 0, 0, 1, 1).i32(0).str("Helvetica").u8(0).i32(2000000000);
+    f.str("t").u8(0);
+    auto text = modeltest::readObject<TextActor>(f.bytes()).object;
+    EXPECT_EQ(text->font().height, 1610612735); // floor(2147483647 x 0.75)
 }
 
 } // namespace
