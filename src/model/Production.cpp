@@ -9,6 +9,8 @@
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
+#include <algorithm>
+
 namespace model {
 
 namespace {
@@ -137,17 +139,22 @@ void Production::dropForeignReferences()
 {
     const std::unordered_set<const Actor*> actors = ownedActors();
     auto known = [&](const Actor* a) { return !a || actors.count(a) != 0; };
+    std::unordered_set<const Script*> scripts;
+    auto checkScript = [&](Script& script) {
+        scripts.insert(&script);
+        if (!known(script.actor()))
+            script.setActor(nullptr);
+        if (auto* link = dynamic_cast<InstantScript*>(&script))
+            if (link->scene() && indexOfScene(link->scene()) < 0)
+                link->setScene(nullptr);
+    };
     auto checkHandler = [&](const SEventHandler& handler) {
         for (const auto& event : handler.events())
             for (const auto& group : event->groups()) {
                 if (!known(group->actor()))
                     group->setActor(nullptr);
-                for (const auto& script : group->scripts()) {
-                    if (!known(script->actor()))
-                        script->setActor(nullptr);
-                    if (auto* link = dynamic_cast<InstantScript*>(script.get()))
-                        link->setScene(nullptr);
-                }
+                for (const auto& script : group->scripts())
+                    checkScript(*script);
             }
     };
     checkHandler(*this);
@@ -155,8 +162,14 @@ void Production::dropForeignReferences()
         checkHandler(*actor);
         if (auto* scene = dynamic_cast<const Scene*>(actor))
             if (Script* script = scene->sceneScript())
-                if (!known(script->actor()))
-                    script->setActor(nullptr);
+                checkScript(*script);
+    }
+    // Running lists keep only scripts that still exist.
+    for (const Actor* actor : actors) {
+        auto& running = const_cast<Actor*>(actor)->currentScripts();
+        running.erase(std::remove_if(running.begin(), running.end(),
+                                     [&](const Script* s) { return scripts.count(s) == 0; }),
+                      running.end());
     }
 }
 
@@ -232,6 +245,8 @@ void Production::deleteScene(Scene* scene)
         owned->collectActors(going);
         for (const auto& other : scenes_)
             other->dropSharedReferencesTo(going);
+        // Whatever still points into the scene forgets it before it goes.
+        dropForeignReferences();
         return;
     }
 }

@@ -74,8 +74,9 @@ public:
     std::unordered_set<const Actor*> ownedActors() const;
 
 private:
-    // After reading: references to actors that nothing in the production owns are cleared, so
-    // that no script, group or scene points at an object that goes with the stream.
+    // After reading and after deleting a scene: references to actors and scenes that the
+    // production does not hold are cleared, and running lists keep only existing scripts, so that
+    // nothing points at an object that went with the stream or with the scene.
     void dropForeignReferences();
 
     platform::ColorRef backgroundColour_ = 0xFFFFFF;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/SampleProduction.h"
+#include "model/InstantScript.h"
 #include "model/ProductionManager.h"
 #include "model/RectangleActor.h"
 #include "model/Scene.h"
@@ -114,7 +115,30 @@ TEST(ProductionManager, DeletingScenesAndOldPlayCounts)
     EXPECT_EQ(p.playCount(), 4);
     EXPECT_EQ(p.sceneAt(0)->playCount(), 2);
     EXPECT_EQ(p.sceneAt(1)->playCount(), 3);
+    // A script of the second scene targets an actor of the first, and is running.
+    Actor* doomed = p.sceneAt(0)->mainLayer()->childAt(0);
+    auto fade = std::make_unique<TimedScript>(aShadow);
+    fade->setActor(doomed);
+    p.sceneAt(1)->mainLayer()->addScript(kEventPress, std::move(fade));
+    Script* survivor = p.sceneAt(1)->mainLayer()->firstScript(kEventPress);
+    p.sceneAt(1)->startEvent(kEventPress);
+    Actor* common = p.foregroundLayer()->childAt(0);
+    auto link = std::make_unique<InstantScript>(oGotoN);
+    link->setActor(common);
+    common->addScript(kEventPress, std::move(link));
+    auto* bound = static_cast<InstantScript*>(common->firstScript(kEventPress));
+    bound->setScene(p.sceneAt(0));
+    auto reset = std::make_unique<InstantScript>(oReset);
+    reset->setActor(common);
+    p.sceneAt(0)->mainLayer()->addScript(kEventPress, std::move(reset));
+    p.sceneAt(0)->startEvent(kEventPress);
+    ASSERT_EQ(common->currentScripts().size(), 2u) << "its own link and the scene's reset";
     manager.deleteScene(manager.currentScene());
+    EXPECT_EQ(survivor->actor(), nullptr);
+    EXPECT_EQ(bound->scene(), nullptr);
+    ASSERT_EQ(common->currentScripts().size(), 1u) << "the deleted scene's running script is gone";
+    EXPECT_EQ(common->currentScripts()[0], bound);
+    p.sceneAt(0)->runScripts(100);
     EXPECT_EQ(manager.currentScene(), nullptr);
     ASSERT_EQ(p.sceneCount(), 1u);
     EXPECT_EQ(p.sceneAt(0)->foregroundLayer(), p.foregroundLayer());
