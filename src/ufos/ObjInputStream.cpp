@@ -44,6 +44,9 @@ Pobject* ObjInputStream::readObject()
         return nullptr;
     case 1: {
         const std::int16_t classId = input_->readShort();
+        // Objects nested without end (only damaged files have them) would exhaust the stack.
+        if (beingRead_.size() >= static_cast<size_t>(kMaxDepth))
+            throw UfosException("Objects nested too deeply");
         trace::readLine(">Reading: " + std::to_string(classId));
         trace::enterRead();
         Pobject* object = table_.create(classId, *this);

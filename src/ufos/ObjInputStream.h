@@ -22,6 +22,9 @@ namespace ufos {
 
 class ObjInputStream {
 public:
+    // How deeply objects may nest inside one another's fields.
+    static constexpr int kMaxDepth = 1000;
+
     // Reads the header when the input is good. A header that cannot be read leaves the stream invalid.
     ObjInputStream(std::unique_ptr<InputStream> input, std::int32_t expectedSignature);
     virtual ~ObjInputStream();
