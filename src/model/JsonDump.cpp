@@ -324,7 +324,8 @@ private:
             }
             j["end"] = timed->getEnd();
             j["profile"] = timed->profile();
-            j["period"] = timed->getPeriod();
+            if (timed->isRepeating()) // stored only for a repeating script
+                j["period"] = timed->getPeriod();
         }
         if (auto* instant = dynamic_cast<const InstantScript*>(&s)) {
             j["operation"] = instant->operation();
