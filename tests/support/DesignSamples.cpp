@@ -1,6 +1,8 @@
 #include "DesignSamples.h"
 
+#include "model/ColorActor.h"
 #include "model/ColorScript.h"
+#include "model/DesignActor.h"
 #include "model/EllipseActor.h"
 #include "model/ImageActor.h"
 #include "model/ImageCycler.h"
@@ -148,6 +150,12 @@ std::unique_ptr<Production> productionWithMenu()
     text->addScript(kEventSceneStart, std::move(setText));
 
     add(*production->foregroundLayer(), std::make_unique<RectangleActor>(0, 0, 5, 5, 0x999999));
+    add(*production->backgroundLayer(), std::make_unique<ColorActor>(0, 0, 400, 300, 0xEEEEEE));
+    // The second scene: a plain actor in a design actor, and a plain group.
+    auto* design = add(*second->mainLayer(), std::make_unique<DesignActor>(0, 0, 10, 10));
+    add(*design, std::make_unique<Actor>(3, 4, 5, 6));
+    auto* group = add(*second->mainLayer(), std::make_unique<ActorGroup>(0, 0, 20, 20));
+    add(*group, std::make_unique<EllipseActor>(1, 1, 8, 8, 0x123456));
     production->postLoad();
     return production;
 }

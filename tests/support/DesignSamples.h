@@ -13,7 +13,9 @@ namespace testsupport {
 // Two scenes. The first scene's main layer holds a rectangle, an ellipse, a polygon, a text, a
 // multi-line text, an image, an image cycler, a sound, a banner and a column menu of two items
 // ("Home" going to scene 2, "Help" opening a URL) with text properties, a bullet, a fill and a
-// border, whose description text is the multi-line text. Both scenes show the common layers.
+// border, whose description text is the multi-line text. The first scene shows the common layers
+// (the background one holds a colour actor); the second holds a design actor with a plain actor
+// and a group with an ellipse.
 std::unique_ptr<model::Production> productionWithMenu();
 
 // A folder of its own under the system's temporary folder, removed with the object.
