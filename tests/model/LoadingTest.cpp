@@ -12,6 +12,7 @@
 #include "model/RectangleActor.h"
 #include "model/Scene.h"
 #include "model/design/Menu.h"
+#include "platform/Cursor.h"
 #include "platform/MessageBox.h"
 #include "undo/Modified.h"
 
@@ -250,6 +251,22 @@ TEST_F(Loading, NonInteractiveLoadsAskNothing)
     ASSERT_TRUE(manager.load(base, ufos::kDesignSignature, false));
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(undo::isModified());
+}
+
+TEST_F(Loading, TheWaitCursorShowsWhileTheObjectsAreRead)
+{
+    struct Cursor : platform::CursorBackend {
+        std::vector<bool> calls;
+        void setWait(bool wait) override { calls.push_back(wait); }
+    } cursor;
+    platform::ScopedCursorBackend cursorScope(cursor);
+    EXPECT_FALSE(manager.load(dir.file("missing"), ufos::kDesignSignature, false));
+    EXPECT_TRUE(cursor.calls.empty());
+    ASSERT_TRUE(manager.load(put(oldProductionFile({81})), ufos::kDesignSignature, false));
+    EXPECT_EQ(cursor.calls, (std::vector<bool>{true, false}));
+    // The loaded production is shown from its first scene, at time 0.
+    EXPECT_EQ(manager.currentScene(), manager.production()->sceneAt(0));
+    EXPECT_EQ(manager.time(), 0);
 }
 
 TEST_F(Loading, OpenPrefersTheDesignFileOfAPlayerFile)
