@@ -28,7 +28,8 @@ std::string failureText(const model::ProductionManager& manager, bool player)
     case Failure::CannotOpen:
         return "the file cannot be opened";
     case Failure::NotDesignFile:
-        return player ? "not a player file (no 0xCAFEBEEF header)" : "not a design file (no 0xCAFEDE51 header)";
+        return player ? "not a player file (no 0xCAFEBEEF header)"
+                      : "not a design file (no 0xCAFEDE51 header)";
     case Failure::NewerFormat:
         return "newer format: version " + version + ", this program reads up to version 81";
     case Failure::PlayerFileTooNew:

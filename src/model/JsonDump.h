@@ -19,6 +19,7 @@ std::string storedClassName(std::int16_t classId);
 nlohmann::ordered_json productionToJson(const Production& production);
 
 // {"signature": "0xCAFEDE51", "version": 81, "production": {...}}.
-nlohmann::ordered_json dumpDocument(const Production& production, std::int32_t signature, std::uint16_t version);
+nlohmann::ordered_json dumpDocument(const Production& production, std::int32_t signature,
+                                    std::uint16_t version);
 
 } // namespace model

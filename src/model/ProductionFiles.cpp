@@ -75,7 +75,8 @@ std::string absoluteDirectory(const std::string& directory)
     return absolute;
 }
 
-platform::MessageBoxStyle boxStyle(platform::MbIcon icon, platform::MbButtons buttons = platform::MbButtons::Ok)
+platform::MessageBoxStyle boxStyle(platform::MbIcon icon,
+                                   platform::MbButtons buttons = platform::MbButtons::Ok)
 {
     platform::MessageBoxStyle style;
     style.icon = icon;
@@ -86,11 +87,11 @@ platform::MessageBoxStyle boxStyle(platform::MbIcon icon, platform::MbButtons bu
 }
 
 const char* const kOlderFormatText =
-    "[This message is normal after upgrading to a newer version of Vemo when the internal format of .vmd files "
-    "has been modified to incorporate new features.]\n\nThis design file was created with an older version of "
-    "the Vemo Studio.\n\nWhen saved Vemo will automatically convert it to the newer format and it will only "
-    "play on the Vemo player that came with this copy of Vemo Studio. You should install the new player files "
-    "to your webserver.\n\nProceed?";
+    "[This message is normal after upgrading to a newer version of Vemo when the internal format of "
+    ".vmd files has been modified to incorporate new features.]\n\nThis design file was created with an "
+    "older version of the Vemo Studio.\n\nWhen saved Vemo will automatically convert it to the newer "
+    "format and it will only play on the Vemo player that came with this copy of Vemo Studio. You should "
+    "install the new player files to your webserver.\n\nProceed?";
 const char* const kNewerFormatText =
     "You have attempted to open a design file with a format not supported by this version of Vemo "
     "studio.\n\nYou will need a more recent version of Vemo to edit this file.\n\n";
@@ -99,9 +100,8 @@ const char* const kPlayerFileText =
     "same name.\nWhen the .vmd design file is saved it will update your .vmx player file.\n\nNote: you can "
     "open .vmx files created with versions of Vemo prior to version 4.2 but after saving you must edit your "
     "design files (.vmd) not player files (.vmx).";
-const char* const kReadErrorText =
-    "Error reading file - possible causes:\n\n- it was created with a newer version of Vemo studio\n\n- it may "
-    "be corrupted";
+const char* const kReadErrorText = "Error reading file - possible causes:\n\n- it was created with a "
+                                   "newer version of Vemo studio\n\n- it may be corrupted";
 
 } // namespace
 
@@ -267,7 +267,8 @@ bool ProductionManager::save(const std::string& base, std::int32_t signature)
     {
         auto output = std::make_unique<ufos::FileOutputStream>(temporary);
         ufos::FileOutputStream* file = output.get();
-        ufos::ObjOutputStream out(std::move(output), signature, design ? ufos::kDesignVersion : ufos::kPlayerVersion);
+        ufos::ObjOutputStream out(std::move(output), signature,
+                                  design ? ufos::kDesignVersion : ufos::kPlayerVersion);
         if (!out.good()) {
             reason = std::strerror(errno);
         } else {
@@ -288,8 +289,8 @@ bool ProductionManager::save(const std::string& base, std::int32_t signature)
         reason = std::strerror(errno);
     if (!reason.empty()) {
         std::remove(temporary.c_str());
-        platform::messageBox("The file\n\n" + fileName + "\n\ncould not be saved: " + reason + ".", "Save failed",
-                             boxStyle(platform::MbIcon::Error));
+        platform::messageBox("The file\n\n" + fileName + "\n\ncould not be saved: " + reason + ".",
+                             "Save failed", boxStyle(platform::MbIcon::Error));
         return false;
     }
     if (design)
@@ -327,11 +328,12 @@ void ProductionManager::createResourceDirectories()
     create(production_->audioDirectory(), " [Sounds]\n");
     if (created.empty())
         return;
-    platform::messageBox("The directory(s):\n\n" + created +
-                             "\nhave just been created to store various extra files that your Vemo designs may "
-                             "require.\n\nWhen you add images or sounds to your design Vemo will import them to the "
-                             "appropriate directory.",
-                         "Image and Sound directories created", boxStyle(platform::MbIcon::Information));
+    platform::messageBox(
+        "The directory(s):\n\n" + created +
+            "\nhave just been created to store various extra files that your Vemo designs may "
+            "require.\n\nWhen you add images or sounds to your design Vemo will import them to the "
+            "appropriate directory.",
+        "Image and Sound directories created", boxStyle(platform::MbIcon::Information));
 }
 
 } // namespace model

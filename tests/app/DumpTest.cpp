@@ -193,7 +193,8 @@ TEST_F(Dump, PrintsEveryStoredFieldOfASavedProduction)
 TEST_F(Dump, FilesThatDoNotLoadExitWithTheReason)
 {
     auto write = [&](const std::string& name, std::vector<char> bytes) {
-        std::ofstream(dir.file(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir.file(name), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return dir.file(name);
     };
     std::ifstream in(dir.file("show.vmd"), std::ios::binary);

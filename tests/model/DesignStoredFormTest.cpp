@@ -136,7 +136,8 @@ TEST(DesignStoredForm, MenusKeepItemsDecorationsAndTheirDescriptionText)
     EXPECT_EQ(menu->borderWidth(), 3);
     // Generation order: fill, bullet, text, border.
     EXPECT_EQ(menu->decorations(),
-              (std::vector<MenuItemDecoration*>{menu->fill(), menu->bullet(), menu->textProperties(), menu->border()}));
+              (std::vector<MenuItemDecoration*>{menu->fill(), menu->bullet(), menu->textProperties(),
+                                                menu->border()}));
     // Written again, the same bytes.
     EXPECT_EQ(writeObject(read.object.get()), bytes);
 }
@@ -227,7 +228,8 @@ TEST(DesignStoredForm, OldColumnMenusGetABulletAndHandTheirDescriptionToTheParen
     EXPECT_EQ(menu->border(), nullptr);
     ASSERT_NE(menu->textProperties(), nullptr);
     EXPECT_EQ(std::string(menu->textProperties()->font().face()), "Courier New");
-    EXPECT_EQ(menu->decorations(), (std::vector<MenuItemDecoration*>{menu->bullet(), menu->textProperties()}));
+    EXPECT_EQ(menu->decorations(),
+              (std::vector<MenuItemDecoration*>{menu->bullet(), menu->textProperties()}));
     ASSERT_EQ(menu->itemCount(), 1u);
     EXPECT_EQ(menu->itemAt(0)->lines(), (std::vector<std::string>{"line"}));
 

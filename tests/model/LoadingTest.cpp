@@ -189,7 +189,8 @@ TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
         SCOPED_TRACE("version " + std::to_string(v) + (o.player ? " player" : ""));
         boxes.shown.clear();
         undo::setModified(v == 81);
-        const std::string base = put(oldProductionFile(o), "v" + std::to_string(v), o.player ? ".vmx" : ".vmd");
+        const std::string base =
+            put(oldProductionFile(o), "v" + std::to_string(v), o.player ? ".vmx" : ".vmd");
         ASSERT_TRUE(manager.load(base, o.player ? ufos::kPlayerSignature : ufos::kDesignSignature, true));
         // Only the question about an older format, and only for older files.
         if (v < 81) {
@@ -381,12 +382,15 @@ TEST_F(Loading, FailureTextsAreTheUsersOwn)
     truncated.resize(40);
     EXPECT_FALSE(manager.load(put(truncated, "cut"), ufos::kDesignSignature, true));
     ASSERT_EQ(boxes.shown.size(), 4u);
-    EXPECT_EQ(boxes.shown[0].text.rfind("[This message is normal after upgrading to a newer version of Vemo", 0), 0u);
+    EXPECT_EQ(
+        boxes.shown[0].text.rfind("[This message is normal after upgrading to a newer version of Vemo", 0),
+        0u);
     EXPECT_EQ(boxes.shown[0].style.buttons, platform::MbButtons::OkCancel);
     EXPECT_EQ(boxes.shown[1].text, "The file could not be opened.");
     EXPECT_EQ(boxes.shown[2].text, "Corrupted file");
-    EXPECT_EQ(boxes.shown[3].text, "Error reading file - possible causes:\n\n- it was created with a newer version "
-                                   "of Vemo studio\n\n- it may be corrupted");
+    EXPECT_EQ(boxes.shown[3].text,
+              "Error reading file - possible causes:\n\n- it was created with a newer version "
+              "of Vemo studio\n\n- it may be corrupted");
 }
 
 TEST_F(Loading, SavedFilesLoadBackWithEveryField)
@@ -400,7 +404,8 @@ TEST_F(Loading, SavedFilesLoadBackWithEveryField)
     ASSERT_GT(first.size(), 24u);
     EXPECT_EQ(first[5], 81);
     // The length word holds the offset of the trailer, which is the last 4 bytes.
-    const std::uint32_t length = (std::uint32_t(first[14]) << 24) | (first[15] << 16) | (first[16] << 8) | first[17];
+    const std::uint32_t length =
+        (std::uint32_t(first[14]) << 24) | (first[15] << 16) | (first[16] << 8) | first[17];
     EXPECT_EQ(length, first.size() - 4);
 
     const auto before = productionToJson(*manager.production());
@@ -464,11 +469,11 @@ TEST_F(Loading, SaveAllWritesBothFilesAndTheResourceFolders)
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Image and Sound directories created");
     EXPECT_EQ(boxes.shown[0].style.icon, MbIcon::Information);
-    EXPECT_EQ(boxes.shown[0].text, "The directory(s):\n\n" + dir.file("pictures") + " [Images]\n" +
-                                       dir.file("sounds") +
-                                       " [Sounds]\n\nhave just been created to store various extra files that "
-                                       "your Vemo designs may require.\n\nWhen you add images or sounds to your "
-                                       "design Vemo will import them to the appropriate directory.");
+    EXPECT_EQ(boxes.shown[0].text,
+              "The directory(s):\n\n" + dir.file("pictures") + " [Images]\n" + dir.file("sounds") +
+                  " [Sounds]\n\nhave just been created to store various extra files that "
+                  "your Vemo designs may require.\n\nWhen you add images or sounds to your "
+                  "design Vemo will import them to the appropriate directory.");
     // Existing folders are not announced again.
     boxes.shown.clear();
     ASSERT_TRUE(manager.saveAll(false));

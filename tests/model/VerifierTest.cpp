@@ -18,9 +18,10 @@ namespace {
 using namespace model;
 
 const std::string kActionText =
-    "\nhas no target actor assigned to it.\n\nPlease assign a target actor to this script or remove the script "
-    "from the design.\nTo assign a target actor right click on the action in the sequencer window and choose "
-    "\"Triggering\". Then click on the \"Change Target\" button to specify a target actor for the action.";
+    "\nhas no target actor assigned to it.\n\nPlease assign a target actor to this script or remove the "
+    "script from the design.\nTo assign a target actor right click on the action in the sequencer window "
+    "and choose \"Triggering\". Then click on the \"Change Target\" button to specify a target actor for "
+    "the action.";
 
 std::unique_ptr<TimedScript> fadeOf(Actor* target, int to)
 {
@@ -69,8 +70,9 @@ TEST(Verifier, ReportsTheLocationOfAnActionWithoutTarget)
     EXPECT_EQ(verifier.scene(), f.scene);
     EXPECT_EQ(verifier.layer(), f.scene->mainLayer());
     EXPECT_EQ(verifier.actor(), f.box);
-    EXPECT_EQ(verifier.report(), "Unnassigned actor:\n\nIn Scene: \"Intro\"\nIn layer: Main layer\nIn actor: " +
-                                     f.box->describe() + "\nThe action: Phase to 50% intensity" + kActionText);
+    EXPECT_EQ(verifier.report(),
+              "Unnassigned actor:\n\nIn Scene: \"Intro\"\nIn layer: Main layer\nIn actor: " +
+                  f.box->describe() + "\nThe action: Phase to 50% intensity" + kActionText);
 }
 
 TEST(Verifier, AnActionOfTheProductionItselfHasNoLocation)
@@ -143,7 +145,8 @@ TEST(Verifier, TheActionFinderStopsAtTheFirstScriptOfItsClass)
     f.production->accept(finder);
     ASSERT_TRUE(finder.failed());
     EXPECT_EQ(finder.action(), raw);
-    EXPECT_EQ(finder.report(), "In Scene: \"Intro\"\nIn layer: Main layer\nIn actor: " + f.box->describe() + "\n");
+    EXPECT_EQ(finder.report(),
+              "In Scene: \"Intro\"\nIn layer: Main layer\nIn actor: " + f.box->describe() + "\n");
 
     ActionFinder none = ActionFinder::of<InstantScript>();
     f.production->accept(none);
