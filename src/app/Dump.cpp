@@ -7,6 +7,7 @@
 #include "ufos/Pobject.h"
 
 #include <iostream>
+#include <memory>
 
 namespace app {
 
@@ -53,12 +54,18 @@ int runDump(const std::string& path, std::ostream& out, std::ostream& err)
 {
     const bool player = isPlayerPath(path);
     const std::int32_t signature = player ? ufos::kPlayerSignature : ufos::kDesignSignature;
-    model::ProductionManager manager;
-    if (!manager.loadFile(path, signature, false) || !manager.production()) {
-        err << "vemo2swf: " << path << ": " << failureText(manager, player) << "\n";
+    // The process's manager when there is one; otherwise one for the dump.
+    std::unique_ptr<model::ProductionManager> own;
+    model::ProductionManager* manager = model::ProductionManager::currentManager();
+    if (!manager) {
+        own = std::make_unique<model::ProductionManager>();
+        manager = own.get();
+    }
+    if (!manager->loadFile(path, signature, false) || !manager->production()) {
+        err << "vemo2swf: " << path << ": " << failureText(*manager, player) << "\n";
         return 1;
     }
-    out << model::dumpDocument(*manager.production(), signature, manager.lastLoadVersion()).dump(2) << "\n";
+    out << model::dumpDocument(*manager->production(), signature, manager->lastLoadVersion()).dump(2) << "\n";
     out.flush();
     return out ? 0 : 1;
 }
