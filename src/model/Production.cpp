@@ -6,6 +6,7 @@
 #include "model/SEvent.h"
 #include "model/Script.h"
 #include "model/Visitor.h"
+#include "model/design/Menu.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -171,6 +172,12 @@ void Production::dropForeignReferences()
                                      [&](const Script* s) { return scripts.count(s) == 0; }),
                       running.end());
     }
+
+    // Menus name actors outside their own children (the description text, their actions' targets).
+    // The production owns every actor of the set, so it may change them.
+    for (const Actor* actor : actors)
+        if (auto* menu = dynamic_cast<const Menu*>(actor))
+            const_cast<Menu*>(menu)->dropForeignReferences(actors);
 }
 
 void Production::accept(ProductionVisitor& visitor)

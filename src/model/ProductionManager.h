@@ -6,6 +6,11 @@
 #include <memory>
 #include <string>
 
+namespace ufos {
+class ObjInputStream;
+class ObjOutputStream;
+} // namespace ufos
+
 namespace model {
 
 class Production;
@@ -62,7 +67,57 @@ public:
     std::uint8_t mode() const { return mode_; }
     float previewTime() const { return time_; }
 
+    // --- Design and player files -------------------------------------------------------------
+
+    // Why the last load gave up.
+    enum class LoadFailure {
+        None,
+        CannotOpen,       // the file could not be opened
+        NotDesignFile,    // wrong signature, or no complete header
+        Cancelled,        // the user declined to open an older format
+        NewerFormat,      // a format version above the one this program writes
+        PlayerFileTooNew, // a player file of a version that only the design file can replace
+        Corrupted,        // reading the objects failed
+        Empty,            // the file holds no production
+    };
+
+    // Checks that every action has a target actor; shows the report of the first that has none
+    // and answers false. True without a production.
+    virtual bool verifyIntegrity();
+    // Saves the design file at the path (and the player file with it); the image and sound
+    // folders are created first. A player path becomes the design file's. False when a save failed.
+    virtual bool saveAll(bool withPlayer);
+    // Creates the production's image and sound folders beside the design file, announcing new ones.
+    virtual void createResourceDirectories();
+    // Writes the production to base + ".vmd" (design) or base + ".vmx" / ".cab" (player). The file
+    // is replaced only when every byte was written; a failure is shown and answered with false.
+    virtual bool save(const std::string& base, std::int32_t signature);
+    // Opens the path: the design file, or for a player file the design file of the same name when
+    // it loads, else the player file. The file's folder becomes the current directory.
+    virtual bool open();
+    // Loads base + ".vmd" (design) or base + ".vmx" (player); interactive loads show what went wrong.
+    virtual bool load(const std::string& base, std::int32_t signature, bool interactive);
+    // Offsets 10 to 19 of a file: the stamp, the length and a constant.
+    virtual void readPrologue(ufos::ObjInputStream& in);
+    virtual void writePrologue(ufos::ObjOutputStream& out);
+
+    // load, for a file name given whole.
+    bool loadFile(const std::string& fileName, std::int32_t signature, bool interactive);
+    LoadFailure lastLoadFailure() const { return loadFailure_; }
+    // The reader's message when the objects could not be read.
+    const std::string& lastLoadError() const { return loadError_; }
+    // The format version of the last file whose header was read (0 when none).
+    std::uint16_t lastLoadVersion() const { return loadVersion_; }
+
+    // The 32-bit stamp carried from the last file read into the next file written. Process-wide.
+    static std::int32_t stamp();
+    static void setStamp(std::int32_t stamp);
+
 private:
+    LoadFailure loadFailure_ = LoadFailure::None;
+    std::string loadError_;
+    std::uint16_t loadVersion_ = 0;
+
     std::unique_ptr<Production> production_;
     Scene* currentScene_ = nullptr;
     Scene* overrideScene_ = nullptr;

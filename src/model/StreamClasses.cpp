@@ -23,6 +23,13 @@
 #include "model/ShapeActor.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
+#include "model/design/Banner.h"
+#include "model/design/DesignGroup.h"
+#include "model/design/Menu.h"
+#include "model/design/MenuItem.h"
+#include "model/design/MenuItemDecoration.h"
+#include "model/design/OldDesignBase.h"
+#include "model/design/TextProperties.h"
 #include "ufos/ClassRegistry.h"
 
 namespace model {
@@ -55,6 +62,17 @@ void registerStreamClasses()
     registerClassOf<ShapeActor>(1157);
     registerClassOf<DesignActor>(7111);
     registerClassOf<DesignLayer>(7116);
+
+    // Designs: menus, banners and their parts.
+    registerClassOf<OldDesignBase>(7101);
+    registerClassOf<Menu>(7102);
+    registerClassOf<MenuItem>(7103);
+    registerClassOf<TextProperties>(7104);
+    registerClassOf<Banner>(7110);
+    registerClassOf<DesignGroup>(7115);
+    registerClassOf<MiBulletDecoration>(7118);
+    registerClassOf<MiFillDecoration>(7119);
+    registerClassOf<MiBorderDecoration>(7120);
 }
 
 } // namespace model

@@ -1,0 +1,37 @@
+// The text decoration of a menu's items (and the text style of a banner): colours, font and
+// whether the highlighted item turns bold.
+#pragma once
+
+#include "model/design/MenuItemDecoration.h"
+#include "platform/LogFont.h"
+
+namespace model {
+
+class TextProperties : public MenuItemDecoration {
+public:
+    // Black text on a black highlight in the default text font.
+    TextProperties();
+    TextProperties(platform::ColorRef colour, platform::ColorRef highlight, const platform::LogFont& font,
+                   bool boldHighlight);
+
+    std::int16_t classId() const override { return 7104; }
+    void write(ufos::ObjOutputStream& out) const override;
+    void read(ufos::ObjInputStream& in) override;
+
+    platform::ColorRef colour() const { return colour_; }
+    void setColour(platform::ColorRef c) { colour_ = c; }
+    platform::ColorRef highlightColour() const { return highlightColour_; }
+    void setHighlightColour(platform::ColorRef c) { highlightColour_ = c; }
+    const platform::LogFont& font() const { return font_; }
+    void setFont(const platform::LogFont& f) { font_ = f; }
+    bool boldHighlight() const { return boldHighlight_; }
+    void setBoldHighlight(bool on) { boldHighlight_ = on; }
+
+private:
+    platform::ColorRef colour_ = 0;
+    platform::ColorRef highlightColour_ = 0;
+    platform::LogFont font_;
+    bool boldHighlight_ = false;
+};
+
+} // namespace model
