@@ -1,0 +1,92 @@
+// Control tags: frames, placements, removals, background colour and frame labels.
+#pragma once
+
+#include "flash/FObj.h"
+#include "flash/FRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace flash {
+
+// Closes a frame: tag 1 with an empty body.
+class FCTShowFrame : public FCT {
+public:
+    void writeTo(FSWFStream& out) const override;
+    bool isShowFrame() const override { return true; }
+};
+
+// Tag 5: character id, depth.
+class FCTRemoveObject : public FCT {
+public:
+    FCTRemoveObject(std::uint16_t characterId, std::uint16_t depth) : characterId_(characterId), depth_(depth) {}
+    void writeTo(FSWFStream& out) const override;
+
+private:
+    std::uint16_t characterId_, depth_;
+};
+
+// Tag 28: depth.
+class FCTRemoveObject2 : public FCT {
+public:
+    explicit FCTRemoveObject2(std::uint16_t depth) : depth_(depth) {}
+    void writeTo(FSWFStream& out) const override;
+
+private:
+    std::uint16_t depth_;
+};
+
+// Tag 9: red, green, blue (never alpha, even for a colour given with one).
+class FCTSetBackgroundColor : public FCT {
+public:
+    explicit FCTSetBackgroundColor(FColor colour);
+    void writeTo(FSWFStream& out) const override;
+
+private:
+    FColor colour_;
+};
+
+// Tag 43: the label and a zero byte.
+class FCTFrameLabel : public FCT {
+public:
+    explicit FCTFrameLabel(FString label) : label_(std::move(label)) {}
+    void writeTo(FSWFStream& out) const override;
+
+private:
+    FString label_;
+};
+
+// Tag 26: places a character at a depth, or moves (changes) what is there. The matrix, colour
+// transform and name are written when present; ratio and clip depth when their flags are set.
+class FCTPlaceObject2 : public FCT {
+public:
+    FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move, std::uint16_t depth,
+                    std::uint16_t characterId, std::optional<FMatrix> matrix,
+                    std::unique_ptr<FACXForm> colourTransform, std::uint16_t ratio, std::optional<FString> name,
+                    std::uint16_t clipDepth);
+
+    // A new character at depth.
+    static std::unique_ptr<FCTPlaceObject2> place(std::uint16_t depth, std::uint16_t characterId,
+                                                  std::optional<FMatrix> matrix = std::nullopt,
+                                                  std::unique_ptr<FACXForm> colourTransform = nullptr,
+                                                  std::optional<FString> name = std::nullopt);
+    // A change to the character already at depth.
+    static std::unique_ptr<FCTPlaceObject2> move(std::uint16_t depth, std::optional<FMatrix> matrix,
+                                                 std::unique_ptr<FACXForm> colourTransform);
+
+    std::uint16_t depth() const { return depth_; }
+    bool hasCharacter() const { return hasCharacter_; }
+    std::uint16_t characterId() const { return characterId_; }
+
+    void writeTo(FSWFStream& out) const override;
+
+private:
+    bool hasClipDepth_, hasRatio_, hasCharacter_, move_;
+    std::uint16_t depth_, characterId_, ratio_, clipDepth_;
+    std::optional<FMatrix> matrix_;
+    std::unique_ptr<FACXForm> colourTransform_;
+    std::optional<FString> name_;
+};
+
+} // namespace flash

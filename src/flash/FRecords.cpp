@@ -1,0 +1,151 @@
+#include "flash/FRecords.h"
+
+#include "flash/FErrors.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace flash {
+
+namespace {
+
+// The signed width that the largest magnitude among values needs; at most `limit` bits.
+unsigned signedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
+{
+    std::uint32_t largest = 0;
+    std::int32_t widest = 0;
+    for (std::int32_t v : values) {
+        if (magnitude(v) > largest) {
+            largest = magnitude(v);
+            widest = v;
+        }
+    }
+    const unsigned bits = FSWFStream::fieldWidth(largest, 1);
+    if (bits > limit)
+        throwOverflow(what, widest, "a signed field of at most " + std::to_string(limit) + " bits");
+    return bits;
+}
+
+} // namespace
+
+FColor::FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+    : red_(red), green_(green), blue_(blue), alpha_(255), withAlpha_(false)
+{
+}
+
+FColor::FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+    : red_(red), green_(green), blue_(blue), alpha_(alpha), withAlpha_(true)
+{
+}
+
+void FColor::writeTo(FSWFStream& out) const
+{
+    out.writeU8(red_);
+    out.writeU8(green_);
+    out.writeU8(blue_);
+    if (withAlpha_)
+        out.writeU8(alpha_);
+}
+
+void FColor::writeRgba(FSWFStream& out) const
+{
+    out.writeU8(red_);
+    out.writeU8(green_);
+    out.writeU8(blue_);
+    out.writeU8(alpha_);
+}
+
+FRect::FRect(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax)
+    : xmin_(xmin), ymin_(ymin), xmax_(xmax), ymax_(ymax),
+      bits_(signedWidth({xmin, ymin, xmax, ymax}, 31, "rectangle coordinate"))
+{
+}
+
+void FRect::writeTo(FSWFStream& out) const
+{
+    out.writeBits(bits_, 5);
+    out.writeBits(static_cast<std::uint32_t>(xmin_), bits_);
+    out.writeBits(static_cast<std::uint32_t>(xmax_), bits_);
+    out.writeBits(static_cast<std::uint32_t>(ymin_), bits_);
+    out.writeBits(static_cast<std::uint32_t>(ymax_), bits_);
+    out.flushBits();
+}
+
+FMatrix::FMatrix() = default;
+
+FMatrix::FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate,
+                 std::int32_t rotateSkew0, std::int32_t rotateSkew1, std::int32_t translateX,
+                 std::int32_t translateY)
+    : identity_(false), hasScale_(hasScale), hasRotate_(hasRotate),
+      scaleBits_(static_cast<std::uint8_t>(signedWidth({scaleX, scaleY}, 31, "matrix scale"))),
+      rotateBits_(static_cast<std::uint8_t>(signedWidth({rotateSkew0, rotateSkew1}, 31, "matrix skew"))),
+      translateBits_(
+          static_cast<std::uint8_t>(signedWidth({translateX, translateY}, 31, "matrix translation"))),
+      scaleX_(scaleX), scaleY_(scaleY), rotateSkew0_(rotateSkew0), rotateSkew1_(rotateSkew1),
+      translateX_(translateX), translateY_(translateY)
+{
+}
+
+FMatrix FMatrix::translation(std::int32_t x, std::int32_t y)
+{
+    return FMatrix(false, 0, 0, false, 0, 0, x, y);
+}
+
+void FMatrix::writeTo(FSWFStream& out) const
+{
+    if (identity_) {
+        out.writeU8(0);
+        return;
+    }
+    out.writeBits(hasScale_ ? 1 : 0, 1);
+    if (hasScale_) {
+        out.writeBits(scaleBits_, 5);
+        out.writeBits(static_cast<std::uint32_t>(scaleX_), scaleBits_);
+        out.writeBits(static_cast<std::uint32_t>(scaleY_), scaleBits_);
+    }
+    out.writeBits(hasRotate_ ? 1 : 0, 1);
+    if (hasRotate_) {
+        out.writeBits(rotateBits_, 5);
+        out.writeBits(static_cast<std::uint32_t>(rotateSkew0_), rotateBits_);
+        out.writeBits(static_cast<std::uint32_t>(rotateSkew1_), rotateBits_);
+    }
+    out.writeBits(translateBits_, 5);
+    out.writeBits(static_cast<std::uint32_t>(translateX_), translateBits_);
+    out.writeBits(static_cast<std::uint32_t>(translateY_), translateBits_);
+    out.flushBits();
+}
+
+FCXFormWAlpha::FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult,
+                             std::int32_t blueMult, std::int32_t alphaMult, std::int32_t redAdd,
+                             std::int32_t greenAdd, std::int32_t blueAdd, std::int32_t alphaAdd)
+    : hasAdd_(hasAdd), hasMult_(hasMult), mult_{redMult, greenMult, blueMult, alphaMult},
+      add_{redAdd, greenAdd, blueAdd, alphaAdd},
+      bits_(signedWidth({redMult, greenMult, blueMult, alphaMult, redAdd, greenAdd, blueAdd, alphaAdd}, 15,
+                        "colour transform term"))
+{
+}
+
+void FCXFormWAlpha::writeTo(FSWFStream& out) const
+{
+    out.writeBits(hasAdd_ ? 1 : 0, 1);
+    out.writeBits(hasMult_ ? 1 : 0, 1);
+    out.writeBits(bits_, 4);
+    if (hasMult_) {
+        for (std::int32_t term : mult_)
+            out.writeBits(static_cast<std::uint32_t>(term), bits_);
+    }
+    if (hasAdd_) {
+        for (std::int32_t term : add_)
+            out.writeBits(static_cast<std::uint32_t>(term), bits_);
+    }
+    out.flushBits();
+}
+
+void FString::writeTo(FSWFStream& out, bool terminated) const
+{
+    out.writeBytes(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size());
+    if (terminated)
+        out.writeU8(0);
+}
+
+} // namespace flash

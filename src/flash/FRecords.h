@@ -1,0 +1,140 @@
+// Records that many tags share: colours, rectangles, matrices, colour transforms and strings.
+// They are small values; each writes itself into a stream given to it.
+#pragma once
+
+#include "flash/FSWFStream.h"
+
+#include <cstdint>
+#include <string>
+
+namespace flash {
+
+class FColor {
+public:
+    FColor() = default; // opaque black, written without alpha
+    FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);                      // alpha 255, RGB
+    FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha); // RGBA
+
+    std::uint8_t red() const { return red_; }
+    std::uint8_t green() const { return green_; }
+    std::uint8_t blue() const { return blue_; }
+    std::uint8_t alpha() const { return alpha_; }
+    bool withAlpha() const { return withAlpha_; }
+    void setWithAlpha(bool withAlpha) { withAlpha_ = withAlpha; }
+
+    // Red, green, blue, then alpha when the with-alpha flag is set.
+    void writeTo(FSWFStream& out) const;
+    // Red, green, blue, alpha whatever the flag (the tags that require RGBA).
+    void writeRgba(FSWFStream& out) const;
+
+    bool operator==(const FColor&) const = default;
+
+private:
+    std::uint8_t red_ = 0;
+    std::uint8_t green_ = 0;
+    std::uint8_t blue_ = 0;
+    std::uint8_t alpha_ = 255;
+    bool withAlpha_ = false;
+};
+
+// A rectangle in twips. The field width follows the largest coordinate; coordinates beyond
+// +-(2^30 - 1) twips do not fit the 5-bit width field and raise OverflowError.
+class FRect {
+public:
+    FRect(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax);
+
+    std::int32_t xmin() const { return xmin_; }
+    std::int32_t ymin() const { return ymin_; }
+    std::int32_t xmax() const { return xmax_; }
+    std::int32_t ymax() const { return ymax_; }
+
+    // Nbits (5 bits), xmin, xmax, ymin, ymax, then byte alignment.
+    void writeTo(FSWFStream& out) const;
+
+private:
+    std::int32_t xmin_, ymin_, xmax_, ymax_;
+    unsigned bits_;
+};
+
+// A placement matrix: scale and skew in 16.16 fixed point, translation in twips. Values that need
+// more than 31 bits raise OverflowError.
+class FMatrix {
+public:
+    FMatrix(); // the identity, written as one zero byte
+    FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate, std::int32_t rotateSkew0,
+            std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY);
+    static FMatrix translation(std::int32_t x, std::int32_t y);
+
+    bool isIdentity() const { return identity_; }
+    bool hasScale() const { return hasScale_; }
+    bool hasRotate() const { return hasRotate_; }
+    std::int32_t scaleX() const { return scaleX_; }
+    std::int32_t scaleY() const { return scaleY_; }
+    std::int32_t rotateSkew0() const { return rotateSkew0_; }
+    std::int32_t rotateSkew1() const { return rotateSkew1_; }
+    std::int32_t translateX() const { return translateX_; }
+    std::int32_t translateY() const { return translateY_; }
+
+    void writeTo(FSWFStream& out) const;
+
+private:
+    bool identity_ = true;
+    bool hasScale_ = false;
+    bool hasRotate_ = false;
+    std::uint8_t scaleBits_ = 0;
+    std::uint8_t rotateBits_ = 0;
+    std::uint8_t translateBits_ = 0;
+    std::int32_t scaleX_ = 0, scaleY_ = 0;
+    std::int32_t rotateSkew0_ = 0, rotateSkew1_ = 0;
+    std::int32_t translateX_ = 0, translateY_ = 0;
+};
+
+// A colour transform as placements and button records carry it.
+class FACXForm {
+public:
+    virtual ~FACXForm() = default;
+    virtual void writeTo(FSWFStream& out) const = 0;
+
+protected:
+    FACXForm() = default;
+    FACXForm(const FACXForm&) = default;
+    FACXForm& operator=(const FACXForm&) = default;
+};
+
+// Multiply terms in 8.8 fixed point (256 is 1.0) and add terms, for red, green, blue and alpha. The
+// 4-bit width field limits every term to a 15-bit signed value (-16384 to 16383); a larger term
+// raises OverflowError.
+class FCXFormWAlpha : public FACXForm {
+public:
+    FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult, std::int32_t blueMult,
+                  std::int32_t alphaMult, std::int32_t redAdd, std::int32_t greenAdd, std::int32_t blueAdd,
+                  std::int32_t alphaAdd);
+
+    // has-add, has-mult, width (4 bits), the multiply terms, the add terms, byte alignment.
+    void writeTo(FSWFStream& out) const override;
+
+private:
+    bool hasAdd_, hasMult_;
+    std::int32_t mult_[4];
+    std::int32_t add_[4];
+    unsigned bits_;
+};
+
+// A string of single-byte characters.
+class FString {
+public:
+    FString() = default;
+    FString(std::string text) : text_(std::move(text)) {}
+    FString(const char* text) : text_(text) {}
+
+    const std::string& text() const { return text_; }
+    std::size_t length() const { return text_.size(); }
+
+    // The characters, then a zero byte when terminated.
+    void writeTo(FSWFStream& out, bool terminated = true) const;
+
+private:
+    std::string text_;
+};
+
+} // namespace flash

@@ -1,0 +1,58 @@
+#include "model/ColorScript.h"
+
+#include "model/Basics.h"
+#include "model/ColorActor.h"
+#include "ufos/ObjInputStream.h"
+#include "ufos/ObjOutputStream.h"
+
+#include <cstdio>
+
+namespace model {
+
+using platform::ColorRef;
+
+std::string ColorScript::describe() const
+{
+    const ColorRef c = platform::resolveColor(color_);
+    char text[64];
+    std::snprintf(text, sizeof text, "Set color to RGB(%d, %d, %d)", platform::redOf(c), platform::greenOf(c),
+                  platform::blueOf(c));
+    return text;
+}
+
+void ColorScript::readOperands(ufos::ObjInputStream& in)
+{
+    attribute_ = 2;
+    color_ = in.readU32();
+}
+
+void ColorScript::writeOperands(ufos::ObjOutputStream& out) const
+{
+    out.writeU32(platform::resolveColor(color_));
+}
+
+void ColorScript::begin()
+{
+    if (auto* colored = dynamic_cast<ColorActor*>(actor()))
+        startColor_ = colored->getCurrentColor();
+}
+
+void ColorScript::apply(std::int32_t t)
+{
+    if (auto* colored = dynamic_cast<ColorActor*>(actor()))
+        colored->setCurrentColor(evaluateColor(startColor_, color_, t));
+}
+
+ColorRef ColorScript::evaluateColor(ColorRef from, ColorRef to, std::int32_t t) const
+{
+    const ColorRef a = platform::resolveColor(from);
+    const ColorRef b = platform::resolveColor(to);
+    auto channel = [&](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(roundHalfUp(evaluate(x, y, t)));
+    };
+    return platform::rgb(channel(platform::redOf(a), platform::redOf(b)),
+                         channel(platform::greenOf(a), platform::greenOf(b)),
+                         channel(platform::blueOf(a), platform::blueOf(b)));
+}
+
+} // namespace model

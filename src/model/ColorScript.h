@@ -1,0 +1,33 @@
+// A timed script that changes a colour actor's current colour to a target colour.
+#pragma once
+
+#include "model/TimedScript.h"
+#include "platform/SystemColors.h"
+
+namespace model {
+
+class ColorScript : public TimedScript {
+public:
+    ColorScript() : TimedScript(2) {}
+    explicit ColorScript(platform::ColorRef color) : TimedScript(2), color_(color) {}
+
+    std::int16_t classId() const override { return 1148; }
+    std::string describe() const override;
+    void readOperands(ufos::ObjInputStream& in) override;
+    void writeOperands(ufos::ObjOutputStream& out) const override;
+    void begin() override;
+    void apply(std::int32_t t) override;
+    int direction() const override { return 0; }
+    // Each channel from `from` to `to` at time t, rounded.
+    virtual platform::ColorRef evaluateColor(platform::ColorRef from, platform::ColorRef to, std::int32_t t) const;
+
+    platform::ColorRef color() const { return color_; }
+    void setColor(platform::ColorRef c) { color_ = c; }
+    platform::ColorRef startColor() const { return startColor_; }
+
+private:
+    platform::ColorRef color_ = 0;
+    platform::ColorRef startColor_ = 0;
+};
+
+} // namespace model

@@ -1,0 +1,253 @@
+#include "model/Production.h"
+
+#include "model/InstantScript.h"
+#include "model/Scene.h"
+#include "model/ScriptGroup.h"
+#include "model/SEvent.h"
+#include "model/Script.h"
+#include "model/Visitor.h"
+#include "ufos/ObjInputStream.h"
+#include "ufos/ObjOutputStream.h"
+
+namespace model {
+
+namespace {
+constexpr const char* kBackgroundName = "Common background layer";
+}
+
+Production::Production()
+    : foregroundLayer_(std::make_unique<DesignLayer>("Common foreground layer")),
+      backgroundLayer_(std::make_unique<DesignLayer>(kBackgroundName))
+{
+}
+
+Production::~Production()
+{
+    for (const auto& scene : scenes_)
+        scene->releaseCommonLayers();
+    scenes_.clear();
+}
+
+void Production::write(ufos::ObjOutputStream& out) const
+{
+    SEventHandler::write(out);
+    out.writeI16(width_);
+    out.writeI16(height_);
+    out.writeU8(playCount_);
+    out.writeU8(studioOption_);
+    const bool player = out.isPlayer();
+    if (!player) {
+        out.writeBool(studioFlag_);
+        out.writeString(imageDirectory_);
+        out.writeString(audioDirectory_);
+        out.writeBool(cabinet_);
+        out.writeU32(backgroundColour_);
+        out.writeU32(textColour_);
+        out.writeU32(thirdColour_);
+        out.writeU8(studioByte_);
+        out.writeString(studioText_);
+    }
+    out.writeI16(static_cast<std::int16_t>(scenes_.size()));
+    for (const auto& scene : scenes_)
+        out.writeObject(scene.get());
+    out.writeObject(player ? nullptr : backgroundLayer_.get());
+    out.writeObject(player ? nullptr : foregroundLayer_.get());
+}
+
+void Production::read(ufos::ObjInputStream& in)
+{
+    ReadScope scope(*this);
+    SEventHandler::read(in);
+    for (const auto& scene : scenes_)
+        scene->releaseCommonLayers();
+    scenes_.clear();
+    const int v = in.version();
+    const bool player = in.isPlayer();
+    if (v < 50) {
+        width_ = static_cast<std::int16_t>(in.readI32());
+        height_ = static_cast<std::int16_t>(in.readI32());
+    } else {
+        width_ = in.readI16();
+        height_ = in.readI16();
+    }
+    playCount_ = in.readU8();
+    studioOption_ = v >= 68 ? in.readU8() : 0;
+    studioFlag_ = false;
+    imageDirectory_ = "images";
+    audioDirectory_ = "audio";
+    cabinet_ = false;
+    backgroundColour_ = 0xFFFFFF;
+    textColour_ = 0xFF0000;
+    thirdColour_ = 0xFFFFFF;
+    studioByte_ = 1;
+    studioText_.clear();
+    if (!player && v >= 56) {
+        studioFlag_ = in.readBool();
+        imageDirectory_ = in.readString();
+        audioDirectory_ = in.readString();
+        cabinet_ = in.readBool();
+        backgroundColour_ = in.readU32();
+        textColour_ = in.readU32();
+        thirdColour_ = in.readU32();
+        if (v >= 80) {
+            studioByte_ = in.readU8();
+            studioText_ = in.readString();
+        }
+    }
+    const std::int16_t count = in.readI16();
+    in.checkCount(count, 1);
+    for (int i = 0; i < count; ++i)
+        if (std::unique_ptr<Scene> scene = takeRead(in, in.readObjectAs<Scene>()))
+            scenes_.push_back(std::move(scene));
+    if (v < 50) {
+        const std::int16_t dropped = in.readI16();
+        in.checkCount(dropped, 1);
+        for (int i = 0; i < dropped; ++i)
+            in.readObject();
+    }
+    backgroundLayer_.reset();
+    foregroundLayer_.reset();
+    if (v >= 38) {
+        backgroundLayer_ = takeRead(in, in.readObjectAs<DesignLayer>());
+        foregroundLayer_ = takeRead(in, in.readObjectAs<DesignLayer>());
+    }
+    if (!backgroundLayer_)
+        backgroundLayer_ = std::make_unique<DesignLayer>();
+    if (!foregroundLayer_)
+        foregroundLayer_ = std::make_unique<DesignLayer>();
+    backgroundLayer_->setName(kBackgroundName);
+    foregroundLayer_->setName("Common forground layer");
+    for (const auto& scene : scenes_) {
+        scene->setProduction(this);
+        scene->checkCommonLayers(backgroundLayer_.get(), foregroundLayer_.get());
+    }
+    dropForeignReferences();
+}
+
+std::unordered_set<const Actor*> Production::ownedActors() const
+{
+    std::unordered_set<const Actor*> actors;
+    for (const auto& scene : scenes_)
+        scene->collectActors(actors);
+    backgroundLayer_->collectActors(actors);
+    foregroundLayer_->collectActors(actors);
+    return actors;
+}
+
+void Production::dropForeignReferences()
+{
+    const std::unordered_set<const Actor*> actors = ownedActors();
+    auto known = [&](const Actor* a) { return !a || actors.count(a) != 0; };
+    auto checkHandler = [&](const SEventHandler& handler) {
+        for (const auto& event : handler.events())
+            for (const auto& group : event->groups()) {
+                if (!known(group->actor()))
+                    group->setActor(nullptr);
+                for (const auto& script : group->scripts()) {
+                    if (!known(script->actor()))
+                        script->setActor(nullptr);
+                    if (auto* link = dynamic_cast<InstantScript*>(script.get()))
+                        link->setScene(nullptr);
+                }
+            }
+    };
+    checkHandler(*this);
+    for (const Actor* actor : actors) {
+        checkHandler(*actor);
+        if (auto* scene = dynamic_cast<const Scene*>(actor))
+            if (Script* script = scene->sceneScript())
+                if (!known(script->actor()))
+                    script->setActor(nullptr);
+    }
+}
+
+void Production::accept(ProductionVisitor& visitor)
+{
+    SEventHandler::accept(visitor);
+    for (size_t i = 0; i < scenes_.size() && !visitor.isDone(); ++i)
+        scenes_[i]->accept(visitor);
+}
+
+void Production::postLoad()
+{
+    for (const auto& scene : scenes_)
+        scene->postLoad();
+}
+
+int Production::anySceneRefers(const Actor* actor, bool skipSelf, bool clear)
+{
+    for (const auto& scene : scenes_)
+        if (int answer = scene->refersTo(actor, skipSelf, clear) ? 1 : 0)
+            return answer;
+    return 0;
+}
+
+Scene* Production::lastSceneMatching(const Actor* actor)
+{
+    for (size_t i = scenes_.size(); i-- > 0;)
+        if (scenes_[i]->contains(actor, nullptr))
+            return scenes_[i].get();
+    return nullptr;
+}
+
+bool Production::refers(const Actor* actor)
+{
+    return anySceneRefers(actor, true, false) != 0;
+}
+
+void Production::setSize(int width, int height)
+{
+    width_ = static_cast<std::int16_t>(width);
+    height_ = static_cast<std::int16_t>(height);
+    changed();
+}
+
+void Production::getSize(int& width, int& height) const
+{
+    width = width_;
+    height = height_;
+}
+
+void Production::insertScene(std::unique_ptr<Scene> scene, int index)
+{
+    if (!scene)
+        return;
+    scene->setProduction(this);
+    if (index < 0 || index > static_cast<int>(scenes_.size()))
+        scenes_.push_back(std::move(scene));
+    else
+        scenes_.insert(scenes_.begin() + index, std::move(scene));
+}
+
+void Production::deleteScene(Scene* scene)
+{
+    for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
+        if (it->get() != scene)
+            continue;
+        std::unique_ptr<Scene> owned = std::move(*it);
+        scenes_.erase(it);
+        notifyObservers({undo::kRemoved, owned.get()});
+        owned->removeAllEvents();
+        // Other scenes may list layers of this one (old player files): they go first.
+        std::unordered_set<const Actor*> going;
+        owned->collectActors(going);
+        for (const auto& other : scenes_)
+            other->dropSharedReferencesTo(going);
+        return;
+    }
+}
+
+Scene* Production::sceneAt(size_t index) const
+{
+    return index < scenes_.size() ? scenes_[index].get() : nullptr;
+}
+
+int Production::indexOfScene(const Scene* scene) const
+{
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].get() == scene)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace model

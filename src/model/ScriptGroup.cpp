@@ -1,0 +1,200 @@
+#include "model/ScriptGroup.h"
+
+#include "model/Actor.h"
+#include "model/Attributes.h"
+#include "model/Path.h"
+#include "model/Script.h"
+#include "model/Visitor.h"
+#include "platform/MessageBox.h"
+#include "ufos/ObjInputStream.h"
+#include "ufos/ObjOutputStream.h"
+
+#include <algorithm>
+
+namespace model {
+
+const char* const kReportRequest =
+    "Please note what you did just before this happened and report it to the makers of this program.";
+
+namespace {
+// Scene links 1 to 5 count as one kind, the URL operations 21 and 22 as another.
+int kindClass(bool timed, int kind)
+{
+    if (timed)
+        return kind;
+    if (kind >= 1 && kind <= 5)
+        return 1;
+    if (kind == 21 || kind == 22)
+        return 21;
+    return kind;
+}
+} // namespace
+
+ScriptGroup::~ScriptGroup() = default;
+
+void ScriptGroup::write(ufos::ObjOutputStream& out) const
+{
+    out.writeBool(timed_);
+    out.writeU8(kind_);
+    out.writeI16(static_cast<std::int16_t>(scripts_.size()));
+    for (const auto& script : scripts_)
+        out.writeObject(script.get());
+    out.writeObject(actor_);
+}
+
+void ScriptGroup::read(ufos::ObjInputStream& in)
+{
+    ReadScope scope(*this);
+    scripts_.clear();
+    timed_ = in.readBool();
+    kind_ = in.readU8();
+    const std::int16_t count = in.readI16();
+    in.checkCount(count, 1);
+    for (int i = 0; i < count; ++i) {
+        Script* script = in.readObjectAs<Script>();
+        if (!script)
+            continue;
+        if (contains(script)) {
+            platform::MessageBoxStyle style;
+            style.icon = platform::MbIcon::Warning;
+            style.taskModal = true;
+            platform::messageBox(std::string("Error will be automatically corrected.\n\n") + kReportRequest,
+                                 "Duplicate script detected while loading ScriptGroup.", style);
+            continue;
+        }
+        if (std::unique_ptr<Script> owned = takeRead(in, script))
+            scripts_.push_back(std::move(owned));
+    }
+    actor_ = in.readObjectAs<Actor>();
+    relink();
+}
+
+bool ScriptGroup::matches(bool timed, int kind, const Actor* actor) const
+{
+    return timed == timed_ && actor == actor_ && kindClass(timed, kind) == kindClass(timed_, kind_);
+}
+
+bool ScriptGroup::kindBetween(int k, int low, int high) const
+{
+    return k >= low && k <= high && kind_ >= low && kind_ <= high;
+}
+
+void ScriptGroup::accept(ProductionVisitor& visitor)
+{
+    visitor.visitGroup(*this);
+    for (size_t i = 0; i < scripts_.size() && !visitor.isDone(); ++i)
+        scripts_[i]->accept(visitor);
+}
+
+std::unique_ptr<Script> ScriptGroup::removeScript(Script* script)
+{
+    for (auto it = scripts_.begin(); it != scripts_.end(); ++it)
+        if (it->get() == script) {
+            std::unique_ptr<Script> owned = std::move(*it);
+            scripts_.erase(it);
+            owned->setNext(nullptr);
+            owned->setPrevious(nullptr);
+            relink();
+            return owned;
+        }
+    return nullptr;
+}
+
+bool ScriptGroup::deleteScript(Script* script)
+{
+    removeScript(script);
+    return !scripts_.empty();
+}
+
+void ScriptGroup::reset()
+{
+    for (const auto& script : scripts_)
+        script->reset();
+}
+
+std::string ScriptGroup::description() const
+{
+    if (timed_)
+        return attributeName(kind_);
+    switch (kind_) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return "Scene Link";
+    case 21:
+    case 22:
+        return "Goto URL";
+    case 31:
+    case 32:
+        return "Set text";
+    case 34:
+        return "Set style";
+    case 41:
+        return "Set image";
+    case 51:
+        return "Set prefix";
+    case 52:
+        return "Goto frame";
+    case 53:
+        return "Cycling";
+    case 54:
+        return "Next frame";
+    case 61:
+        return "Set audio";
+    case 62:
+        return "Play audio";
+    case 63:
+        return "Loop/Stop audio";
+    case 101:
+        return "Reset";
+    case 102:
+        return "Trails";
+    default:
+        return "No desc!";
+    }
+}
+
+void ScriptGroup::renumberPaths()
+{
+    if (!timed_ || kind_ != 1)
+        return;
+    std::int32_t number = 1;
+    for (const auto& script : scripts_)
+        if (auto* path = dynamic_cast<Path*>(script.get()))
+            path->setPathExtra(number++);
+        else
+            ++number;
+}
+
+bool ScriptGroup::contains(const Script* script) const
+{
+    return std::any_of(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.get() == script; });
+}
+
+void ScriptGroup::insertOrdered(std::unique_ptr<Script> script)
+{
+    scripts_.push_back(std::move(script));
+    bringIntoOrder();
+    relink();
+}
+
+void ScriptGroup::bringIntoOrder()
+{
+    std::stable_sort(scripts_.begin(), scripts_.end(),
+                     [](const auto& a, const auto& b) { return a->startsBefore(*b); });
+}
+
+void ScriptGroup::relink()
+{
+    Script* previous = nullptr;
+    for (const auto& script : scripts_) {
+        script->setPrevious(previous);
+        script->setNext(nullptr);
+        if (previous)
+            previous->setNext(script.get());
+        previous = script.get();
+    }
+}
+
+} // namespace model

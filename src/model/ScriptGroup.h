@@ -1,0 +1,69 @@
+// The scripts of one event that share a target actor and a kind, in order and linked.
+#pragma once
+
+#include "model/ReadGuard.h"
+#include "model/Script.h"
+#include "ufos/Pobject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace model {
+
+class Actor;
+class ProductionVisitor;
+class Script;
+
+class ScriptGroup : public ufos::Pobject, public Readable {
+public:
+    ScriptGroup() = default;
+    ScriptGroup(bool timed, std::uint8_t kind, Actor* actor) : timed_(timed), kind_(kind), actor_(actor) {}
+    ~ScriptGroup() override;
+
+    std::int16_t classId() const override { return 1149; }
+    void write(ufos::ObjOutputStream& out) const override;
+    void read(ufos::ObjInputStream& in) override;
+
+    virtual bool equals(const ScriptGroup& a, const ScriptGroup& b) const { return &a == &b; }
+    // The grouping rule: same timed flag, same actor, same kind (scene links 1-5 count as one kind,
+    // the URL operations 21 and 22 as another).
+    virtual bool matches(bool timed, int kind, const Actor* actor) const;
+    virtual bool kindBetween(int k, int low, int high) const;
+    virtual void accept(ProductionVisitor& visitor);
+    // Takes the script out and relinks the rest; null when it is not in the group.
+    virtual std::unique_ptr<Script> removeScript(Script* script);
+    // Removes and destroys the script; answers whether scripts remain.
+    virtual bool deleteScript(Script* script);
+    virtual void reset();
+    virtual std::string description() const;
+    virtual void renumberPaths();
+
+    bool timed() const { return timed_; }
+    std::uint8_t kind() const { return kind_; }
+    Actor* actor() const { return actor_; }
+    void setActor(Actor* actor) { actor_ = actor; }
+    bool contains(const Script* script) const;
+    bool empty() const { return scripts_.empty(); }
+    const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
+
+    // Appends the script, brings the group into order (by start time) and relinks the chain.
+    void insertOrdered(std::unique_ptr<Script> script);
+    // Links each script with the one before and after it.
+    void relink();
+
+private:
+    // Sorts the scripts by start time, keeping the order of equal starts.
+    void bringIntoOrder();
+
+    bool timed_ = false;
+    std::uint8_t kind_ = 0;
+    std::vector<std::unique_ptr<Script>> scripts_;
+    Actor* actor_ = nullptr;
+};
+
+// The closing request of the repair messages.
+extern const char* const kReportRequest;
+
+} // namespace model
