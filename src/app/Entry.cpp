@@ -1,7 +1,14 @@
 #include "app/Entry.h"
 
+#include "app/CommandLine.h"
+#include "app/ExportRun.h"
+#include "platform/MessageBox.h"
+#include "swf/SwfProductionManager.h"
+
 #include <cstdio>
-#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -10,19 +17,55 @@ const char* usage()
     return "Usage:\n"
            "  vemo2swf                          open the exporter window\n"
            "  vemo2swf -e SOURCE.vmd DEST.swf   export a Vemo design file to a Flash movie\n"
+           "                                    (a relative DEST is taken from SOURCE's folder)\n"
            "  vemo2swf --dump FILE              print a design or player file as JSON\n"
            "  vemo2swf --help | --version\n";
 }
 
+namespace {
+
+int runExport(const Command& command)
+{
+    swf::SwfProductionManager manager;
+    try {
+        exportRun(manager, command.source, command.destination);
+    } catch (const std::exception& e) {
+        platform::messageBox(std::string("Export to SWF failed due to an unknown reason. What went wrong: ") +
+                                 e.what(),
+                             "Export failed", {platform::MbIcon::Error, platform::MbButtons::Ok});
+        return 1;
+    }
+    return manager.production() ? 0 : 1;
+}
+
+void showIncorrectParameters()
+{
+    platform::messageBox(incorrectParametersText(), "Incorrect parameters",
+                         {platform::MbIcon::None, platform::MbButtons::Ok, true});
+}
+
+} // namespace
+
 int entry(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    std::vector<std::string> tokens(argv + 1, argv + argc);
+    const Command command = parseCommandLine(tokens);
+    switch (command.kind) {
+    case Command::Help:
         std::fputs(usage(), stdout);
         return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    case Command::Version:
         std::printf("vemo2swf %s\n", VEMO_VERSION);
         return 0;
+    case Command::Export:
+        return runExport(command);
+    case Command::WrongCount:
+    case Command::WrongSwitch:
+        showIncorrectParameters();
+        return 1;
+    case Command::Dump:
+    case Command::Window:
+        break;
     }
     std::fputs(usage(), stderr);
     return 1;

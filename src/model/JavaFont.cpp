@@ -113,7 +113,7 @@ void JavaFont::read(ufos::ObjInputStream& in, platform::LogFont& font)
 void JavaFont::write(ufos::ObjOutputStream& out, const platform::LogFont& font)
 {
     const bool player = out.isPlayer();
-    out.writeString(player ? windowsToJava(font.face()) : font.face());
+    out.writeString(player ? windowsToJava(std::string(font.face())) : std::string(font.face()));
     out.writeU8(styleOf(font));
     out.writeI32(player ? mulDiv(font.height, 96, 72) : font.height);
 }
