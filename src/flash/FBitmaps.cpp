@@ -64,22 +64,23 @@ void FDTDefineBitsJPEG2::writeTo(FSWFStream& out) const
 }
 
 FDTDefineBitsLosslessBase::FDTDefineBitsLosslessBase(bool withAlpha, Format format, int width, int height,
-                                                     std::size_t colourCount, const std::vector<std::uint8_t>& raw)
+                                                     std::size_t colourCount,
+                                                     const std::vector<std::uint8_t>& raw)
     : withAlpha_(withAlpha), format_(format), width_(static_cast<std::uint16_t>(width)),
       height_(static_cast<std::uint16_t>(height)), colourCount_(colourCount), compressed_(deflate(raw))
 {
 }
 
-std::vector<std::uint8_t> FDTDefineBitsLosslessBase::colourMappedData(int width, int height, int colourCount,
-                                                                      std::size_t bytesPerColour,
-                                                                      std::span<const std::uint8_t> colourTable,
-                                                                      std::span<const std::uint8_t> indexRows)
+std::vector<std::uint8_t> FDTDefineBitsLosslessBase::colourMappedData(
+    int width, int height, int colourCount, std::size_t bytesPerColour,
+    std::span<const std::uint8_t> colourTable, std::span<const std::uint8_t> indexRows)
 {
     checkSize(width, height);
     if (colourCount < 1 || colourCount > 256)
         throwOverflow("colour count", colourCount, "a colour-mapped bitmap (1 to 256 colours)");
     const std::size_t tableBytes = static_cast<std::size_t>(colourCount) * bytesPerColour;
-    const std::size_t pixelBytes = paddedRow(static_cast<std::size_t>(width)) * static_cast<std::size_t>(height);
+    const std::size_t pixelBytes =
+        paddedRow(static_cast<std::size_t>(width)) * static_cast<std::size_t>(height);
     requireAtLeast(colourTable.size(), tableBytes, "bitmap colour table");
     requireAtLeast(indexRows.size(), pixelBytes, "bitmap index rows");
     std::vector<std::uint8_t> raw;
@@ -132,9 +133,10 @@ void FDTDefineBitsLosslessBase::writeTo(FSWFStream& out) const
         true);
 }
 
-std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::colourMapped(int width, int height, int colourCount,
-                                                                           std::span<const std::uint8_t> colourTable,
-                                                                           std::span<const std::uint8_t> indexRows)
+std::unique_ptr<FDTDefineBitsLossless>
+FDTDefineBitsLossless::colourMapped(int width, int height, int colourCount,
+                                    std::span<const std::uint8_t> colourTable,
+                                    std::span<const std::uint8_t> indexRows)
 {
     const auto raw = colourMappedData(width, height, colourCount, 3, colourTable, indexRows);
     return std::unique_ptr<FDTDefineBitsLossless>(new FDTDefineBitsLossless(
@@ -156,18 +158,21 @@ std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::rgb15(int width, i
             raw[y * row + 2 * x + 1] = static_cast<std::uint8_t>(p);
         }
     }
-    return std::unique_ptr<FDTDefineBitsLossless>(new FDTDefineBitsLossless(false, Rgb15, width, height, 0, raw));
+    return std::unique_ptr<FDTDefineBitsLossless>(
+        new FDTDefineBitsLossless(false, Rgb15, width, height, 0, raw));
 }
 
-std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::trueColour(int width, int height,
-                                                                         std::span<const std::uint32_t> pixels)
+std::unique_ptr<FDTDefineBitsLossless>
+FDTDefineBitsLossless::trueColour(int width, int height, std::span<const std::uint32_t> pixels)
 {
     const auto raw = argbData(width, height, pixels, false);
-    return std::unique_ptr<FDTDefineBitsLossless>(new FDTDefineBitsLossless(false, Rgb32, width, height, 0, raw));
+    return std::unique_ptr<FDTDefineBitsLossless>(
+        new FDTDefineBitsLossless(false, Rgb32, width, height, 0, raw));
 }
 
 std::unique_ptr<FDTDefineBitsLossless2>
-FDTDefineBitsLossless2::colourMapped(int width, int height, int colourCount, std::span<const std::uint8_t> colourTable,
+FDTDefineBitsLossless2::colourMapped(int width, int height, int colourCount,
+                                     std::span<const std::uint8_t> colourTable,
                                      std::span<const std::uint8_t> indexRows)
 {
     const auto raw = colourMappedData(width, height, colourCount, 4, colourTable, indexRows);
@@ -175,11 +180,12 @@ FDTDefineBitsLossless2::colourMapped(int width, int height, int colourCount, std
         true, ColourMapped8, width, height, static_cast<std::size_t>(colourCount), raw));
 }
 
-std::unique_ptr<FDTDefineBitsLossless2> FDTDefineBitsLossless2::trueColour(int width, int height,
-                                                                           std::span<const std::uint32_t> pixels)
+std::unique_ptr<FDTDefineBitsLossless2>
+FDTDefineBitsLossless2::trueColour(int width, int height, std::span<const std::uint32_t> pixels)
 {
     const auto raw = argbData(width, height, pixels, true);
-    return std::unique_ptr<FDTDefineBitsLossless2>(new FDTDefineBitsLossless2(true, Rgb32, width, height, 0, raw));
+    return std::unique_ptr<FDTDefineBitsLossless2>(
+        new FDTDefineBitsLossless2(true, Rgb32, width, height, 0, raw));
 }
 
 } // namespace flash

@@ -54,7 +54,8 @@ void FDTDefineButton2::writeTo(FSWFStream& out) const
                 part.writeU16(condition.conditions());
                 condition.actions().writeTo(part);
                 part.writeU8(0);
-                body.writeU16(checkedU16(static_cast<std::int64_t>(part.byteSize() + 2), "button condition size"));
+                body.writeU16(
+                    checkedU16(static_cast<std::int64_t>(part.byteSize() + 2), "button condition size"));
                 body.appendStream(std::move(part));
             } else {
                 body.writeU16(0); // the last condition

@@ -21,8 +21,8 @@ public:
 // transform (none writes the transform that changes nothing).
 class FButtonRecord2 : public FAButtonRecord {
 public:
-    FButtonRecord2(bool hitTest, bool down, bool over, bool up, std::uint16_t characterId, std::uint16_t depth,
-                   FMatrix matrix, std::unique_ptr<FACXForm> colourTransform);
+    FButtonRecord2(bool hitTest, bool down, bool over, bool up, std::uint16_t characterId,
+                   std::uint16_t depth, FMatrix matrix, std::unique_ptr<FACXForm> colourTransform);
 
     std::uint16_t characterId() const { return characterId_; }
     void writeTo(FSWFStream& out) const override;

@@ -38,12 +38,12 @@ void FCTFrameLabel::writeTo(FSWFStream& out) const
 }
 
 FCTPlaceObject2::FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move,
-                                 std::uint16_t depth, std::uint16_t characterId, std::optional<FMatrix> matrix,
-                                 std::unique_ptr<FACXForm> colourTransform, std::uint16_t ratio,
-                                 std::optional<FString> name, std::uint16_t clipDepth)
-    : hasClipDepth_(hasClipDepth), hasRatio_(hasRatio), hasCharacter_(hasCharacter), move_(move), depth_(depth),
-      characterId_(characterId), ratio_(ratio), clipDepth_(clipDepth), matrix_(std::move(matrix)),
-      colourTransform_(std::move(colourTransform)), name_(std::move(name))
+                                 std::uint16_t depth, std::uint16_t characterId,
+                                 std::optional<FMatrix> matrix, std::unique_ptr<FACXForm> colourTransform,
+                                 std::uint16_t ratio, std::optional<FString> name, std::uint16_t clipDepth)
+    : hasClipDepth_(hasClipDepth), hasRatio_(hasRatio), hasCharacter_(hasCharacter), move_(move),
+      depth_(depth), characterId_(characterId), ratio_(ratio), clipDepth_(clipDepth),
+      matrix_(std::move(matrix)), colourTransform_(std::move(colourTransform)), name_(std::move(name))
 {
 }
 

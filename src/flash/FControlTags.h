@@ -20,7 +20,9 @@ public:
 // Tag 5: character id, depth.
 class FCTRemoveObject : public FCT {
 public:
-    FCTRemoveObject(std::uint16_t characterId, std::uint16_t depth) : characterId_(characterId), depth_(depth) {}
+    FCTRemoveObject(std::uint16_t characterId, std::uint16_t depth) : characterId_(characterId), depth_(depth)
+    {
+    }
     void writeTo(FSWFStream& out) const override;
 
 private:
@@ -63,8 +65,8 @@ class FCTPlaceObject2 : public FCT {
 public:
     FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move, std::uint16_t depth,
                     std::uint16_t characterId, std::optional<FMatrix> matrix,
-                    std::unique_ptr<FACXForm> colourTransform, std::uint16_t ratio, std::optional<FString> name,
-                    std::uint16_t clipDepth);
+                    std::unique_ptr<FACXForm> colourTransform, std::uint16_t ratio,
+                    std::optional<FString> name, std::uint16_t clipDepth);
 
     // A new character at depth.
     static std::unique_ptr<FCTPlaceObject2> place(std::uint16_t depth, std::uint16_t characterId,

@@ -32,8 +32,9 @@ void FShape::writeTo(FSWFStream& out) const
 }
 
 FShapeWStyle::FShapeWStyle(FFillStyleArray fillStyles, FLineStyleArray lineStyles)
-    : fillStyles_(std::move(fillStyles)), lineStyles_(std::move(lineStyles)),
-      widths_{indexWidth(fillStyles_.size(), "fill style count"), indexWidth(lineStyles_.size(), "line style count")}
+    : fillStyles_(std::move(fillStyles)),
+      lineStyles_(std::move(lineStyles)), widths_{indexWidth(fillStyles_.size(), "fill style count"),
+                                                  indexWidth(lineStyles_.size(), "line style count")}
 {
 }
 

@@ -39,7 +39,8 @@ void FDTDefineFont2::writeTo(FSWFStream& out) const
     const std::size_t tableBytes = (wideOffsets ? 4 : 2) * entries;
     const std::size_t codeTableOffset = tableBytes + outlines.byteSize();
     if (codeTableOffset > 0xFFFFFFFFu)
-        throwOverflow("font glyph data size", static_cast<std::int64_t>(codeTableOffset), "32-bit glyph offsets");
+        throwOverflow("font glyph data size", static_cast<std::int64_t>(codeTableOffset),
+                      "32-bit glyph offsets");
     auto writeOffset = [wideOffsets](FSWFStream& body, std::size_t offset) {
         if (wideOffsets)
             body.writeU32(static_cast<std::uint32_t>(offset));

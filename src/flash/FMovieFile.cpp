@@ -33,7 +33,9 @@ std::string fileNameOf(const std::string& path)
 // Creates a new temporary file beside path; the file mode follows the umask like any new file.
 int createTemporary(const std::string& path, std::string& tempPath)
 {
-    const std::string stem = folderOf(path) + "." + fileNameOf(path) + "." + std::to_string(::getpid()) + ".";
+    // A shortened name keeps the temporary name within the file-name limit whatever the destination's.
+    const std::string stem =
+        folderOf(path) + "." + fileNameOf(path).substr(0, 100) + "." + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(attempt) + ".tmp";
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -48,7 +50,9 @@ int createTemporary(const std::string& path, std::string& tempPath)
 
 void writeFileReplacing(const std::string& path, std::initializer_list<const FSWFStream*> parts)
 {
-    if (path.empty() || path.back() == '/')
+    if (path.empty())
+        fail(path, "write the movie to", ENOENT);
+    if (path.back() == '/')
         fail(path, "write the movie to", EISDIR);
 
     std::string tempPath;

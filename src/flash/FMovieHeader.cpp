@@ -35,7 +35,8 @@ void writeMovieHeader(FSWFStream& out, std::uint64_t fileLength, std::int32_t wi
 {
     const unsigned bits = stageBits(width, height);
     if (fileLength > 0xFFFFFFFFu)
-        throwOverflow("movie length", static_cast<std::int64_t>(fileLength), "the header's 32-bit file length");
+        throwOverflow("movie length", static_cast<std::int64_t>(fileLength),
+                      "the header's 32-bit file length");
     const std::uint8_t rate = checkedU8(framesPerSecond, "frame rate");
     const std::uint16_t frames = checkedU16(static_cast<std::int64_t>(frameCount), "movie frame count");
 

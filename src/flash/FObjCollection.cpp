@@ -18,12 +18,11 @@ struct RestartIdsAfterwards {
 
 } // namespace
 
-FDT::FDT() : characterId_(FObjCollection::nextCharacterId()) {}
-
 std::uint16_t FObjCollection::nextCharacterId()
 {
     if (lastCharacterId == 0xFFFF)
-        throw OverflowError("more than 65535 character ids in one movie: the 16-bit character id is exhausted");
+        throw OverflowError(
+            "more than 65535 character ids in one movie: the 16-bit character id is exhausted");
     return ++lastCharacterId;
 }
 

@@ -32,7 +32,8 @@ public:
     // header; writeMovie raises WriteError naming the path when the file cannot be written, and then
     // leaves any existing file at path as it was.
     std::vector<std::uint8_t> movieBytes(std::int32_t width, std::int32_t height, int framesPerSecond) const;
-    void writeMovie(const std::string& path, std::int32_t width, std::int32_t height, int framesPerSecond) const;
+    void writeMovie(const std::string& path, std::int32_t width, std::int32_t height,
+                    int framesPerSecond) const;
 
     // The process-wide character-id counter: 1 for the first definition of a movie. OverflowError
     // when a movie would need more than 65535 ids.

@@ -118,8 +118,9 @@ void FMatrix::writeTo(FSWFStream& out) const
 FCXFormWAlpha::FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult,
                              std::int32_t blueMult, std::int32_t alphaMult, std::int32_t redAdd,
                              std::int32_t greenAdd, std::int32_t blueAdd, std::int32_t alphaAdd)
-    : hasAdd_(hasAdd), hasMult_(hasMult), mult_{redMult, greenMult, blueMult, alphaMult},
-      add_{redAdd, greenAdd, blueAdd, alphaAdd},
+    : hasAdd_(hasAdd),
+      hasMult_(hasMult), mult_{redMult, greenMult, blueMult, alphaMult}, add_{redAdd, greenAdd, blueAdd,
+                                                                              alphaAdd},
       bits_(signedWidth({redMult, greenMult, blueMult, alphaMult, redAdd, greenAdd, blueAdd, alphaAdd}, 15,
                         "colour transform term"))
 {

@@ -11,8 +11,8 @@ namespace flash {
 
 class FColor {
 public:
-    FColor() = default; // opaque black, written without alpha
-    FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue);                      // alpha 255, RGB
+    FColor() = default;                                              // opaque black, written without alpha
+    FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue); // alpha 255, RGB
     FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha); // RGBA
 
     std::uint8_t red() const { return red_; }
@@ -102,13 +102,13 @@ protected:
 };
 
 // Multiply terms in 8.8 fixed point (256 is 1.0) and add terms, for red, green, blue and alpha. The
-// 4-bit width field limits every term to a 15-bit signed value (-16384 to 16383); a larger term
+// 4-bit width field limits every term to a 15-bit signed field (-16383 to 16383); a larger term
 // raises OverflowError.
 class FCXFormWAlpha : public FACXForm {
 public:
-    FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult, std::int32_t blueMult,
-                  std::int32_t alphaMult, std::int32_t redAdd, std::int32_t greenAdd, std::int32_t blueAdd,
-                  std::int32_t alphaAdd);
+    FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult,
+                  std::int32_t blueMult, std::int32_t alphaMult, std::int32_t redAdd, std::int32_t greenAdd,
+                  std::int32_t blueAdd, std::int32_t alphaAdd);
 
     // has-add, has-mult, width (4 bits), the multiply terms, the add terms, byte alignment.
     void writeTo(FSWFStream& out) const override;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace flash {
 
@@ -16,18 +17,20 @@ constexpr std::uint32_t kLargestShortLength = 62;
 
 void FSWFStream::writeBits(std::uint32_t value, unsigned width)
 {
-    while (width > 0) {
-        const unsigned take = std::min(width, freeBits_);
-        const std::uint32_t bits = (value >> (width - take)) & ((1u << take) - 1u);
-        current_ = static_cast<std::uint8_t>(current_ | (bits << (freeBits_ - take)));
-        freeBits_ -= take;
-        width -= take;
-        if (freeBits_ == 0) {
-            bytes_.push_back(current_);
-            current_ = 0;
-            freeBits_ = 8;
-        }
+    if (width == 0)
+        return;
+    // The bits already in the byte under assembly, then the new field, in one accumulator of at
+    // most 7 + 32 bits; every completed byte leaves from the top.
+    const std::uint64_t field = width == 32 ? value : value & ((std::uint32_t{1} << width) - 1u);
+    const unsigned used = 8 - freeBits_;
+    unsigned pending = used + width;
+    const std::uint64_t bits = (std::uint64_t{current_} >> freeBits_) << width | field;
+    while (pending >= 8) {
+        pending -= 8;
+        bytes_.push_back(static_cast<std::uint8_t>(bits >> pending));
     }
+    current_ = static_cast<std::uint8_t>(bits << (8 - pending));
+    freeBits_ = 8 - pending;
 }
 
 void FSWFStream::writeU8(std::uint8_t value)
@@ -75,6 +78,10 @@ void FSWFStream::flushBits()
 
 void FSWFStream::attachLargeData(const std::uint8_t* data, std::size_t size)
 {
+    // A payload goes out between whole bytes; inside a partly written byte it would land before bits
+    // written ahead of it.
+    if (!isAligned())
+        throw std::logic_error("a large payload cannot be attached inside a partly written byte");
     payloads_.push_back({bytes_.size(), data, size});
     payloadBytes_ += size;
 }
@@ -125,8 +132,7 @@ FSWFStream::TagMark FSWFStream::openTag()
 void FSWFStream::closeTag(std::uint16_t code, const TagMark& mark, bool forceLong)
 {
     const std::size_t bodyStart = mark.headerAt + kLongHeader;
-    const std::uint32_t length =
-        tagLength(bytes_.size() - bodyStart + (payloadBytes_ - mark.payloadBytes));
+    const std::uint32_t length = tagLength(bytes_.size() - bodyStart + (payloadBytes_ - mark.payloadBytes));
     std::uint8_t* header = bytes_.data() + mark.headerAt;
     const std::uint16_t shifted = static_cast<std::uint16_t>(code << 6);
     if (length <= kLargestShortLength && !forceLong) {

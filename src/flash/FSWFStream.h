@@ -40,11 +40,13 @@ public:
     // Completed bytes plus attached payloads; the byte under assembly is not counted.
     std::size_t byteSize() const { return bytes_.size() + payloadBytes_; }
 
-    // The payload must stay alive, unchanged, until the stream has been written.
+    // The payload must stay alive, unchanged, until the stream has been written. The stream must be
+    // byte-aligned (std::logic_error otherwise).
     void attachLargeData(const std::uint8_t* data, std::size_t size);
 
     // Moves the other stream's completed bytes and payloads to the end of this one; its byte under
-    // assembly is dropped (flush it first). The other stream is left empty.
+    // assembly is dropped (flush it first). The other stream is left empty. A stream with payloads
+    // can only be appended to an aligned one.
     void appendStream(FSWFStream&& other);
 
     // A tag header (short when length is at most 62 and forceLong is off, else the 63 escape and a

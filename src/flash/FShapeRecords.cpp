@@ -67,10 +67,10 @@ void writeCurvedSplit(FSWFStream& out, std::int64_t cx, std::int64_t cy, std::in
         writeCurved(out, cx, cy, ax, ay);
         return;
     }
-    const std::int64_t ex = cx + ax, ey = cy + ay;                                   // the anchor
-    const std::int64_t q1x = roundedShift(cx, 1), q1y = roundedShift(cy, 1);         // first control
+    const std::int64_t ex = cx + ax, ey = cy + ay;                                           // the anchor
+    const std::int64_t q1x = roundedShift(cx, 1), q1y = roundedShift(cy, 1);                 // first control
     const std::int64_t mx = roundedShift(2 * cx + ex, 2), my = roundedShift(2 * cy + ey, 2); // middle
-    const std::int64_t q2x = roundedShift(cx + ex, 1), q2y = roundedShift(cy + ey, 1); // second control
+    const std::int64_t q2x = roundedShift(cx + ex, 1), q2y = roundedShift(cy + ey, 1);       // second control
     writeCurvedSplit(out, q1x, q1y, mx - q1x, my - q1y);
     writeCurvedSplit(out, q2x - mx, q2y - my, ex - q2x, ey - q2y);
 }
@@ -84,8 +84,8 @@ void checkIndex(std::uint32_t index, unsigned bits, const char* what)
 
 } // namespace
 
-FShapeRecChange::FShapeRecChange(bool newStyles, bool lineStyle, bool fillStyle1, bool fillStyle0, bool moveTo,
-                                 std::int32_t moveX, std::int32_t moveY, std::uint32_t fill0,
+FShapeRecChange::FShapeRecChange(bool newStyles, bool lineStyle, bool fillStyle1, bool fillStyle0,
+                                 bool moveTo, std::int32_t moveX, std::int32_t moveY, std::uint32_t fill0,
                                  std::uint32_t fill1, std::uint32_t line,
                                  std::unique_ptr<FFillStyleArray> fillStyles,
                                  std::unique_ptr<FLineStyleArray> lineStyles)
@@ -139,7 +139,8 @@ void FShapeRecChange::writeTo(FSWFStream& out, FIndexWidths& widths) const
         widths.fill = FSWFStream::unsignedBitCount(static_cast<std::uint32_t>(fillStyles_->size()));
         widths.line = FSWFStream::unsignedBitCount(static_cast<std::uint32_t>(lineStyles_->size()));
         if (widths.fill > 15 || widths.line > 15)
-            throwOverflow("style count", static_cast<std::int64_t>(std::max(fillStyles_->size(), lineStyles_->size())),
+            throwOverflow("style count",
+                          static_cast<std::int64_t>(std::max(fillStyles_->size(), lineStyles_->size())),
                           "the 4-bit style index width (at most 32767 styles)");
         out.writeBits(widths.fill, 4);
         out.writeBits(widths.line, 4);
@@ -150,7 +151,8 @@ void FShapeRecEdgeStraight::writeTo(FSWFStream& out, FIndexWidths&) const
 {
     const std::int64_t dx = dx_, dy = dy_;
     const std::int64_t largest = std::max(std::llabs(dx), std::llabs(dy));
-    const std::int64_t pieces = std::max<std::int64_t>(1, (largest + kLargestEdgeDelta - 1) / kLargestEdgeDelta);
+    const std::int64_t pieces =
+        std::max<std::int64_t>(1, (largest + kLargestEdgeDelta - 1) / kLargestEdgeDelta);
     // Piece i goes from i/n to (i+1)/n of the way (truncated), so the pieces add up to (dx, dy)
     // exactly and none is longer than the format allows.
     for (std::int64_t i = 0; i < pieces; ++i)

@@ -78,7 +78,8 @@ void FTextGlyphRecord::writeTo(FSWFStream& out, unsigned glyphBits, unsigned adv
         out.writeBits(static_cast<std::uint32_t>(count), 7);
         for (std::size_t i = start; i < start + count; ++i) {
             out.writeBits(entries_[i].glyphIndex, glyphBits);
-            out.writeBits(static_cast<std::uint32_t>(static_cast<std::int32_t>(entries_[i].advance)), advanceBits);
+            out.writeBits(static_cast<std::uint32_t>(static_cast<std::int32_t>(entries_[i].advance)),
+                          advanceBits);
         }
     }
 }
@@ -104,7 +105,8 @@ void FDTDefineText2::writeTo(FSWFStream& out) const
     });
 }
 
-FDTDefineEditText::FDTDefineEditText(FRect bounds, Fields fields) : bounds_(bounds), fields_(std::move(fields))
+FDTDefineEditText::FDTDefineEditText(FRect bounds, Fields fields)
+    : bounds_(bounds), fields_(std::move(fields))
 {
     checkedU16(fields_.fontHeight, "edit text font height");
     checkedU16(fields_.maxLength, "edit text maximum length");

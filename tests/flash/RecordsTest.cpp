@@ -10,8 +10,7 @@ namespace {
 using namespace flashtest;
 using namespace flash;
 
-template <class Record>
-std::function<Bytes()> record(Record r)
+template <class Record> std::function<Bytes()> record(Record r)
 {
     return [r = std::move(r)] { return written([&](FSWFStream& s) { r.writeTo(s); }); };
 }
@@ -25,15 +24,16 @@ TEST(RecordsTest, Records)
         {"rectangle (-200, -100, 200, 100) in 9-bit fields", record(FRect(-200, -100, 200, 100)),
          hex("4C E1 91 9C 32 00")},
         {"identity matrix", record(FMatrix()), hex("00")},
-        {"translation (0, 0): no scale, no rotation, width 1, two zero bits", record(FMatrix::translation(0, 0)),
-         hex("02 00")},
+        {"translation (0, 0): no scale, no rotation, width 1, two zero bits",
+         record(FMatrix::translation(0, 0)), hex("02 00")},
         {"scale 1.0 and translation (20, -20)", record(FMatrix(true, 65536, 65536, false, 0, 0, 20, -20)),
          hex("C9 00 00 40 00 06 52 C0")},
         {"skew only", record(FMatrix(false, 0, 0, true, 100, -100, 0, 0)), hex("50 C9 38 10")},
         {"colour transform multiplying by 1.0",
          [] {
-             return written(
-                 [](FSWFStream& s) { FCXFormWAlpha(false, true, 256, 256, 256, 256, 0, 0, 0, 0).writeTo(s); });
+             return written([](FSWFStream& s) {
+                 FCXFormWAlpha(false, true, 256, 256, 256, 256, 0, 0, 0, 0).writeTo(s);
+             });
          },
          hex("69 00 40 10 04 00")},
         {"colour transform adding; the multiply terms still count for the width",
@@ -52,31 +52,32 @@ TEST(ControlTagsTest, ControlTags)
     auto tag = [](auto make) { return [make] { return bytesOf(*make()); }; };
     const std::vector<GoldenCase> cases = {
         {"show frame", tag([] { return std::make_unique<FCTShowFrame>(); }), hex("40 00")},
-        {"remove object", tag([] { return std::make_unique<FCTRemoveObject>(2, 3); }), hex("44 01 02 00 03 00")},
+        {"remove object", tag([] { return std::make_unique<FCTRemoveObject>(2, 3); }),
+         hex("44 01 02 00 03 00")},
         {"remove object 2", tag([] { return std::make_unique<FCTRemoveObject2>(1); }), hex("02 07 01 00")},
         {"background colour given with alpha is written as RGB",
          tag([] { return std::make_unique<FCTSetBackgroundColor>(FColor(10, 20, 30, 40)); }),
          hex("43 02 0A 14 1E")},
         {"frame label", tag([] { return std::make_unique<FCTFrameLabel>(FString("init")); }),
          hex("C5 0A 69 6E 69 74 00")},
-        {"place: character 2 at depth 1",
-         tag([] { return std::make_unique<FCTPlaceObject2>(false, false, true, false, 1, 2, std::nullopt, nullptr, 0,
-                                                           std::nullopt, 0); }),
+        {"place: character 2 at depth 1", tag([] {
+             return std::make_unique<FCTPlaceObject2>(false, false, true, false, 1, 2, std::nullopt, nullptr,
+                                                      0, std::nullopt, 0);
+         }),
          hex("85 06 02 01 00 02 00")},
-        {"place with matrix, colour transform and name",
-         tag([] {
-             return FCTPlaceObject2::place(1, 7, FMatrix::translation(0, 0),
-                                           std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0,
-                                                                           0),
-                                           FString("s1"));
+        {"place with matrix, colour transform and name", tag([] {
+             return FCTPlaceObject2::place(
+                 1, 7, FMatrix::translation(0, 0),
+                 std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0), FString("s1"));
          }),
          hex("90 06 2E 01 00 07 00 02 00 69 00 40 10 04 00 73 31 00")},
         {"move with a matrix only",
          tag([] { return FCTPlaceObject2::move(3, FMatrix::translation(0, 0), nullptr); }),
          hex("85 06 05 03 00 02 00")},
-        {"ratio and clip depth",
-         tag([] { return std::make_unique<FCTPlaceObject2>(true, true, false, true, 4, 0, std::nullopt, nullptr,
-                                                           0x1234, std::nullopt, 9); }),
+        {"ratio and clip depth", tag([] {
+             return std::make_unique<FCTPlaceObject2>(true, true, false, true, 4, 0, std::nullopt, nullptr,
+                                                      0x1234, std::nullopt, 9);
+         }),
          hex("87 06 51 04 00 34 12 09 00")},
     };
     expectGolden(cases);

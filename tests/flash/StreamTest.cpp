@@ -17,7 +17,8 @@ TEST(FSWFStreamTest, BitFieldsAndIntegers)
     const std::vector<GoldenCase> cases = {
         {"5 in 3 bits, flushed", [] { return written([](FSWFStream& s) { s.writeBits(5, 3); }); }, hex("A0")},
         {"-1 in 4 bits is four one bits",
-         [] { return written([](FSWFStream& s) { s.writeBits(static_cast<std::uint32_t>(-1), 4); }); }, hex("F0")},
+         [] { return written([](FSWFStream& s) { s.writeBits(static_cast<std::uint32_t>(-1), 4); }); },
+         hex("F0")},
         {"a 16-bit integer after 3 bits straddles the byte boundary",
          [] {
              return written([](FSWFStream& s) {
@@ -96,20 +97,24 @@ TEST(FSWFStreamTest, TagHeaders)
         {"62 bytes take the short header", tagWithBody(62, false), concat({hex("3E 03"), body62})},
         {"63 bytes take the long header", tagWithBody(63, false), concat({hex("3F 03 3F 00 00 00"), body63})},
         {"an empty body forced long", tagWithBody(0, true), hex("3F 03 00 00 00 00")},
-        {"the End tag", [] { return written([](FSWFStream& s) { s.writeTag(0, 0, nullptr); }); }, hex("00 00")},
+        {"the End tag", [] { return written([](FSWFStream& s) { s.writeTag(0, 0, nullptr); }); },
+         hex("00 00")},
         {"in place: 62 bytes", inPlace(62, false), concat({hex("3E 03"), body62})},
         {"in place: 63 bytes", inPlace(63, false), concat({hex("3F 03 3F 00 00 00"), body63})},
         {"in place: empty, forced long", inPlace(0, true), hex("3F 03 00 00 00 00")},
-        {"in place, after an odd number of bits",
+        {"in place, after an odd number of bits: header and body are shifted",
          [] {
              return written([](FSWFStream& s) {
                  s.writeBits(1, 1);
-                 s.writeTagWith(1, [](FSWFStream&) {});
+                 s.writeTagWith(9, [](FSWFStream& body) { body.writeU8(0xFF); });
              });
          },
-         hex("A0 00 00")},
+         hex("A0 81 7F 80")},
         {"in place, a body with an unfinished byte is completed",
-         [] { return written([](FSWFStream& s) { s.writeTagWith(9, [](FSWFStream& b) { b.writeBits(1, 1); }); }); },
+         [] {
+             return written(
+                 [](FSWFStream& s) { s.writeTagWith(9, [](FSWFStream& b) { b.writeBits(1, 1); }); });
+         },
          hex("41 02 80")},
     };
     expectGolden(cases);
@@ -188,6 +193,9 @@ TEST(FSWFStreamTest, FileAndMemoryOutputAgree)
     std::fclose(file);
     EXPECT_EQ(hexOf(fromFile), "01 09 08 07 09 02 03");
     EXPECT_EQ(hexOf(s.toBytes()), "01 09 08 07 09 02 03");
+
+    s.writeBits(1, 1);
+    EXPECT_THROW(s.attachLargeData(payload, 3), std::logic_error);
 }
 
 TEST(FSWFStreamTest, Widths)
@@ -196,8 +204,8 @@ TEST(FSWFStreamTest, Widths)
         std::uint32_t value;
         unsigned bits;
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {255, 8}, {256, 9}, {0x80000000u, 32},
-                          {0xFFFFFFFFu, 32}};
+    const Case cases[] = {
+        {0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {255, 8}, {256, 9}, {0x80000000u, 32}, {0xFFFFFFFFu, 32}};
     for (const Case& c : cases)
         EXPECT_EQ(FSWFStream::unsignedBitCount(c.value), c.bits) << c.value;
     EXPECT_EQ(FSWFStream::fieldWidth(0, 1), 1u);

@@ -1,4 +1,4 @@
-#include "SwfWalker.h"
+#include "support/SwfWalker.h"
 
 #include <algorithm>
 #include <fstream>
@@ -18,8 +18,24 @@ namespace {
 bool isDefinition(std::uint16_t code)
 {
     switch (code) {
-    case 2: case 6: case 7: case 10: case 11: case 14: case 20: case 21: case 22: case 32: case 33:
-    case 34: case 35: case 36: case 37: case 39: case 46: case 48:
+    case 2:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 14:
+    case 20:
+    case 21:
+    case 22:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 39:
+    case 46:
+    case 48:
         return true;
     default:
         return false;
@@ -89,7 +105,10 @@ void textRefs(BitReader& in, std::vector<CharacterUse>& uses, std::size_t index)
 
 } // namespace
 
-BitReader::BitReader(std::span<const std::uint8_t> data, std::size_t offset) : data_(data), bitPos_(8 * offset) {}
+BitReader::BitReader(std::span<const std::uint8_t> data, std::size_t offset)
+    : data_(data), bitPos_(8 * offset)
+{
+}
 
 std::uint32_t BitReader::bits(unsigned n)
 {
@@ -214,7 +233,8 @@ SwfWalker::SwfWalker(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes))
     BitReader in(bytes_);
     if (bytes_.size() < 3)
         malformed("shorter than a signature");
-    header_.signature = {static_cast<char>(bytes_[0]), static_cast<char>(bytes_[1]), static_cast<char>(bytes_[2])};
+    header_.signature = {static_cast<char>(bytes_[0]), static_cast<char>(bytes_[1]),
+                         static_cast<char>(bytes_[2])};
     in.skip(3);
     if (header_.signature != "FWS")
         malformed("signature " + header_.signature);
@@ -261,7 +281,8 @@ void SwfWalker::walk(std::size_t from, std::size_t to, std::uint16_t spriteId)
         if (tag.code == 39) {
             if (tag.length < 4)
                 malformed("sprite body too short");
-            const std::uint16_t id = static_cast<std::uint16_t>(bytes_[tag.bodyOffset] | bytes_[tag.bodyOffset + 1] << 8);
+            const std::uint16_t id =
+                static_cast<std::uint16_t>(bytes_[tag.bodyOffset] | bytes_[tag.bodyOffset + 1] << 8);
             walk(tag.bodyOffset + 4, tag.bodyOffset + tag.length, id);
         }
         in.skip(tag.length);

@@ -1,0 +1,326 @@
+// Whole movies: every tag kind written to a file and read back, and what happens when the file
+// cannot be written.
+#include "FlashTestSupport.h"
+
+#include "flash/FActions.h"
+#include "flash/FBitmaps.h"
+#include "flash/FButtons.h"
+#include "flash/FControlTags.h"
+#include "flash/FDTShapes.h"
+#include "flash/FErrors.h"
+#include "flash/FFont.h"
+#include "flash/FSprite.h"
+#include "flash/FText.h"
+#include "support/SwfWalker.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace flashtest;
+using namespace flash;
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "flash-test-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class MovieTest : public FlashTest {};
+
+FShape glyph()
+{
+    FShape shape;
+    shape.addRecord(std::make_unique<FShapeRecChange>(false, true, true, false, true, 0, -100, 0, 1, 0));
+    shape.addRecord(std::make_unique<FShapeRecEdgeStraight>(100, 0));
+    shape.addRecord(std::make_unique<FShapeRecEdgeCurved>(0, 50, -100, 50));
+    shape.addRecord(std::make_unique<FShapeRecEnd>());
+    return shape;
+}
+
+// A movie with every kind of tag the library writes, each reference after its definition.
+void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
+{
+    movie.addObject(std::make_unique<FCTSetBackgroundColor>(FColor(255, 255, 255)));
+    movie.addObject(std::make_unique<FCTFrameLabel>(FString("init")));
+
+    auto font = std::make_unique<FDTDefineFont2>("_sans", FFontEncoding::Ansi, false, false);
+    font->addGlyph(glyph(), 'A', 1024, FRect(0, -100, 100, 0));
+    const std::uint16_t fontId = font->characterId();
+    movie.addObject(std::move(font));
+
+    FDTDefineEditText::Fields fields;
+    fields.hasFont = true;
+    fields.hasText = true;
+    fields.fontId = fontId;
+    fields.fontHeight = 320;
+    fields.variableName = "loadingMsg";
+    fields.initialText = "Loading...";
+    auto edit = std::make_unique<FDTDefineEditText>(FRect(200, 200, 4000, 4000), fields);
+    const std::uint16_t editId = edit->characterId();
+    movie.addObject(std::move(edit));
+    movie.addObject(FCTPlaceObject2::place(1, editId));
+
+    auto doAction = std::make_unique<FCTDoAction>();
+    doAction->addAction(std::make_unique<FActionPush>(FString("state")));
+    doAction->addAction(std::make_unique<FActionPush>(FString("g")));
+    doAction->addAction(std::make_unique<FActionSetVariable>());
+    movie.addObject(std::move(doAction));
+    movie.addObject(std::make_unique<FCTShowFrame>());
+
+    auto photo = std::make_unique<FDTDefineBitsJPEG2>(jpeg);
+    auto pixels = FDTDefineBitsLossless::colourMapped(3, 1, 2, hex("00 00 00 FF FF FF"), hex("00 01 00 00"));
+    const std::uint32_t argb[] = {0x80FF0000, 0xFF00FF00};
+    auto translucent = FDTDefineBitsLossless2::trueColour(2, 1, argb);
+    const std::uint16_t pixelsId = pixels->characterId();
+    movie.addObject(std::move(photo));
+    movie.addObject(std::move(pixels));
+    movie.addObject(std::move(translucent));
+
+    auto shape = std::make_unique<FDTDefineShape3>(FRect(-30, -10, 30, 10));
+    const std::uint32_t bitmapFill = shape->addFillStyle(std::make_unique<FFillStyleBitmap>(
+        false, pixelsId, FMatrix(true, 20 * 65536, 20 * 65536, false, 0, 0, -30, -10)));
+    shape->addSolidFillStyle(FColor(255, 0, 0, 128));
+    const std::uint32_t line = shape->addLineStyle(20, FColor(0, 0, 0));
+    shape->finishStyleArrays();
+    shape->addShapeRecord(
+        std::make_unique<FShapeRecChange>(false, true, true, false, true, 30, -10, 0, bitmapFill, line));
+    shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, 20));
+    shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(-60, 0));
+    shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, -20));
+    shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(60, 0));
+    shape->addShapeRecord(std::make_unique<FShapeRecEnd>());
+    const std::uint16_t shapeId = shape->characterId();
+    movie.addObject(std::move(shape));
+
+    auto text = std::make_unique<FDTDefineText2>(FRect(0, 0, 240, 240), FMatrix::translation(10, 10));
+    text->addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, 240,
+                                                        FColor(255, 255, 255), 0, 0));
+    auto glyphs = std::make_unique<FTextGlyphRecord>();
+    glyphs->addEntry(0, 240);
+    text->addRecord(std::move(glyphs));
+    const std::uint16_t textId = text->characterId();
+    movie.addObject(std::move(text));
+
+    auto button = std::make_unique<FDTDefineButton2>(true);
+    button->addButtonRecord(std::make_unique<FButtonRecord2>(
+        false, false, false, true, shapeId, 1, FMatrix(),
+        std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0)));
+    button->addButtonRecord(
+        std::make_unique<FButtonRecord2>(true, true, true, false, shapeId, 2, FMatrix(), nullptr));
+    auto press = std::make_unique<FActionCondition>();
+    press->addCondition(6);
+    press->addAction(std::make_unique<FActionGetURL>(FString("http://example.com/"), FString("_blank")));
+    button->addActionCondition(std::move(press));
+    const std::uint16_t buttonId = button->characterId();
+    movie.addObject(std::move(button));
+
+    auto clip = std::make_unique<FDTSprite>();
+    clip->addObject(FCTPlaceObject2::place(1, shapeId, FMatrix::translation(100, 100)));
+    clip->addObject(FCTPlaceObject2::place(2, textId));
+    clip->addObject(std::make_unique<FCTShowFrame>());
+    clip->addObject(
+        FCTPlaceObject2::move(1, FMatrix(true, 70000, 70000, true, 100, -100, 200, 300),
+                              std::make_unique<FCXFormWAlpha>(false, true, 256, 128, 0, 200, 0, 0, 0, 0)));
+    clip->addObject(std::make_unique<FCTRemoveObject>(textId, 2));
+    clip->addObject(std::make_unique<FCTShowFrame>());
+    auto stop = std::make_unique<FCTDoAction>();
+    stop->addAction(std::make_unique<FActionStop>());
+    clip->addObject(std::move(stop));
+    clip->addObject(std::make_unique<FCTShowFrame>());
+    const std::uint16_t clipId = clip->characterId();
+    movie.addObject(std::move(clip));
+
+    movie.addObject(std::make_unique<FCTFrameLabel>(FString("sf0")));
+    movie.addObject(FCTPlaceObject2::place(1, clipId, std::nullopt, nullptr, FString("s0")));
+    movie.addObject(FCTPlaceObject2::place(2, buttonId));
+    movie.addObject(std::make_unique<FCTShowFrame>());
+    movie.addObject(std::make_unique<FCTRemoveObject2>(1));
+    movie.addObject(std::make_unique<FCTShowFrame>());
+}
+
+TEST_F(MovieTest, EveryTagKindReadsBackWithConsistentLengthsAndDefinitionsBeforeUse)
+{
+    TempDir dir;
+    const fs::path path = dir.path() / "every.swf";
+    Bytes jpeg = hex("FF D8 FF E0 00 10 4A 46 49 46 00 01 01 00 00 01 00 01 00 00 FF D9");
+    jpeg.insert(jpeg.end() - 2, 300, 0x55);
+
+    FObjCollection movie;
+    buildEveryTag(movie, jpeg);
+    EXPECT_EQ(movie.frameCount(), 3u);
+    movie.writeMovie(path.string(), 11000, 8000, 12);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"every.swf"}) << "no temporary file is left";
+
+    const swftest::SwfWalker swf = swftest::SwfWalker::fromFile(path.string());
+    EXPECT_EQ(swf.header().signature, "FWS");
+    EXPECT_EQ(swf.header().version, 4u);
+    EXPECT_EQ(swf.header().size, 21u);
+    EXPECT_EQ(swf.header().frame.xmax, 11000);
+    EXPECT_EQ(swf.header().frame.ymax, 8000);
+    EXPECT_EQ(swf.header().frameRate, 12 << 8);
+    EXPECT_EQ(swf.header().frameCount, 3);
+    EXPECT_EQ(swf.showFrames(0), 3u);
+
+    std::set<std::uint16_t> codes;
+    for (const swftest::Tag& tag : swf.tags()) {
+        codes.insert(tag.code);
+        if (tag.code == 39) {
+            const auto body = swf.body(tag);
+            const std::uint16_t id = static_cast<std::uint16_t>(body[0] | body[1] << 8);
+            EXPECT_EQ(body[2] | body[3] << 8, static_cast<int>(swf.showFrames(id))) << "sprite frame count";
+            EXPECT_EQ(swf.showFrames(id), 3u);
+        }
+        if (tag.code == 20 || tag.code == 36) {
+            EXPECT_TRUE(tag.longHeader) << "lossless bitmaps always take the long header";
+        }
+        if (tag.code == 21) {
+            const auto body = swf.body(tag);
+            EXPECT_TRUE(std::equal(jpeg.begin(), jpeg.end(), body.begin() + 6)) << "the JPEG file, unchanged";
+        }
+    }
+    const std::set<std::uint16_t> expected = {0, 1, 5, 9, 12, 20, 21, 26, 28, 32, 33, 34, 36, 37, 39, 43, 48};
+    EXPECT_EQ(codes, expected);
+
+    EXPECT_TRUE(swf.undefinedReferences().empty());
+    std::set<std::uint16_t> referenced;
+    for (const swftest::CharacterUse& use : swf.characterUses()) {
+        if (!use.defines)
+            referenced.insert(use.id);
+    }
+    EXPECT_EQ(referenced, (std::set<std::uint16_t>{1, 2, 4, 6, 7, 8, 9}))
+        << "font, edit text, bitmap fill, shape, "
+           "text, button, clip";
+
+    // The same collection in memory gives the same bytes.
+    EXPECT_EQ(movie.movieBytes(11000, 8000, 12), swf.bytes());
+}
+
+TEST_F(MovieTest, TheWalkerNoticesAReferenceBeforeItsDefinition)
+{
+    FObjCollection movie;
+    auto sprite = std::make_unique<FDTSprite>();
+    movie.addObject(FCTPlaceObject2::place(1, sprite->characterId()));
+    movie.addObject(std::move(sprite));
+    const swftest::SwfWalker swf(movie.movieBytes(100, 100, 1));
+    EXPECT_EQ(swf.undefinedReferences(), std::vector<std::uint16_t>{1});
+}
+
+TEST_F(MovieTest, ALargeStageWidensTheHeaderRectangle)
+{
+    FObjCollection movie;
+    movie.addObject(std::make_unique<FCTShowFrame>());
+    const swftest::SwfWalker swf(movie.movieBytes(2000 * 20, 1500 * 20, 25));
+    EXPECT_EQ(swf.header().frame.nbits, 17u);
+    EXPECT_EQ(swf.header().frame.xmax, 40000);
+    EXPECT_EQ(swf.header().frame.ymax, 30000);
+    EXPECT_EQ(swf.header().frameRate, 25 << 8);
+    EXPECT_EQ(swf.header().frameCount, 1);
+    EXPECT_EQ(swf.header().size, 22u);
+}
+
+TEST_F(MovieTest, AnExistingFileIsReplacedOnlyByACompleteMovie)
+{
+    TempDir dir;
+    const fs::path path = dir.path() / "show.swf";
+    writeText(path, "old movie");
+
+    FObjCollection movie;
+    movie.addObject(std::make_unique<FCTShowFrame>());
+    movie.writeMovie(path.string(), 11000, 8000, 12);
+    EXPECT_EQ(contentOf(path).size(), 25u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.swf"});
+}
+
+TEST_F(MovieTest, AnOutputThatCannotBeCreatedRaisesAnErrorNamingThePath)
+{
+    TempDir dir;
+    FObjCollection movie;
+    const std::string missing = (dir.path() / "no-such-folder" / "show.swf").string();
+    try {
+        movie.writeMovie(missing, 100, 100, 12);
+        ADD_FAILURE() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(missing));
+        EXPECT_THAT(e.what(), HasSubstr("No such file or directory"));
+    }
+
+    // A folder where the movie should go: nothing replaces it and nothing is left behind.
+    fs::create_directory(dir.path() / "taken");
+    try {
+        movie.writeMovie((dir.path() / "taken").string(), 100, 100, 12);
+        ADD_FAILURE() << "no error";
+    } catch (const WriteError& e) {
+        EXPECT_THAT(e.what(), HasSubstr((dir.path() / "taken").string()));
+    }
+    EXPECT_TRUE(fs::is_directory(dir.path() / "taken"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"taken"});
+}
+
+TEST_F(MovieTest, AFailedWriteLeavesTheOldFileAsItWas)
+{
+    TempDir dir;
+    const fs::path path = dir.path() / "show.swf";
+    writeText(path, "old movie");
+
+    FObjCollection movie;
+    movie.addObject(std::make_unique<FDTDefineBitsJPEG2>(Bytes(100000, 0xAB)));
+    movie.addObject(std::make_unique<FCTShowFrame>());
+
+    // Files of this process may not grow beyond 4 KiB while the movie is written.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        movie.writeMovie(path.string(), 11000, 8000, 12);
+    } catch (const WriteError& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_THAT(message, HasSubstr(path.string()));
+    EXPECT_THAT(message, HasSubstr("File too large"));
+    EXPECT_EQ(contentOf(path), "old movie");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.swf"}) << "the temporary file is removed";
+}
+
+} // namespace
