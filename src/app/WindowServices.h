@@ -1,0 +1,32 @@
+// What the main window needs from the rest of the program: the export run and the production
+// manager. Handed in by whoever opens the window.
+#pragma once
+
+#include "app/FileDialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the window shows of a loaded production.
+struct ProductionInfo {
+    std::int16_t width = 0;
+    std::int16_t height = 0;
+    std::uint8_t playCount = 0;
+};
+
+struct WindowServices {
+    // The export run: loads the design file `source` and writes the movie to `destination`. May throw.
+    std::function<int(const std::string& source, const std::string& destination)> exportRun;
+    // After a run: the production the manager holds, or nothing when none was loaded.
+    std::function<std::optional<ProductionInfo>()> loadedProduction;
+    // Sets the production manager's design file path.
+    std::function<void(const std::string& path)> setDesignPath;
+    // The open and save dialogs; empty for the toolkit's native file chooser.
+    FileDialog fileDialog;
+};
+
+} // namespace app

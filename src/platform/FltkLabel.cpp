@@ -1,0 +1,27 @@
+#include "platform/FltkLabel.h"
+
+namespace platform {
+
+std::string literalLabel(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (char c : utf8) {
+        out += c;
+        if (c == '@')
+            out += '@';
+    }
+    return out;
+}
+
+} // namespace platform
+
+namespace platform {
+
+void TextLabel::draw()
+{
+    draw_box();
+    draw_label(x(), y(), w(), h(), align());
+}
+
+} // namespace platform

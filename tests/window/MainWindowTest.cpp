@@ -1,0 +1,433 @@
+#include "WindowTestSupport.h"
+
+#include "app/MainWindow.h"
+#include "app/WindowWidgets.h"
+#include "platform/DialogFont.h"
+#include "platform/MessageBox.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/fl_draw.H>
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+using windowtest::FakeExport;
+using windowtest::ScriptedDialog;
+using windowtest::shownText;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { window = std::make_unique<app::MainWindow>(fake.services(dialog)); }
+    void TearDown() override
+    {
+        window.reset();
+        Fl::wait(0); // let the display forget the window
+    }
+
+    const app::MainWindowControls& c() const { return window->controls(); }
+    void choose(const std::string& path)
+    {
+        dialog.answers.push_back(path);
+        c().selectInputBtn->do_callback();
+    }
+
+    ScriptedDialog dialog;
+    FakeExport fake;
+    platform::RecordingMessageBoxes boxes;
+    platform::ScopedMessageBoxBackend boxesInForce{boxes};
+    std::unique_ptr<app::MainWindow> window;
+};
+
+TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
+{
+    EXPECT_STREQ(window->label(), "Vemo Exporter for Flash 5.1.3");
+    EXPECT_EQ(window->w(), 588);
+    EXPECT_EQ(window->h(), 359);
+    EXPECT_EQ(window->color(), fl_rgb_color(192, 192, 192));
+    EXPECT_EQ(window->resizable(), nullptr);
+
+    // w and h of 0: a label sized to its text.
+    struct Expected {
+        const char* name;
+        Fl_Widget* widget;
+        const char* text;
+        int x, y, w, h;
+        bool visible;
+        bool active;
+    };
+    const Expected expected[] = {
+        {"Label1", c().label1, "Input File (Vemo design .vmd):", 18, 8, 0, 0, true, true},
+        {"inputFileLabel", c().inputFileLabel, "", 40, 32, 0, 0, true, true},
+        {"selectInputBtn", c().selectInputBtn, "Change...", 464, 8, 75, 25, true, true},
+        {"Label2", c().label2, "Output File - Flash (SWF):", 18, 56, 0, 0, true, true},
+        {"outputFileLabel", c().outputFileLabel, "", 40, 80, 0, 0, true, true},
+        {"selectOutputBtn", c().selectOutputBtn, "Change", 368, 124, 51, 21, false, true},
+        {"Bevel1", c().bevel1, nullptr, 8, 97, 417, 7, true, true},
+        {"Label7", c().label7, "Status:", 32, 112, 0, 0, true, true},
+        {"statusLabel", c().statusLabel, "idle", 80, 112, 0, 0, true, true},
+        {"exportBtn", c().exportBtn, "Export", 464, 104, 75, 25, true, true},
+        {"closeBtn", c().closeBtn, "Close", 464, 136, 75, 25, true, true},
+        {"Label4", c().label4, "Width:", 34, 136, 0, 0, true, true},
+        {"widthLabel", c().widthLabel, "<not loaded>", 80, 136, 0, 0, true, true},
+        {"Label5", c().label5, "Height:", 31, 160, 0, 0, true, true},
+        {"heightLabel", c().heightLabel, "<not loaded>", 80, 160, 0, 0, true, true},
+        {"Label6", c().label6, "Play Count:", 11, 184, 0, 0, true, true},
+        {"countLabel", c().countLabel, "<not loaded>", 80, 184, 0, 0, true, true},
+        {"Label3", c().label3, "Output Type:", 130, 176, 0, 0, false, true},
+        {"outputTypeList", c().outputTypeList, nullptr, 232, 180, 297, 21, false, true},
+        {"Memo1", c().memo1, nullptr, 16, 216, 361, 73, true, true},
+        {"Shape1", c().shape1, nullptr, 400, 208, 137, 137, true, true},
+        {"Image1", c().image1, nullptr, 408, 216, 121, 121, true, true},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        ASSERT_NE(e.widget, nullptr);
+        EXPECT_EQ(e.widget->parent(), window.get());
+        EXPECT_EQ(e.widget->x(), e.x);
+        EXPECT_EQ(e.widget->y(), e.y);
+        if (e.text) {
+            EXPECT_EQ(shownText(e.widget), e.text);
+        }
+        if (e.w) {
+            EXPECT_EQ(e.widget->w(), e.w);
+            EXPECT_EQ(e.widget->h(), e.h);
+        } else {
+            // The whole text fits, with nothing to spare; an empty label is as wide as a space.
+            fl_font(e.widget->labelfont(), e.widget->labelsize());
+            int w = 0;
+            int h = 0;
+            fl_measure(*e.text ? e.widget->label() : " ", w, h);
+            EXPECT_EQ(e.widget->w(), w);
+            EXPECT_EQ(e.widget->h(), h);
+            EXPECT_GE(h, 12);
+            EXPECT_EQ(e.widget->labelfont(), platform::dialogFont());
+            EXPECT_EQ(e.widget->labelsize(), 11);
+        }
+        EXPECT_EQ(e.widget->visible() != 0, e.visible);
+        EXPECT_EQ(e.widget->active() != 0, e.active);
+    }
+    EXPECT_TRUE(c().label7->align() & FL_ALIGN_RIGHT);
+    EXPECT_EQ(c().outputTypeList->size(), 2); // one entry and the list's end
+    EXPECT_STREQ(c().outputTypeList->text(0), "Flash SWF format");
+    EXPECT_EQ(c().outputTypeList->value(), 0);
+    EXPECT_NE(c().memo1->text().find('\n'), std::string::npos) << "a two-line notice";
+    EXPECT_TRUE(window->inputChosen());
+    EXPECT_TRUE(window->outputChosen());
+    // The manager starts with an empty design path.
+    EXPECT_EQ(fake.designPaths, std::vector<std::string>{""});
+}
+
+TEST_F(MainWindowTest, TabMovesThroughTheVisibleControlsInOrder)
+{
+    windowtest::showAndSettle(*window);
+    ASSERT_TRUE(c().selectInputBtn->take_focus());
+    const Fl_Widget* order[] = {c().exportBtn, c().closeBtn, c().memo1, c().selectInputBtn, c().exportBtn};
+    for (const Fl_Widget* next : order) {
+        windowtest::pressKey(*window, FL_Tab);
+        EXPECT_EQ(Fl::focus(), next) << (Fl::focus() ? shownText(Fl::focus()) : "nothing");
+    }
+}
+
+TEST_F(MainWindowTest, ChoosingADesignFileSetsBothPaths)
+{
+    struct Case {
+        const char* chosen;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"/work/designs/Show.VMD", "/work/designs/Show.swf"},
+        {"/home/a b/intro.vmd", "/home/a b/intro.swf"},
+        {"mixed.VmD", "mixed.swf"},
+        {".vmd", ".swf"},
+        {"/mail@host/x.vmd", "/mail@host/x.swf"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        choose(k.chosen);
+        EXPECT_EQ(shownText(c().inputFileLabel), k.chosen);
+        EXPECT_EQ(shownText(c().outputFileLabel), k.output);
+        EXPECT_EQ(window->inputText(), k.chosen);
+        EXPECT_EQ(window->outputText(), k.output);
+        EXPECT_TRUE(c().exportBtn->active());
+        // The labels grow with the paths.
+        for (const Fl_Widget* label : {c().inputFileLabel, c().outputFileLabel}) {
+            fl_font(label->labelfont(), label->labelsize());
+            int w = 0;
+            int h = 0;
+            fl_measure(label->label(), w, h);
+            EXPECT_EQ(label->w(), w);
+            EXPECT_GT(w, 15); // more than the space an empty label keeps
+        }
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_FALSE(dialog.requests.empty());
+    const app::FileDialogRequest& r = dialog.requests.front();
+    EXPECT_EQ(r.kind, app::FileDialogRequest::Kind::Open);
+    EXPECT_EQ(r.filterName, "Vemo Movie Files");
+    EXPECT_EQ(r.pattern, "*.vmd");
+}
+
+TEST_F(MainWindowTest, AWrongExtensionIsRefusedAndTheDialogShownAgain)
+{
+    dialog.answers = {"/tmp/notes.txt", "vmd", "/tmp/show.vmx", "/tmp/Show.vmd"};
+    c().selectInputBtn->do_callback();
+    EXPECT_EQ(dialog.requests.size(), 4u);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    for (const auto& box : boxes.shown) {
+        EXPECT_EQ(box.text, "File must have a .vmd extension");
+        EXPECT_EQ(box.caption, "Incorrect Extension");
+        EXPECT_EQ(box.style.buttons, platform::MbButtons::Ok);
+    }
+    EXPECT_EQ(shownText(c().inputFileLabel), "/tmp/Show.vmd");
+    EXPECT_EQ(shownText(c().outputFileLabel), "/tmp/Show.swf");
+}
+
+TEST_F(MainWindowTest, CancellingTheDialogChangesNothing)
+{
+    choose("/tmp/first.vmd");
+    fake.production = app::ProductionInfo{320, 200, 1};
+    c().exportBtn->do_callback();
+    ASSERT_EQ(shownText(c().statusLabel), "complete");
+
+    // Cancelled at once, and cancelled after a refused name.
+    const std::deque<std::optional<std::string>> attempts[] = {{std::nullopt}, {"x.txt", std::nullopt}};
+    for (const auto& answers : attempts) {
+        dialog.answers = answers;
+        c().selectInputBtn->do_callback();
+        EXPECT_EQ(shownText(c().inputFileLabel), "/tmp/first.vmd");
+        EXPECT_EQ(shownText(c().outputFileLabel), "/tmp/first.swf");
+        EXPECT_EQ(shownText(c().statusLabel), "complete");
+        EXPECT_TRUE(dialog.answers.empty());
+    }
+    // A file chosen after all sets the status back to idle; the results stay.
+    choose("/tmp/second.vmd");
+    EXPECT_EQ(shownText(c().statusLabel), "idle");
+    EXPECT_EQ(shownText(c().widthLabel), "320");
+}
+
+TEST_F(MainWindowTest, ExportShowsTheProductionsSize)
+{
+    struct Case {
+        app::ProductionInfo production;
+        const char* width;
+        const char* height;
+        const char* count;
+    };
+    const Case cases[] = {
+        {{640, 480, 3}, "640", "480", "3"},
+        {{-32768, 32767, 255}, "-32768", "32767", "255"},
+        {{0, -1, 0}, "0", "-1", "0"},
+    };
+    choose("/tmp/Show.vmd");
+    for (const Case& k : cases) {
+        fake.production = k.production;
+        c().exportBtn->do_callback();
+        EXPECT_EQ(shownText(c().statusLabel), "complete");
+        EXPECT_EQ(shownText(c().widthLabel), k.width);
+        EXPECT_EQ(shownText(c().heightLabel), k.height);
+        EXPECT_EQ(shownText(c().countLabel), k.count);
+    }
+    ASSERT_EQ(fake.runs.size(), 3u);
+    EXPECT_EQ(fake.runs[0], std::make_pair(std::string("/tmp/Show.vmd"), std::string("/tmp/Show.swf")));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, StatusReadsProcessingOnScreenWhileTheRunBlocks)
+{
+    windowtest::showAndSettle(*window);
+    const int statusX = c().statusLabel->x();
+    const int statusY = c().statusLabel->y();
+    // The rightmost column of ink in the status area, read back from the display.
+    auto inkRight = [&] {
+        const windowtest::Pixels p = windowtest::readWindow(*window, statusX, statusY, 120, 13);
+        int right = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (!p.rgb.empty() && p.at(x, y) != 0xC0C0C0 && x > right)
+                    right = x;
+        return right;
+    };
+    const int idleRight = inkRight();
+    int duringRight = -1;
+    std::string duringText;
+    fake.duringRun = [&] {
+        duringText = shownText(c().statusLabel);
+        duringRight = inkRight();
+    };
+    c().exportBtn->do_callback();
+    EXPECT_EQ(duringText, "processing...");
+    EXPECT_GT(idleRight, 5);
+    EXPECT_GT(duringRight, idleRight + 20) << "the wider word is on the screen";
+    EXPECT_EQ(shownText(c().statusLabel), "idle");
+}
+
+TEST_F(MainWindowTest, ExportWithoutAProductionReturnsToIdleAndKeepsTheLastResult)
+{
+    choose("/tmp/good.vmd");
+    fake.production = app::ProductionInfo{550, 400, 2};
+    c().exportBtn->do_callback();
+    choose("/tmp/broken.vmd");
+    fake.production.reset();
+    c().exportBtn->do_callback();
+    EXPECT_EQ(shownText(c().statusLabel), "idle");
+    EXPECT_EQ(shownText(c().widthLabel), "550");
+    EXPECT_EQ(shownText(c().heightLabel), "400");
+    EXPECT_EQ(shownText(c().countLabel), "2");
+}
+
+TEST_F(MainWindowTest, AFailedRunIsReportedAndTheStatusReturnsToIdle)
+{
+    struct Case {
+        std::function<void()> fail;
+        std::string expectedText;
+    };
+    const Case cases[] = {
+        {[] { throw std::runtime_error("Cannot write /tmp/out.swf"); },
+         "Export to SWF failed:\n\nCannot write /tmp/out.swf"},
+        {[] { throw 42; }, "Export to SWF failed due to an unknown reason."},
+    };
+    choose("/tmp/Show.vmd");
+    for (const Case& k : cases) {
+        boxes.shown.clear();
+        fake.production = app::ProductionInfo{1, 2, 3};
+        fake.duringRun = k.fail;
+        c().exportBtn->do_callback();
+        EXPECT_EQ(shownText(c().statusLabel), "idle");
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Export failed");
+        EXPECT_EQ(boxes.shown[0].text, k.expectedText);
+        EXPECT_EQ(boxes.shown[0].style.icon, platform::MbIcon::Error);
+        EXPECT_EQ(shownText(c().widthLabel), "<not loaded>");
+    }
+    // The window is still usable afterwards.
+    fake.duringRun = nullptr;
+    c().exportBtn->do_callback();
+    EXPECT_EQ(shownText(c().statusLabel), "complete");
+}
+
+TEST_F(MainWindowTest, ExportBeforeChoosingAFileRunsWithEmptyPaths)
+{
+    c().exportBtn->do_callback();
+    ASSERT_EQ(fake.runs.size(), 1u);
+    EXPECT_EQ(fake.runs[0], std::make_pair(std::string(), std::string()));
+    EXPECT_EQ(shownText(c().statusLabel), "idle");
+}
+
+TEST_F(MainWindowTest, TwoExportsInARowUseTheirOwnFiles)
+{
+    fake.production = app::ProductionInfo{100, 100, 1};
+    choose("/work/a/intro.vmd");
+    c().exportBtn->do_callback();
+    choose("/work/b/Finale.VMD");
+    c().exportBtn->do_callback();
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"/work/a/intro.vmd", "/work/a/intro.swf"},
+        {"/work/b/Finale.VMD", "/work/b/Finale.swf"},
+    };
+    EXPECT_EQ(fake.runs, expected);
+}
+
+TEST_F(MainWindowTest, TheHiddenOutputControlsKeepTheirBehaviour)
+{
+    choose("/tmp/Show.vmd");
+    dialog.answers = {"/tmp/elsewhere.swf", "/tmp/again.swf"};
+    c().selectOutputBtn->do_callback();
+    EXPECT_EQ(shownText(c().outputFileLabel), "/tmp/elsewhere.swf");
+    EXPECT_TRUE(window->outputChosen());
+    c().selectOutputBtn->do_callback();
+    ASSERT_EQ(dialog.requests.size(), 3u);
+    const app::FileDialogRequest& save = dialog.requests[1];
+    EXPECT_EQ(save.kind, app::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(save.filterName, "Flash File (SWF)");
+    EXPECT_EQ(save.pattern, "*.swf");
+    EXPECT_EQ(save.defaultExtension, "swf");
+    EXPECT_EQ(save.fileName, "");
+    EXPECT_EQ(dialog.requests[2].fileName, "/tmp/elsewhere.swf");
+
+    // Another output type forgets the output file until one is chosen again.
+    c().outputTypeList->do_callback();
+    EXPECT_FALSE(window->outputChosen());
+    EXPECT_FALSE(c().exportBtn->active());
+    EXPECT_EQ(shownText(c().outputFileLabel), "<none>");
+    dialog.answers = {std::nullopt};
+    c().selectOutputBtn->do_callback();
+    EXPECT_EQ(dialog.requests.back().fileName, "");
+    EXPECT_FALSE(c().exportBtn->active());
+    // A design file chosen meanwhile does not enable Export without an output file.
+    choose("/tmp/Other.vmd");
+    EXPECT_FALSE(c().exportBtn->active());
+    dialog.answers = {"/tmp/final.swf"};
+    c().selectOutputBtn->do_callback();
+    EXPECT_TRUE(c().exportBtn->active());
+    EXPECT_EQ(shownText(c().outputFileLabel), "/tmp/final.swf");
+}
+
+TEST_F(MainWindowTest, RealClicksReachTheButtons)
+{
+    windowtest::showAndSettle(*window);
+    dialog.answers = {"/tmp/Clicked.vmd"};
+    windowtest::clickInWindow(*window, 464 + 37, 8 + 12);
+    EXPECT_TRUE(windowtest::pumpUntil([&] { return window->inputText() == "/tmp/Clicked.vmd"; }));
+
+    fake.production = app::ProductionInfo{800, 600, 9};
+    windowtest::clickInWindow(*window, 464 + 37, 104 + 12);
+    EXPECT_TRUE(windowtest::pumpUntil([&] { return !fake.runs.empty(); }));
+    EXPECT_EQ(shownText(c().widthLabel), "800");
+
+    // A click on the hidden Change button's place does nothing.
+    windowtest::clickInWindow(*window, 368 + 25, 124 + 10);
+    windowtest::pumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(dialog.requests.size(), 1u);
+
+    windowtest::clickInWindow(*window, 464 + 37, 136 + 12);
+    EXPECT_TRUE(windowtest::pumpUntil([&] { return !window->shown(); }));
+}
+
+TEST_F(MainWindowTest, ScreenshotShowsThePictureAndTheControls)
+{
+    choose("/tmp/Show.vmd");
+    fake.production = app::ProductionInfo{640, 480, 1};
+    c().exportBtn->do_callback();
+    windowtest::showAndSettle(*window);
+    const windowtest::Pixels shot = windowtest::readWindow(*window, 0, 0, window->w(), window->h());
+    ASSERT_EQ(shot.rgb.size(), static_cast<std::size_t>(window->w() * window->h() * 3));
+    windowtest::writePng(shot, VEMO_BINARY_DIR "/window-screenshot.png");
+
+    auto coloursIn = [&](int x0, int y0, int w, int h) {
+        std::set<std::uint32_t> colours;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                colours.insert(shot.at(x, y));
+        return colours.size();
+    };
+    EXPECT_GE(coloursIn(408, 216, 121, 121), 8u) << "the picture";
+    EXPECT_GE(coloursIn(464, 8, 75, 153), 3u) << "the buttons";
+    EXPECT_GE(coloursIn(11, 8, 300, 190), 2u) << "the labels";
+    EXPECT_GE(coloursIn(16, 216, 361, 73), 3u) << "the notice";
+
+    // Text stands where its label is placed: the first ink of "Input File" and of "Status:".
+    auto firstInk = [&](int x0, int y0, int h) {
+        for (int x = x0 - 4; x < x0 + 20; ++x)
+            for (int y = y0; y < y0 + h; ++y)
+                if (shot.at(x, y) != 0xC0C0C0u)
+                    return x;
+        return -1;
+    };
+    EXPECT_NEAR(firstInk(18, 8, 13), 18.5, 0.5);
+    EXPECT_NEAR(firstInk(32, 112, 13), 32.5, 0.5);
+
+    // The dialog face, the frame around the picture, and the rule's two lines.
+    EXPECT_EQ(shot.at(300, 40), 0xC0C0C0u);
+    EXPECT_EQ(shot.at(401, 209), 0x000000u);
+    EXPECT_EQ(shot.at(405, 300), 0xFFFFFFu);
+    EXPECT_EQ(shot.at(100, 102), 0x808080u);
+    EXPECT_EQ(shot.at(100, 103), 0xFFFFFFu);
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+// Helpers for driving windows without a person, on the virtual display the test run starts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/FileDialog.h"
+#include "app/WindowServices.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Fl_Window;
+class Fl_Widget;
+
+namespace windowtest {
+
+// Runs the event loop until `done` holds or `seconds` pass; answers done().
+bool pumpUntil(const std::function<bool()>& done, double seconds = 5.0);
+
+// Shows the window and waits until the display has drawn it.
+void showAndSettle(Fl_Window& window);
+
+// Sends real input to the display through xdotool: a left click at (x, y) inside the window.
+void clickInWindow(const Fl_Window& window, int x, int y);
+
+// The window's pixels as RGB rows, read back from the display.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::uint32_t at(int x, int y) const; // 0xRRGGBB
+};
+Pixels readWindow(Fl_Window& window, int x, int y, int w, int h);
+void writePng(const Pixels& pixels, const std::string& path);
+
+// The label a widget shows, with the toolkit's doubled "@" undone.
+std::string shownText(const Fl_Widget* widget);
+
+// Presses a key in the window as the display would deliver it.
+void pressKey(Fl_Window& window, int key);
+
+// Answers file dialogs from a queue and records what each asked for.
+struct ScriptedDialog {
+    std::deque<std::optional<std::string>> answers;
+    std::vector<app::FileDialogRequest> requests;
+    app::FileDialog hook()
+    {
+        return [this](const app::FileDialogRequest& request) -> std::optional<std::string> {
+            requests.push_back(request);
+            if (answers.empty())
+                return std::nullopt;
+            auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        };
+    }
+};
+
+// Stands in for the export run and the production manager.
+struct FakeExport {
+    std::vector<std::pair<std::string, std::string>> runs;
+    std::vector<std::string> designPaths;
+    std::optional<app::ProductionInfo> production;
+    std::function<void()> duringRun; // called inside each run
+    app::WindowServices services(ScriptedDialog& dialog)
+    {
+        app::WindowServices s;
+        s.exportRun = [this](const std::string& source, const std::string& destination) {
+            runs.emplace_back(source, destination);
+            if (duringRun)
+                duringRun();
+            return 0;
+        };
+        s.loadedProduction = [this] { return production; };
+        s.setDesignPath = [this](const std::string& path) { designPaths.push_back(path); };
+        s.fileDialog = dialog.hook();
+        return s;
+    }
+};
+
+} // namespace windowtest
