@@ -161,3 +161,21 @@ void ProductionManager::deleteScene(Scene* scene)
 }
 
 } // namespace model
+
+// INTEG SHIM
+#include "ufos/ObjInputStream.h"
+#include "model/StreamClasses.h"
+namespace model {
+bool ProductionManager::open()
+{
+    registerStreamClasses();
+    ufos::ObjInputStream in(std::make_unique<ufos::FileInputStream>(path_), ufos::kDesignSignature);
+    if (!in.isValid()) return false;
+    in.readI32(); in.readI32(); in.readI16();
+    auto p = in.take(in.readObjectAs<Production>());
+    if (!p) return false;
+    p->postLoad();
+    setProduction(std::move(p));
+    return true;
+}
+}

@@ -42,6 +42,7 @@ public:
     virtual void setOverride(Scene* scene) { overrideScene_ = scene; }
     virtual void startScene(Scene* scene);
     virtual Production* production() const { return production_.get(); }
+    virtual bool open(); // INTEG SHIM
     // Installs the production, leaving the modified flag as it was.
     virtual void setProduction(std::unique_ptr<Production> production);
     // Destroys the old production, installs the new one and shows its first scene; answers the
