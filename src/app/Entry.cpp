@@ -2,6 +2,9 @@
 
 #include "app/CommandLine.h"
 #include "app/ExportRun.h"
+#include "app/Window.h"
+#include "model/Production.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "swf/SwfProductionManager.h"
 
@@ -38,6 +41,34 @@ int runExport(const Command& command)
     return manager.production() ? 0 : 1;
 }
 
+int runWindowMode()
+{
+    if (!platform::openDisplay()) {
+        std::fprintf(stderr, "vemo2swf: no display to open the window on (is DISPLAY set?)\n%s", usage());
+        return 1;
+    }
+    swf::SwfProductionManager manager;
+    WindowServices services;
+    services.exportRun = [&manager](const std::string& source, const std::string& destination) {
+        return exportRun(manager, source, destination);
+    };
+    services.loadedProduction = [&manager]() -> std::optional<ProductionInfo> {
+        const model::Production* p = manager.production();
+        if (!p)
+            return std::nullopt;
+        int width = 0, height = 0;
+        p->getSize(width, height);
+        return ProductionInfo{static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), p->playCount()};
+    };
+    services.setDesignPath = [&manager](const std::string& path) { manager.setPath(path); };
+    try {
+        return runWindow(services);
+    } catch (const NoDisplayError& e) {
+        std::fprintf(stderr, "vemo2swf: %s\n%s", e.what(), usage());
+        return 1;
+    }
+}
+
 void showIncorrectParameters()
 {
     platform::messageBox(incorrectParametersText(), "Incorrect parameters",
@@ -63,8 +94,9 @@ int entry(int argc, char** argv)
     case Command::WrongSwitch:
         showIncorrectParameters();
         return 1;
-    case Command::Dump:
     case Command::Window:
+        return runWindowMode();
+    case Command::Dump:
         break;
     }
     std::fputs(usage(), stderr);

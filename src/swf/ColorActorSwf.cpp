@@ -177,9 +177,11 @@ void ShapeActorSwf::begin(int index)
         shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect(ox0, oy0, ox0 + W, oy0 + H));
         fill = shape->addSolidFillStyle(kWhite);
     } else {
-        oy0 = -(H / 2) - 40;
-        ox0 = -(W / 2) - 40;
-        shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect(ox0, oy0, ox0 + W + 80, oy0 + H + 80));
+        // The line is 80 twips wide: the bounds take in half of it on every side, and the points
+        // stay where they are in the box.
+        ox0 = -(W / 2);
+        oy0 = -(H / 2);
+        shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect(ox0 - 40, oy0 - 40, ox0 + W + 40, oy0 + H + 40));
         line = shape->addLineStyle(80, kWhite);
     }
     shape->finishStyleArrays();

@@ -194,8 +194,9 @@ TEST(ActorExport, PolygonClosesAndPolylineDoesNot)
             EXPECT_EQ(s.bounds.xmax, 140);
             ASSERT_EQ(s.records.size(), 4u); // move, three edges, no closing edge
             EXPECT_FALSE(s.closed);
-            EXPECT_EQ(s.records[0].x, -140);
-            EXPECT_EQ(s.records[0].y, -140);
+            // The points sit in the box as for a closed polygon; the bounds take in half the line.
+            EXPECT_EQ(s.records[0].x, -100);
+            EXPECT_EQ(s.records[0].y, -100);
         } else {
             EXPECT_EQ(s.fillTypes, std::vector<std::uint8_t>{0x00});
             EXPECT_EQ(s.bounds.xmin, -100);
