@@ -11,3 +11,19 @@ add_test(NAME e2e_player_selftest
     -DOUT=${PROJECT_BINARY_DIR}/e2e/player-selftest
     -P ${CMAKE_CURRENT_LIST_DIR}/player/selftest.cmake)
 set_tests_properties(e2e_player_selftest PROPERTIES LABELS e2e TIMEOUT 180)
+
+# The bundled example, exported by the program and played in the real player: shapes of every kind
+# moving, fading and changing colour, text, the common layers and the scene changes.
+add_test(NAME e2e_showcase_player
+  COMMAND ${CMAKE_COMMAND}
+    -DNODE=${VEMO_NODE}
+    -DHARNESS=${CMAKE_CURRENT_LIST_DIR}/player
+    -DEXE=$<TARGET_FILE:vemo2swf>
+    -DDESIGN=${PROJECT_SOURCE_DIR}/examples/showcase.vmd
+    -DCHECKS=${CMAKE_CURRENT_LIST_DIR}/showcase-checks.json
+    -DOUT=${PROJECT_BINARY_DIR}/e2e/showcase
+    -P ${CMAKE_CURRENT_LIST_DIR}/showcase.cmake)
+set_tests_properties(e2e_showcase_player PROPERTIES LABELS e2e TIMEOUT 300)
+if(TARGET test_e2e)
+  add_dependencies(test_e2e make_showcase)
+endif()

@@ -10,11 +10,16 @@
 //       {"expect": [{"x": 10, "y": 20, "rgb": [255, 0, 0], "tolerance": 2, "what": "red title"}]},
 //       {"expectNot": [{"x": 10, "y": 20, "rgb": [255, 255, 255], "what": "not blank"}]},
 //       {"mouseMove": [x, y]}, {"click": [x, y]},
+//       {"expectRegion": [{"x": 0, "y": 0, "w": 40, "h": 20, "rgb": [0, 0, 0], "tolerance": 60,
+//                          "atLeast": 5, "what": "text in its box"}]},
+//       {"expectNoneInRegion": [{"x": 0, "y": 30, "w": 40, "h": 10, "rgb": [0, 0, 0], "tolerance": 60}]},
 //       {"screenshot": "title.png"}
 //   ]}]}
 //
 // Coordinates are stage pixels; "tolerance" (default 0) is the largest difference allowed in each of
 // red, green and blue; "expectNot" passes when some channel differs by more than the tolerance.
+// "expectRegion" passes when at least "atLeast" (default 1) pixels of the rectangle match the colour,
+// "expectNoneInRegion" when none does.
 // Relative paths are relative to the checks file. Prints one line per check, saves a screenshot of
 // every failing step in DIR (default: beside the checks file), and exits with 1 when a check failed
 // or the player logged an error, 2 when the checks file or the harness is broken.
@@ -62,7 +67,27 @@ function checkColourTests(list, where) {
     });
 }
 
-const STEP_KINDS = ['at', 'frame', 'expect', 'expectNot', 'mouseMove', 'click', 'screenshot'];
+function checkRegionTests(list, where) {
+    if (!Array.isArray(list) || list.length === 0) throw new BadChecks(`${where}: expected a list of region checks`);
+    list.forEach((c, i) => {
+        const at = `${where}[${i}]`;
+        if (typeof c !== 'object' || c === null) throw new BadChecks(`${at}: expected an object`);
+        for (const key of Object.keys(c))
+            if (!['x', 'y', 'w', 'h', 'rgb', 'tolerance', 'atLeast', 'what'].includes(key))
+                throw new BadChecks(`${at}: unknown key "${key}"`);
+        if (![c.x, c.y].every(isPixel) || ![c.w, c.h].every((n) => Number.isInteger(n) && n > 0))
+            throw new BadChecks(`${at}: x, y, w and h must be whole stage pixels (w and h above 0)`);
+        if (!Array.isArray(c.rgb) || c.rgb.length !== 3 || !c.rgb.every(isByte))
+            throw new BadChecks(`${at}: rgb must be [r, g, b] with each 0 to 255`);
+        if (c.tolerance !== undefined && !isByte(c.tolerance)) throw new BadChecks(`${at}: tolerance must be 0 to 255`);
+        if (c.atLeast !== undefined && !(Number.isInteger(c.atLeast) && c.atLeast > 0))
+            throw new BadChecks(`${at}: atLeast must be a count above 0`);
+        if (c.what !== undefined && typeof c.what !== 'string') throw new BadChecks(`${at}: what must be a text`);
+    });
+}
+
+const STEP_KINDS = ['at', 'frame', 'expect', 'expectNot', 'expectRegion', 'expectNoneInRegion', 'mouseMove', 'click',
+    'screenshot'];
 
 // Validates the whole file before anything runs, so a mistake in a late step costs no browser time.
 function readChecks(file) {
@@ -96,6 +121,8 @@ function readChecks(file) {
                 if (!Number.isInteger(value) || value < 1) throw new BadChecks(`${at}: "frame" counts from 1`);
             } else if (kind === 'expect' || kind === 'expectNot') {
                 checkColourTests(value, `${at}.${kind}`);
+            } else if (kind === 'expectRegion' || kind === 'expectNoneInRegion') {
+                checkRegionTests(value, `${at}.${kind}`);
             } else if (kind === 'mouseMove' || kind === 'click') {
                 checkPoint(value, `${at}.${kind}`);
             } else if (typeof value !== 'string' || value === '') {
@@ -174,7 +201,25 @@ async function main() {
                     else if (kind === 'mouseMove') await player.mouseMove(...value);
                     else if (kind === 'click') await player.click(...value);
                     else if (kind === 'screenshot') await player.screenshot(rel(value));
-                    else {
+                    else if (kind === 'expectRegion' || kind === 'expectNoneInRegion') {
+                        for (const c of value) {
+                            const tolerance = c.tolerance ?? 0;
+                            let count = 0;
+                            for (let y = c.y; y < Math.min(c.y + c.h, movie.height); y++)
+                                for (let x = c.x; x < Math.min(c.x + c.w, movie.width); x++)
+                                    if (within(await player.pixel(x, y), c.rgb, tolerance)) count++;
+                            const need = kind === 'expectRegion' ? (c.atLeast ?? 1) : 0;
+                            const ok = kind === 'expectRegion' ? count >= need : count === 0;
+                            const want = kind === 'expectRegion' ? `at least ${need}` : 'none';
+                            const line = `${tag()} [${c.x},${c.y} ${c.w}x${c.h}]${c.what ? ` ${c.what}` : ''}: ` +
+                                `${count} pixels near ${hex(c.rgb)}${tolerance ? ` ±${tolerance}` : ''}, want ${want}`;
+                            if (ok) pass(line);
+                            else {
+                                fail(line);
+                                stepFailed = true;
+                            }
+                        }
+                    } else {
                         for (const c of value) {
                             const tolerance = c.tolerance ?? 0;
                             const seen = await player.pixel(c.x, c.y);

@@ -1,0 +1,30 @@
+#include "model/ActorGroup.h"
+#include "model/EllipseActor.h"
+#include "model/RectangleActor.h"
+#include "model/MultiLineTextActor.h"
+#include "model/ShapeActor.h"
+#include "model/TextActor.h"
+#include "swf/ActorGroupSwf.h"
+#include "swf/ColorActorSwf.h"
+#include "swf/TextActorSwf.h"
+
+namespace swf {
+
+std::unique_ptr<ActorSwf> makeActorExport(model::Actor& actor)
+{
+    if (auto* group = dynamic_cast<model::ActorGroup*>(&actor))
+        return std::make_unique<ActorGroupSwf>(*group);
+    if (auto* rectangle = dynamic_cast<model::RectangleActor*>(&actor))
+        return std::make_unique<RectangleActorSwf>(*rectangle);
+    if (auto* ellipse = dynamic_cast<model::EllipseActor*>(&actor))
+        return std::make_unique<EllipseActorSwf>(*ellipse);
+    if (auto* shape = dynamic_cast<model::ShapeActor*>(&actor))
+        return std::make_unique<ShapeActorSwf>(*shape);
+    if (auto* text = dynamic_cast<model::TextActor*>(&actor))
+        return std::make_unique<TextActorSwf>(*text);
+    if (auto* multi = dynamic_cast<model::MultiLineTextActor*>(&actor))
+        return std::make_unique<MultiLineTextActorSwf>(*multi);
+    return nullptr;
+}
+
+} // namespace swf

@@ -1,0 +1,195 @@
+#include "swf/ActorSwf.h"
+
+#include "flash/FObjCollection.h"
+#include "model/Actor.h"
+#include "model/DesignActor.h"
+#include "model/DesignLayer.h"
+#include "model/Layer.h"
+#include "swf/ActorGroupSwf.h"
+#include "swf/ExportContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace swf {
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+
+// The alpha of an intensity in hundredths of a percent; intensities outside 0 … 10000 are clamped.
+std::uint8_t alphaOf(std::int16_t intensity)
+{
+    const int clamped = std::clamp<int>(intensity, 0, 10000);
+    return static_cast<std::uint8_t>(clamped * 255 / 10000);
+}
+} // namespace
+
+std::string ActorSwf::uniqueName(const model::Actor& object) const
+{
+    return uniqueActorName(object);
+}
+
+void ActorSwf::start(std::unique_ptr<flash::FDT> definition, int index)
+{
+    setDefinition(std::move(definition), index);
+    place(true);
+}
+
+void ActorSwf::setDefinition(std::unique_ptr<flash::FDT> definition, int index)
+{
+    definition_ = definition.get();
+    index_ = index;
+    if (!definition)
+        return;
+    if (parent_)
+        parent_->addDefinition(std::move(definition));
+    else
+        exportContext().movie->addObject(std::move(definition));
+}
+
+void ActorSwf::place(bool first)
+{
+    if (parent_) {
+        parent_->placeChild(*this, first);
+        return;
+    }
+    // A scene: its block in the main timeline, written once.
+    std::unique_ptr<flash::FCTPlaceObject2> p = makePlacement(first);
+    if (!p)
+        return;
+    flash::FObjCollection& movie = *exportContext().movie;
+    const std::string i = std::to_string(index_);
+    movie.addObject(std::make_unique<flash::FCTFrameLabel>(flash::FString("sf" + i)));
+    movie.addObject(std::move(p));
+    auto stop = std::make_unique<flash::FCTDoAction>();
+    stop->addAction(std::make_unique<flash::FActionStop>());
+    movie.addObject(std::move(stop));
+    movie.addObject(std::make_unique<flash::FCTShowFrame>());
+    movie.addObject(std::make_unique<flash::FCTRemoveObject2>(static_cast<std::uint16_t>(depth())));
+    auto back = std::make_unique<flash::FCTDoAction>();
+    back->addAction(std::make_unique<flash::FActionPush>(flash::FString("mainplay")));
+    back->addAction(std::make_unique<flash::FActionGotoFrame2>(true));
+    movie.addObject(std::move(back));
+    movie.addObject(std::make_unique<flash::FCTShowFrame>());
+}
+
+std::unique_ptr<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
+{
+    if (!definition_)
+        return nullptr;
+    Transform t = computeTransform(first);
+    const auto depthValue = static_cast<std::uint16_t>(depth());
+    if (first) {
+        std::optional<flash::FString> name;
+        if (auto n = instanceName())
+            name = flash::FString(*n);
+        return flash::FCTPlaceObject2::place(depthValue, definition_->characterId(), t.matrix, std::move(t.colour),
+                                             name);
+    }
+    if (!t.matrix && !t.colour)
+        return nullptr;
+    return flash::FCTPlaceObject2::move(depthValue, t.matrix, std::move(t.colour));
+}
+
+void ActorSwf::naturalSize(int& width, int& height) const
+{
+    model::Point size = actor_.getSize();
+    width = size.x;
+    height = size.y;
+}
+
+void ActorSwf::currentPosition(float& x, float& y) const
+{
+    actor_.getCurrentPositionF(x, y);
+}
+
+void ActorSwf::currentSize(float& width, float& height) const
+{
+    actor_.getCurrentSizeF(width, height);
+}
+
+void ActorSwf::originOffset(int width, int height, int& ox, int& oy) const
+{
+    ox = -(width / 2);
+    oy = -(height / 2);
+}
+
+std::int32_t ActorSwf::toTwips(float pixels)
+{
+    const double v = static_cast<double>(pixels) * 20.0;
+    const double f = std::floor(v);
+    return static_cast<std::int32_t>(f) + ((v - f) >= 0.5 ? 1 : 0);
+}
+
+Transform ActorSwf::computeTransform(bool first)
+{
+    float x = 0, y = 0, w = 0, h = 0;
+    currentPosition(x, y);
+    currentSize(w, h);
+    const std::int32_t X = toTwips(x), Y = toTwips(y), W = toTwips(w), H = toTwips(h);
+
+    const int degrees = actor_.getRotation() + actor_.rotationOffset();
+    const float theta = static_cast<float>(degrees * 2 * kPi * (1.0 / 360));
+
+    int nw = 0, nh = 0;
+    naturalSize(nw, nh);
+    nw *= 20;
+    nh *= 20;
+    const float dx = static_cast<float>(nw != 0 ? nw : (W != 0 ? W : 1));
+    const float dy = static_cast<float>(nh != 0 ? nh : (H != 0 ? H : 1));
+    const float sx = static_cast<float>(W) / dx;
+    const float sy = static_cast<float>(H) / dy;
+
+    const double cosT = std::cos(static_cast<double>(theta));
+    const double sinT = std::sin(static_cast<double>(theta));
+    const float a = static_cast<float>(cosT * sx);
+    const float b = static_cast<float>(cosT * sy);
+    const float c = static_cast<float>(-sinT * sx);
+    const float e = static_cast<float>(sinT * sy);
+
+    int ox = 0, oy = 0;
+    if (dynamic_cast<const model::DesignLayer*>(&actor_) || dynamic_cast<const model::Layer*>(&actor_)) {
+        ox = oy = 0;
+    } else if (dynamic_cast<const model::DesignActor*>(&actor_)) {
+        model::Point p = actor_.getPosition();
+        ox = p.x * 20;
+        oy = p.y * 20;
+    } else {
+        originOffset(W, H, ox, oy);
+    }
+    const std::int32_t tx = X - ox;
+    const std::int32_t ty = Y - oy;
+    const bool hasScale = a != 1.0f || b != 1.0f;
+    const bool hasRotate = theta != 0.0f;
+
+    colour_.a = alphaOf(actor_.currentIntensity());
+
+    Transform t;
+    if (!parent_)
+        return t;
+    if (first || a != lastScaleX_ || b != lastScaleY_ || tx != lastX_ || ty != lastY_ || theta != lastAngle_) {
+        t.matrix = flash::FMatrix(hasScale || hasRotate, static_cast<std::int32_t>(a * 65536.0f),
+                                  static_cast<std::int32_t>(b * 65536.0f), hasRotate,
+                                  static_cast<std::int32_t>(c * 65536.0f), static_cast<std::int32_t>(e * 65536.0f),
+                                  tx, ty);
+        lastScaleX_ = a;
+        lastScaleY_ = b;
+        lastX_ = tx;
+        lastY_ = ty;
+        lastAngle_ = theta;
+    }
+    if (first || !sameColour(colour_.packed(), lastColour_))
+        t.colour = makeColourTransform(colour_, true);
+    return t;
+}
+
+std::unique_ptr<flash::FCXFormWAlpha> ActorSwf::makeColourTransform(const Rgba& colour, bool remember)
+{
+    if (remember)
+        lastColour_ = colour.packed();
+    auto term = [](std::uint8_t v) { return static_cast<std::int32_t>(v) * 256 / 255; };
+    return std::make_unique<flash::FCXFormWAlpha>(false, true, term(colour.r), term(colour.g), term(colour.b),
+                                                  term(colour.a), 0, 0, 0, 0);
+}
+
+} // namespace swf

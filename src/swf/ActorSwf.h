@@ -1,0 +1,97 @@
+// The export of one model actor: a definition drawn once around the actor's centre at its design
+// size, and a placement in the parent's clip that is updated frame by frame with a matrix and a
+// colour transform whenever the actor's current values change.
+#pragma once
+
+#include "flash/FControlTags.h"
+#include "flash/FObj.h"
+#include "flash/FRecords.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace model {
+class Actor;
+}
+
+namespace swf {
+
+class ActorGroupSwf;
+
+// The common base of every export object and of the production's export; it holds nothing.
+class SEventHandlerSwf {
+public:
+    virtual ~SEventHandlerSwf() = default;
+};
+
+struct Rgba {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    std::uint32_t packed() const
+    {
+        return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
+               (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
+    }
+};
+
+struct Transform {
+    std::optional<flash::FMatrix> matrix;
+    std::unique_ptr<flash::FACXForm> colour;
+};
+
+class ActorSwf : public SEventHandlerSwf {
+public:
+    explicit ActorSwf(model::Actor& actor) : actor_(actor) {}
+    ActorSwf(const ActorSwf&) = delete;
+    ActorSwf& operator=(const ActorSwf&) = delete;
+
+    // Builds the definition and the first placement; index is the position among the parent's
+    // exported children, and the depth of the placement.
+    virtual void begin(int index) = 0;
+    virtual std::string uniqueName(const model::Actor& object) const;
+    virtual int depth() const { return index_; }
+    // setDefinition, then the first placement.
+    virtual void start(std::unique_ptr<flash::FDT> definition, int index);
+    // Keeps the definition and adds it to the parent's clip (or, without a parent, to the movie).
+    virtual void setDefinition(std::unique_ptr<flash::FDT> definition, int index);
+    virtual void place(bool first);
+    // The placement for this frame, or null when nothing changed. An actor without a definition
+    // is never placed.
+    virtual std::unique_ptr<flash::FCTPlaceObject2> makePlacement(bool first);
+    // Design size in pixels.
+    virtual void naturalSize(int& width, int& height) const;
+    virtual void currentPosition(float& x, float& y) const;
+    virtual void currentSize(float& width, float& height) const;
+    virtual Transform computeTransform(bool first);
+    virtual void originOffset(int width, int height, int& ox, int& oy) const;
+    virtual std::unique_ptr<flash::FCXFormWAlpha> makeColourTransform(const Rgba& colour, bool remember);
+    virtual bool sameColour(std::uint32_t colour, std::uint32_t lastColour) const { return colour == lastColour; }
+    virtual std::optional<std::string> instanceName() const { return std::nullopt; }
+    virtual void exportFrame() { refresh(); }
+    virtual void refresh() { place(false); }
+    flash::FDT* getDefinition() const { return definition_; }
+    // Pixels to twips: round(pixels × 20), halves up.
+    static std::int32_t toTwips(float pixels);
+
+    model::Actor& actor() const { return actor_; }
+    ActorGroupSwf* parent() const { return parent_; }
+    void setParent(ActorGroupSwf* parent) { parent_ = parent; }
+    int index() const { return index_; }
+    const Rgba& colour() const { return colour_; }
+
+protected:
+    Rgba colour_;
+    std::uint32_t lastColour_ = 0xFFFFFFFF;
+    float lastScaleX_ = 1.0f;
+    float lastScaleY_ = 1.0f;
+    std::int32_t lastX_ = 0;
+    std::int32_t lastY_ = 0;
+    float lastAngle_ = 0.0f;
+    flash::FDT* definition_ = nullptr; // owned by the clip or movie it was added to
+    int index_ = 0;
+    ActorGroupSwf* parent_ = nullptr;
+    model::Actor& actor_;
+};
+
+} // namespace swf

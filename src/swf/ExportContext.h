@@ -1,0 +1,32 @@
+// The export context: what every export object of one export reaches. Valid only while an export
+// runs (a ProductionSwf is alive); one export at a time.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace flash {
+class FObjCollection;
+}
+namespace model {
+class Actor;
+}
+
+namespace swf {
+
+class SwfFontDictionary;
+
+struct ExportContext {
+    flash::FObjCollection* movie = nullptr;
+    SwfFontDictionary* fonts = nullptr;
+    // Names given to model actors, numbered in the order they were first asked for, so that the
+    // same design always gives the same movie.
+    std::unordered_map<const model::Actor*, int> actorNames;
+};
+
+ExportContext& exportContext();
+
+// "a" and a number that stays the same for the model actor during the export.
+std::string uniqueActorName(const model::Actor& actor);
+
+} // namespace swf

@@ -1,0 +1,20 @@
+# Exports the example production and plays the movie in the real player against its checks.
+#   cmake -DNODE= -DHARNESS= -DEXE= -DDESIGN= -DCHECKS= -DOUT= -P showcase.cmake
+if(NOT NODE)
+  message(FATAL_ERROR "node was not found: install Node.js (Debian package nodejs) and re-run cmake")
+endif()
+if(NOT EXISTS "${HARNESS}/node_modules/playwright-core/package.json")
+  message(FATAL_ERROR "the player harness packages are missing: run npm ci in tests/e2e/player")
+endif()
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND "${EXE}" -e "${DESIGN}" "${OUT}/showcase.swf"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${OUT}/showcase.swf")
+  message(FATAL_ERROR "the export failed (${rc}):\n${out}${err}")
+endif()
+configure_file("${CHECKS}" "${OUT}/showcase-checks.json" COPYONLY)
+execute_process(COMMAND "${NODE}" "${HARNESS}/run-checks.mjs" "${OUT}/showcase-checks.json" RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the player checks failed (${rc}); screenshots of the failing steps are in ${OUT}")
+endif()
