@@ -128,7 +128,8 @@ void ImageActorSwf::exportJpeg(const std::string& file, flash::FDTDefineShape3& 
         // without decoding it.
         try {
             *bytes = graphics::transcodeToBaseline(*bytes);
-            std::fprintf(stderr, "vemo2swf: note: %s is a progressive JPEG; embedded as baseline\n", file.c_str());
+            std::fprintf(stderr, "vemo2swf: note: %s is a progressive JPEG; embedded as baseline\n",
+                         file.c_str());
         } catch (const graphics::JpegError&) {
             platform::messageBox("JPEG images must not use progressive encoding, Resave image: " + file +
                                      " with standard encoding",
@@ -136,7 +137,8 @@ void ImageActorSwf::exportJpeg(const std::string& file, flash::FDTDefineShape3& 
                                  platform::MessageBoxStyle{platform::MbIcon::Error});
         }
     }
-    drawBitmap(shape, std::make_unique<flash::FDTDefineBitsJPEG2>(std::move(*bytes)), probe.width, probe.height);
+    drawBitmap(shape, std::make_unique<flash::FDTDefineBitsJPEG2>(std::move(*bytes)), probe.width,
+               probe.height);
 }
 
 void ImageActorSwf::exportGif(const std::string& file, flash::FDTDefineShape3& shape)
@@ -181,7 +183,8 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
 
     if (const auto* mapped = std::get_if<graphics::ColorMappedImage>(&image)) {
         if (mapped->width <= 0 || mapped->height <= 0)
-            return drawSubstitute(shape, file + ": the picture is " + sizeText(mapped->width, mapped->height));
+            return drawSubstitute(shape,
+                                  file + ": the picture is " + sizeText(mapped->width, mapped->height));
         const auto count = static_cast<std::size_t>(mapped->colorCount);
         std::unique_ptr<flash::FDT> bitmap;
         if (mapped->hasAlpha) {
@@ -194,14 +197,14 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
                 table[i * 4 + 2] = premultiplied(c[2], c[3]);
                 table[i * 4 + 3] = c[3];
             }
-            bitmap = flash::FDTDefineBitsLossless2::colourMapped(mapped->width, mapped->height, mapped->colorCount,
-                                                                 table, mapped->indices);
+            bitmap = flash::FDTDefineBitsLossless2::colourMapped(mapped->width, mapped->height,
+                                                                 mapped->colorCount, table, mapped->indices);
         } else {
             std::vector<std::uint8_t> table(count * 3);
             for (std::size_t i = 0; i < count; ++i)
                 std::copy_n(&mapped->palette[i * 4], 3, &table[i * 3]);
-            bitmap = flash::FDTDefineBitsLossless::colourMapped(mapped->width, mapped->height, mapped->colorCount,
-                                                                table, mapped->indices);
+            bitmap = flash::FDTDefineBitsLossless::colourMapped(mapped->width, mapped->height,
+                                                                mapped->colorCount, table, mapped->indices);
         }
         return drawBitmap(shape, std::move(bitmap), mapped->width, mapped->height);
     }
@@ -217,7 +220,8 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
     drawBitmap(shape, std::move(bitmap), direct.width, direct.height);
 }
 
-void ImageActorSwf::drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<flash::FDT> bitmap, int iw, int ih)
+void ImageActorSwf::drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<flash::FDT> bitmap, int iw,
+                               int ih)
 {
     const std::uint16_t id = bitmap->characterId();
     // Defined in the movie itself, so that it comes before the clip that holds the shape.
@@ -225,7 +229,8 @@ void ImageActorSwf::drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<fl
     // One bitmap pixel is one twip before scaling; the picture's top-left corner is the box's.
     const flash::FMatrix matrix(true, bitmapScale(width_, iw), bitmapScale(height_, ih), false, 0, 0,
                                 -(width_ / 2), -(height_ / 2));
-    const std::uint32_t fill = shape.addFillStyle(std::make_unique<flash::FFillStyleBitmap>(false, id, matrix));
+    const std::uint32_t fill =
+        shape.addFillStyle(std::make_unique<flash::FFillStyleBitmap>(false, id, matrix));
     drawRectangle(shape, fill);
 }
 

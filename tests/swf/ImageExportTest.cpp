@@ -55,9 +55,10 @@ Bytes pngFile(int width, int height, int colours, bool halfClear)
     spec.colorType = 6;
     for (int i = 0; i < width * height; ++i) {
         const int c = i % colours;
-        spec.samples.insert(spec.samples.end(), {static_cast<std::uint16_t>(200), static_cast<std::uint16_t>(c % 256),
-                                                 static_cast<std::uint16_t>(c / 256 * 20),
-                                                 static_cast<std::uint16_t>(halfClear ? 128 : 255)});
+        spec.samples.insert(spec.samples.end(),
+                            {static_cast<std::uint16_t>(200), static_cast<std::uint16_t>(c % 256),
+                             static_cast<std::uint16_t>(c / 256 * 20),
+                             static_cast<std::uint16_t>(halfClear ? 128 : 255)});
     }
     return testimg::encodePng(spec);
 }
@@ -344,7 +345,7 @@ TEST(ImageExport, EachFormatBecomesItsBitmapKind)
 TEST(ImageExport, TranslucentColoursAreStoredMultipliedByTheirAlpha)
 {
     const fs::path dir = folder();
-    writeFile(dir / "mapped.png", pngFile(4, 1, 2, true));   // (200, 0, 0, 128), (200, 1, 0, 128)
+    writeFile(dir / "mapped.png", pngFile(4, 1, 2, true)); // (200, 0, 0, 128), (200, 1, 0, 128)
     writeFile(dir / "direct.png", pngFile(20, 15, 300, true));
     std::vector<std::unique_ptr<model::Actor>> actors;
     actors.push_back(imageActor("mapped.png", 0, 0, 10, 10));
@@ -354,7 +355,8 @@ TEST(ImageExport, TranslucentColoursAreStoredMultipliedByTheirAlpha)
     ASSERT_EQ(bitmaps.size(), 2u);
     // Colour table entries: r, g, b, a with 200 × 128 / 255 = 100.4 → 100.
     ASSERT_GE(bitmaps[0].data.size(), 8u);
-    EXPECT_EQ(Bytes(bitmaps[0].data.begin(), bitmaps[0].data.begin() + 8), (Bytes{100, 0, 0, 128, 100, 1, 0, 128}));
+    EXPECT_EQ(Bytes(bitmaps[0].data.begin(), bitmaps[0].data.begin() + 8),
+              (Bytes{100, 0, 0, 128, 100, 1, 0, 128}));
     // True colour: a, r, g, b per pixel.
     ASSERT_GE(bitmaps[1].data.size(), 4u);
     EXPECT_EQ(Bytes(bitmaps[1].data.begin(), bitmaps[1].data.begin() + 4), (Bytes{128, 100, 0, 0}));
@@ -370,8 +372,8 @@ TEST(ImageExport, ProgressiveJpegIsEmbeddedAsBaseline)
     platform::ScopedMessageBoxBackend scope(boxes);
     const Exported e = exportOneImage("layers.jpg", dir / "show.vmd");
 
-    EXPECT_EQ(e.errors,
-              "vemo2swf: note: " + (dir / "layers.jpg").string() + " is a progressive JPEG; embedded as baseline\n");
+    EXPECT_EQ(e.errors, "vemo2swf: note: " + (dir / "layers.jpg").string() +
+                            " is a progressive JPEG; embedded as baseline\n");
     EXPECT_TRUE(boxes.shown.empty());
     const auto bitmaps = bitmapsOf(e.movie);
     ASSERT_EQ(bitmaps.size(), 1u);
@@ -418,7 +420,10 @@ TEST(ImageExport, PicturesThatCannotBeShownBecomeTheRedBox)
 {
     const SubstituteCase cases[] = {
         {"gone.gif", [](const fs::path&) {}, "not found"},
-        {"text.jpg", [](const fs::path& d) { writeFile(d / "text.jpg", {'h', 'e', 'l', 'l', 'o'}); },
+        {"text.jpg",
+         [](const fs::path& d) {
+             writeFile(d / "text.jpg", {'h', 'e', 'l', 'l', 'o'});
+         },
          "text.jpg: Not a JPEG file"},
         {"cut.jpg",
          [](const fs::path& d) {
@@ -429,7 +434,10 @@ TEST(ImageExport, PicturesThatCannotBeShownBecomeTheRedBox)
          "cut.jpg: Premature EOF in JPEG file"},
         {"flat.jpg", [](const fs::path& d) { writeFile(d / "flat.jpg", jpegWithoutRows()); },
          "flat.jpg: the picture is 16 x 0 pixels"},
-        {"text.png", [](const fs::path& d) { writeFile(d / "text.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'}); },
+        {"text.png",
+         [](const fs::path& d) {
+             writeFile(d / "text.png", {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+         },
          "text.png: "},
         {"two.gif",
          [](const fs::path& d) {
@@ -483,8 +491,8 @@ TEST(ImageExport, AMissingFileIsReportedWithEveryPlaceLookedAt)
     const fs::path dir = folder();
     const Exported e = exportOneImage("gone.gif", dir / "show.vmd");
     EXPECT_EQ(e.errors, "vemo2swf: warning: image file \"gone.gif\" not found (looked for gone.gif, " +
-                            (dir / "gone.gif").string() + ", images/gone.gif, " + (dir / "images/gone.gif").string() +
-                            "); drawn as a red box\n");
+                            (dir / "gone.gif").string() + ", images/gone.gif, " +
+                            (dir / "images/gone.gif").string() + "); drawn as a red box\n");
 }
 
 TEST(ImageExport, PicturesAreFoundBesideTheDesignThenInItsImageFolder)
