@@ -540,7 +540,7 @@ TEST(ImageExport, ABoxWithoutAreaDrawsNothing)
 {
     const fs::path dir = folder();
     writeFile(dir / "pic.gif", gifFile(10, 10));
-    for (const auto& [w, h] : {std::pair{0, 50}, std::pair{50, 0}, std::pair{0, 0}}) {
+    for (const auto& [w, h] : {std::pair{0, 50}, std::pair{50, 0}, std::pair{0, 0}, std::pair{-20, 30}}) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         const Exported e = exportOneImage("pic.gif", dir / "show.vmd", w, h);
         EXPECT_EQ(e.errors, "");
