@@ -1,7 +1,10 @@
 // Builds the bundled example production through the model and saves it as a design file:
 //   make_showcase OUTPUT.vmd
 // The example shows what the exporter does: several scenes with moving, resizing, rotating, fading
-// and colour-changing shapes of every kind, nested groups, the common layers, and text.
+// and colour-changing shapes of every kind, nested groups, the common layers, text, and pictures
+// from GIF, JPEG and PNG files. The picture files are written too, into "images" beside OUTPUT.vmd.
+#include "ShowcasePictures.h"
+
 #include "model/ColorScript.h"
 #include "model/DesignActor.h"
 #include "model/DesignLayer.h"
@@ -9,6 +12,7 @@
 #include "model/MultiLineTextActor.h"
 #include "model/Path.h"
 #include "model/Production.h"
+#include "model/ImageActor.h"
 #include "model/ProductionManager.h"
 #include "model/RectangleActor.h"
 #include "model/Scene.h"
@@ -20,6 +24,7 @@
 #include "ufos/Pobject.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -72,6 +77,16 @@ platform::LogFont font(const char* face, int height, int weight = 400)
     return lf;
 }
 
+// An image actor showing the file `name`, relative to the design file's folder.
+model::ImageActor& picture(model::ActorGroup& group, const char* name, int x, int y, int width, int height)
+{
+    auto actor = std::make_unique<model::ImageActor>();
+    actor->setFileName(name);
+    actor->setPosition(x, y, model::kSetAdd, false); // adds to the origin the actor starts at
+    actor->setSize(width, height, model::kSetAdd);
+    return add(group, std::move(actor));
+}
+
 model::Scene& newScene(model::Production& p, const char* name, std::int32_t duration)
 {
     auto scene = std::make_unique<model::Scene>(&p);
@@ -90,6 +105,7 @@ std::unique_ptr<model::Production> buildShowcase()
     p->setBackgroundColour(rgb(250, 246, 232));
     p->setTextColour(rgb(30, 50, 110));
     p->setPlayCount(1);
+    p->setImageDirectory("images");
 
     // Common layers: a band along the bottom under every scene, a corner mark over the first two.
     add(*p->backgroundLayer(), std::make_unique<model::RectangleActor>(0, 280, 480, 40, rgb(30, 50, 110)));
@@ -142,13 +158,56 @@ std::unique_ptr<model::Production> buildShowcase()
     notes->textActor().setFont(font("Times New Roman", 12));
     add(s2, std::move(notes));
 
-    // Scene 3: runs until stopped; the movie stops once the last script has ended.
+    // Scene 3: a picture of each kind, each three times its size: GIF blocks, JPEG stripes, a PNG
+    // frame with a clear and a half-clear window onto the square behind it, and a JPEG saved with
+    // progressive encoding.
+    model::Scene& pictures = newScene(*p, "Pictures", 1500);
+    pictures.showBackgroundLayer(true);
+    model::DesignLayer& s3 = *pictures.mainLayer();
+    picture(s3, "images/blocks.gif", 20, 30, 120, 120);
+    picture(s3, "images/stripes.jpg", 170, 30, 144, 96);
+    add(s3, std::make_unique<model::RectangleActor>(360, 50, 80, 80, rgb(20, 160, 160)));
+    picture(s3, "images/window.png", 340, 30, 120, 120);
+    picture(s3, "images/bands.jpg", 170, 160, 144, 96);
+
+    // Scene 4: runs until stopped; the movie stops once the last script has ended.
     model::Scene& finale = newScene(*p, "Finale", 2147483647);
     finale.showBackgroundLayer(true);
     finale.showForegroundLayer(true);
     moveTo(add(*finale.mainLayer(), std::make_unique<model::RectangleActor>(-100, 120, 100, 60, rgb(60, 60, 60))),
            190, 120, 100, 60, 0, 1000);
     return p;
+}
+
+// The picture files the Pictures scene names, written into `folder`.
+bool writePictures(const std::filesystem::path& folder)
+{
+    using showcase::Picture;
+    using showcase::Rgba;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+
+    const Rgba red{230, 40, 40}, green{40, 160, 60}, blue{40, 70, 200}, yellow{240, 200, 30};
+    Picture blocks(40, 40, red);
+    blocks.fill(20, 0, 40, 20, green);
+    blocks.fill(0, 20, 20, 40, blue);
+    blocks.fill(20, 20, 40, 40, yellow);
+
+    Picture stripes(48, 32, Rgba{0, 130, 140});
+    stripes.fill(16, 0, 32, 32, Rgba{120, 60, 20});
+    stripes.fill(32, 0, 48, 32, Rgba{90, 90, 200});
+
+    Picture window(40, 40, Rgba{130, 40, 160});
+    window.fill(8, 8, 20, 32, Rgba{0, 0, 0, 0});
+    window.fill(20, 8, 32, 32, Rgba{255, 255, 255, 128});
+
+    Picture bands(48, 32, Rgba{0, 90, 180});
+    bands.fill(0, 16, 48, 32, Rgba{240, 180, 0});
+
+    return showcase::writeGif((folder / "blocks.gif").string(), blocks, {red, green, blue, yellow}) &&
+           showcase::writeJpeg((folder / "stripes.jpg").string(), stripes, false) &&
+           showcase::writePng((folder / "window.png").string(), window) &&
+           showcase::writeJpeg((folder / "bands.jpg").string(), bands, true);
 }
 
 } // namespace
@@ -158,6 +217,10 @@ int main(int argc, char** argv)
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_showcase OUTPUT.vmd\n");
         return 2;
+    }
+    if (!writePictures(std::filesystem::path(argv[1]).parent_path() / "images")) {
+        std::fprintf(stderr, "make_showcase: cannot write the picture files\n");
+        return 1;
     }
     model::registerStreamClasses();
     model::ProductionManager manager;

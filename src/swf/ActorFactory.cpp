@@ -1,11 +1,13 @@
 #include "model/ActorGroup.h"
 #include "model/EllipseActor.h"
+#include "model/ImageActor.h"
 #include "model/RectangleActor.h"
 #include "model/MultiLineTextActor.h"
 #include "model/ShapeActor.h"
 #include "model/TextActor.h"
 #include "swf/ActorGroupSwf.h"
 #include "swf/ColorActorSwf.h"
+#include "swf/ImageActorSwf.h"
 #include "swf/TextActorSwf.h"
 
 namespace swf {
@@ -24,6 +26,8 @@ std::unique_ptr<ActorSwf> makeActorExport(model::Actor& actor)
         return std::make_unique<TextActorSwf>(*text);
     if (auto* multi = dynamic_cast<model::MultiLineTextActor*>(&actor))
         return std::make_unique<MultiLineTextActorSwf>(*multi);
+    if (auto* image = dynamic_cast<model::ImageActor*>(&actor))
+        return std::make_unique<ImageActorSwf>(*image);
     return nullptr;
 }
 

@@ -85,6 +85,13 @@ TEST(Showcase, TheGeneratorStillMakesTheCommittedExample)
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(e2e::slurp(dir / "showcase.vmd"), e2e::slurp(e2e::showcase()))
         << "examples/showcase.vmd is out of date: run make_showcase examples/showcase.vmd";
+    // The picture files it names, written beside it.
+    for (const char* picture : {"blocks.gif", "stripes.jpg", "window.png", "bands.jpg"}) {
+        const auto made = dir / "images" / picture, committed = e2e::showcase().parent_path() / "images" / picture;
+        ASSERT_TRUE(std::filesystem::exists(made)) << made;
+        EXPECT_EQ(e2e::slurp(made), e2e::slurp(committed))
+            << "examples/images/" << picture << " is out of date: run make_showcase examples/showcase.vmd";
+    }
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+// The export of a picture: the image file becomes a bitmap definition in the movie, drawn as the
+// bitmap fill of a rectangle the size of the actor's box, centred on the actor's reference point.
+// JPEG files are embedded as they are (a progressive one converted to baseline first), GIF and PNG
+// pictures as zlib-compressed lossless bitmaps. A picture that cannot be found or read is drawn as
+// a half-transparent red box, with the reason on standard error.
+#pragma once
+
+#include "swf/ActorSwf.h"
+
+#include "flash/FDTShapes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace model {
+class ImageActor;
+}
+
+namespace swf {
+
+class ImageActorSwf : public ActorSwf {
+public:
+    explicit ImageActorSwf(model::ImageActor& actor);
+
+    // Builds the shape, with the bitmap defined in the movie before it, and places it. A name
+    // without a known extension (".jpg" or ".jpeg", ".gif", ".png", in any case) makes no
+    // definition and the actor is never placed.
+    void begin(int index) override;
+
+    // The format handlers: each is given the file found and the shape under construction, and adds
+    // the picture's fill (or the substitute) and the rectangle.
+    virtual void exportJpeg(const std::string& file, flash::FDTDefineShape3& shape);
+    virtual void exportPng(const std::string& file, flash::FDTDefineShape3& shape);
+    virtual void exportGif(const std::string& file, flash::FDTDefineShape3& shape);
+
+    // The fill colour of the box drawn for a picture that cannot be shown.
+    static constexpr std::uint8_t kSubstituteRed = 255, kSubstituteAlpha = 128;
+
+private:
+    // Defines the bitmap in the movie and draws it, scaled from iw × ih pixels to the box.
+    void drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<flash::FDT> bitmap, int iw, int ih);
+    // The half-transparent red box, with "vemo2swf: warning: " and the reason on standard error.
+    void drawSubstitute(flash::FDTDefineShape3& shape, const std::string& reason);
+    void drawRectangle(flash::FDTDefineShape3& shape, std::uint32_t fill);
+
+    std::int32_t width_ = 0, height_ = 0; // the box, twips
+};
+
+} // namespace swf
