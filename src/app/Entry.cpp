@@ -4,7 +4,7 @@
 #include "app/Dump.h"
 #include "app/ExportRun.h"
 #include "app/Window.h"
-#include "model/Production.h"
+#include "app/WindowWiring.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "swf/SwfProductionManager.h"
@@ -49,19 +49,7 @@ int runWindowMode()
         return 1;
     }
     swf::SwfProductionManager manager;
-    WindowServices services;
-    services.exportRun = [&manager](const std::string& source, const std::string& destination) {
-        return exportRun(manager, source, destination);
-    };
-    services.loadedProduction = [&manager]() -> std::optional<ProductionInfo> {
-        const model::Production* p = manager.production();
-        if (!p)
-            return std::nullopt;
-        int width = 0, height = 0;
-        p->getSize(width, height);
-        return ProductionInfo{static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), p->playCount()};
-    };
-    services.setDesignPath = [&manager](const std::string& path) { manager.setPath(path); };
+    const WindowServices services = windowServices(manager);
     try {
         return runWindow(services);
     } catch (const NoDisplayError& e) {
