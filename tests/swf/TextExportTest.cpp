@@ -267,3 +267,112 @@ TEST(TextExport, MultiLineTextIsAReadOnlyFieldWithItsLines)
 }
 
 } // namespace
+
+namespace {
+
+struct TextDefinition {
+    swftest::Rect bounds;
+    swftest::Matrix matrix;
+    std::uint16_t id = 0;
+};
+
+TextDefinition firstText(const swftest::SwfWalker& w)
+{
+    TextDefinition d;
+    for (const auto& t : w.tags())
+        if (t.code == 33) {
+            swftest::BitReader in(w.body(t));
+            d.id = in.u16();
+            d.bounds = swftest::readRect(in);
+            in.align();
+            d.matrix = swftest::readMatrix(in);
+            return d;
+        }
+    ADD_FAILURE() << "no static text";
+    return d;
+}
+
+TEST(TextExport, AlignedTextSitsAtItsPlaceInTheBox)
+{
+    // A box from x = 10 to 110 pixels (200 to 2200 twips), 20 pixels high.
+    struct Case {
+        std::int8_t alignment;
+        const char* what;
+    };
+    for (const Case& c : {Case{-1, "left"}, Case{0, "centred"}, Case{1, "right"}}) {
+        SCOPED_TRACE(c.what);
+        auto text = textActor("ab");
+        text->setAlignment(c.alignment);
+        auto p = production(1, 40, 200, 100);
+        mainLayer(*p).addActor(std::move(text));
+        swftest::SwfWalker w(exportBytes(std::move(p)));
+        const TextDefinition d = firstText(w);
+        EXPECT_EQ(d.bounds.ymax - d.bounds.ymin, 400); // the box's height
+        EXPECT_EQ(d.matrix.translateX, d.bounds.xmin);
+        EXPECT_EQ(d.matrix.translateY, d.bounds.ymin);
+        const Placement placed = firstPlacementOf(w, d.id);
+        // At its design size the text is drawn at its own width, give or take the rounding of that
+        // width to whole pixels.
+        const double sx = placed.matrix.hasScale ? placed.matrix.scaleX / 65536.0 : 1.0;
+        const double sy = placed.matrix.hasScale ? placed.matrix.scaleY / 65536.0 : 1.0;
+        EXPECT_NEAR(sx, 1.0, 0.06);
+        EXPECT_NEAR(sy, 1.0, 0.001);
+        const int left = placed.matrix.translateX + static_cast<int>(d.bounds.xmin * sx);
+        const int right = placed.matrix.translateX + static_cast<int>(d.bounds.xmax * sx);
+        const int width = right - left;
+        EXPECT_GT(width, 100);
+        EXPECT_LT(width, 2000);
+        if (c.alignment == -1) {
+            EXPECT_NEAR(left, 200, 20);
+        } else if (c.alignment == 0) {
+            EXPECT_NEAR((left + right) / 2, 1200, 20);
+        } else {
+            EXPECT_NEAR(right, 2200, 20);
+        }
+        // Vertically the text fills the box.
+        EXPECT_NEAR(placed.matrix.translateY + d.bounds.ymin, 200, 20);
+    }
+}
+
+TEST(TextExport, AdvancesAreThoseOfTheResolvedFace)
+{
+    auto p = production(1, 40, 200, 100);
+    mainLayer(*p).addActor(textActor("iW"));
+    swftest::SwfWalker w(exportBytes(std::move(p)));
+    // The font's layout: after the offsets, shapes and codes come ascent, descent, leading and one
+    // advance per glyph. Read them from the end of the definition instead of walking the shapes:
+    // glyph count g, then the advance table sits before g rectangles and the kerning count.
+    const auto body = firstBody(w, 48);
+    swftest::BitReader in(body);
+    in.u16();
+    in.u8();
+    in.u8();
+    in.skip(in.u8());
+    const std::uint16_t count = in.u16();
+    ASSERT_EQ(count, 2u); // 'W' (0x57) before 'i' (0x69)
+    std::vector<std::uint16_t> offsets;
+    for (unsigned i = 0; i < count; ++i)
+        offsets.push_back(in.u16());
+    const std::uint16_t codeTable = in.u16();
+    const size_t tableStart = 2 + 1 + 1 + 1 + 5 + 2; // id, flags, reserved, name length, "Arial", count
+    swftest::BitReader layout(body, tableStart + codeTable + count);
+    layout.s16();
+    layout.s16();
+    layout.s16();
+    const int advanceW = layout.s16(), advanceI = layout.s16();
+
+    auto face = platform::openFontFace([] {
+        platform::LogFont lf;
+        lf.setFace("Arial");
+        lf.weight = 400;
+        return lf;
+    }(), platform::FontResolver::shared());
+    ASSERT_TRUE(face);
+    const double ratio = static_cast<double>(*face->advance('W')) / *face->advance('i');
+    EXPECT_NEAR(static_cast<double>(advanceW) / advanceI, ratio, 0.02);
+    // On the 1024-unit em the cell scaling leaves W a little under an em.
+    EXPECT_GT(advanceW, 800);
+    EXPECT_LT(advanceW, 1024);
+}
+
+} // namespace
