@@ -3,9 +3,9 @@
 #include "model/Changes.h"
 #include "model/Path.h"
 #include "model/ProductionManager.h"
-#include "model/ScriptGroup.h"
 #include "model/SEvent.h"
 #include "model/Script.h"
+#include "model/ScriptGroup.h"
 #include "platform/Assert.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
@@ -18,8 +18,8 @@
 namespace model {
 
 Actor::Actor(int x, int y, int width, int height)
-    : x_(static_cast<std::int16_t>(x)), y_(static_cast<std::int16_t>(y)), width_(static_cast<std::int16_t>(width)),
-      height_(static_cast<std::int16_t>(height))
+    : x_(static_cast<std::int16_t>(x)), y_(static_cast<std::int16_t>(y)),
+      width_(static_cast<std::int16_t>(width)), height_(static_cast<std::int16_t>(height))
 {
 }
 
@@ -116,7 +116,8 @@ std::string Actor::describe() const
 {
     char text[100];
     std::snprintf(text, sizeof text, "x: %d y: %d w: %d h: %d", static_cast<int>(currentX_),
-                  static_cast<int>(currentY_), static_cast<int>(currentWidth_), static_cast<int>(currentHeight_));
+                  static_cast<int>(currentY_), static_cast<int>(currentWidth_),
+                  static_cast<int>(currentHeight_));
     return text;
 }
 
@@ -297,7 +298,8 @@ void Actor::setPosition(int x, int y, int mode, bool propagate)
 void Actor::setSize(int width, int height, int mode)
 {
     if (mode == kSetRecord)
-        undo::ChangeManager::current().record(std::make_unique<SizeChange>(this, width - width_, height - height_));
+        undo::ChangeManager::current().record(
+            std::make_unique<SizeChange>(this, width - width_, height - height_));
     applyMode(width_, height_, width, height, mode);
     changed();
 }

@@ -192,9 +192,10 @@ bool ActorGroup::deleteActor(Actor* actor, std::unique_ptr<Actor>* taken)
         platform::MessageBoxStyle style;
         style.buttons = platform::MbButtons::OkCancel;
         style.icon = platform::MbIcon::Question;
-        if (platform::messageBox("One or more actions uses this actor.\nThese actions will be detached from this "
-                                 "actor.\nProceed?",
-                                 "Delete Actor", style) != platform::MbResult::Ok)
+        if (platform::messageBox(
+                "One or more actions uses this actor.\nThese actions will be detached from this "
+                "actor.\nProceed?",
+                "Delete Actor", style) != platform::MbResult::Ok)
             return false;
         production->anySceneRefers(actor, true, true);
     }
@@ -255,9 +256,10 @@ std::unique_ptr<Actor> ActorGroup::takeChild(const Actor* actor)
 
 void ActorGroup::dropSharedReferencesTo(const std::unordered_set<const Actor*>& actors)
 {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [&](const ChildPtr& c) { return !c.get_deleter().owns && actors.count(c.get()); }),
-                    children_.end());
+    children_.erase(
+        std::remove_if(children_.begin(), children_.end(),
+                       [&](const ChildPtr& c) { return !c.get_deleter().owns && actors.count(c.get()); }),
+        children_.end());
     for (const auto& child : children_)
         if (child.get_deleter().owns)
             if (auto* group = dynamic_cast<ActorGroup*>(child.get()))

@@ -1,10 +1,10 @@
 #include "model/Production.h"
 
 #include "model/InstantScript.h"
-#include "model/Scene.h"
-#include "model/ScriptGroup.h"
 #include "model/SEvent.h"
+#include "model/Scene.h"
 #include "model/Script.h"
+#include "model/ScriptGroup.h"
 #include "model/Visitor.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"

@@ -1,9 +1,9 @@
 #include "model/SEvent.h"
 
 #include "model/Actor.h"
+#include "model/SEventHandler.h"
 #include "model/Script.h"
 #include "model/ScriptGroup.h"
-#include "model/SEventHandler.h"
 #include "model/Visitor.h"
 #include "platform/Assert.h"
 #include "platform/MessageBox.h"
@@ -29,10 +29,11 @@ SEvent::~SEvent() = default;
 
 void SEvent::reportDuplicate()
 {
-    platform::messageBox(std::string("A script was about to be added twice to the same event; the second copy "
-                                     "was not added.\n\n") +
-                             kReportRequest,
-                         "Script duplication prevented.", taskModalWarning());
+    platform::messageBox(
+        std::string("A script was about to be added twice to the same event; the second copy "
+                    "was not added.\n\n") +
+            kReportRequest,
+        "Script duplication prevented.", taskModalWarning());
 }
 
 void SEvent::write(ufos::ObjOutputStream& out) const
@@ -91,15 +92,16 @@ ScriptGroup* SEvent::groupFor(const Script& script)
     for (const auto& group : groups_)
         if (group->matches(script.isTimed(), script.kind(), script.actor()))
             return group.get();
-    groups_.push_back(std::make_unique<ScriptGroup>(script.isTimed(), static_cast<std::uint8_t>(script.kind()),
-                                                    script.actor()));
+    groups_.push_back(std::make_unique<ScriptGroup>(
+        script.isTimed(), static_cast<std::uint8_t>(script.kind()), script.actor()));
     return groups_.back().get();
 }
 
 void SEvent::removeGroup(ScriptGroup* group)
 {
-    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == group; }),
-                  groups_.end());
+    groups_.erase(
+        std::remove_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == group; }),
+        groups_.end());
 }
 
 bool SEvent::addScript(std::unique_ptr<Script> script, SEventHandler* owner)

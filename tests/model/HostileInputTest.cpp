@@ -9,11 +9,11 @@
 #include "model/MultiLineTextActor.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
-#include "model/Scene.h"
-#include "model/TextActor.h"
 #include "model/SEvent.h"
-#include "model/TimedScript.h"
+#include "model/Scene.h"
 #include "model/ShapeActor.h"
+#include "model/TextActor.h"
+#include "model/TimedScript.h"
 #include "model/Visitor.h"
 #include "platform/MessageBox.h"
 
@@ -120,7 +120,8 @@ TEST_F(Hostile, OversizedAndNegativeCounts)
     };
     const Case cases[] = {
         {"children", [](OldLayout& f) { f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(30000); }},
-        {"negative children", [](OldLayout& f) { f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(-1); }},
+        {"negative children",
+         [](OldLayout& f) { f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(-1); }},
         {"events", [](OldLayout& f) { f.object(kActor).str("a").i16(20000); }},
         {"scripts", [](OldLayout& f) { f.object(kActor).str("a").i16(1).u8(6).object(kEvent).i16(5000); }},
         {"lines",
