@@ -266,4 +266,17 @@ void ActorGroup::dropSharedReferencesTo(const std::unordered_set<const Actor*>& 
                 group->dropSharedReferencesTo(actors);
 }
 
+void ActorGroup::dropSharedReferencesOutside(const std::unordered_set<const Actor*>& actors)
+{
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [&](const ChildPtr& c) {
+                                       return !c.get_deleter().owns && actors.count(c.get()) == 0;
+                                   }),
+                    children_.end());
+    for (const auto& child : children_)
+        if (child.get_deleter().owns)
+            if (auto* group = dynamic_cast<ActorGroup*>(child.get()))
+                group->dropSharedReferencesOutside(actors);
+}
+
 } // namespace model

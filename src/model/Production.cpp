@@ -122,6 +122,10 @@ void Production::read(ufos::ObjInputStream& in)
         scene->setProduction(this);
         scene->checkCommonLayers(backgroundLayer_.get(), foregroundLayer_.get());
     }
+    // A scene may list an actor that only an object outside the production owns.
+    const std::unordered_set<const Actor*> actors = ownedActors();
+    for (const auto& scene : scenes_)
+        scene->dropSharedReferencesOutside(actors);
     dropForeignReferences();
 }
 

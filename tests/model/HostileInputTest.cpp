@@ -289,4 +289,24 @@ TEST_F(Hostile, HugeOldFontHeightSaturates)
     EXPECT_EQ(text->font().height, 1610612735); // floor(2147483647 x 0.75)
 }
 
+TEST_F(Hostile, PlayerSceneListingAnActorOwnedOutsideTheProduction)
+{
+    OldLayout f(54, ufos::kPlayerSignature);
+    f.object(kProduction).handler().i16(100).i16(100).u8(0).i16(1);
+    // The scene's start event holds a fade whose target is a group met only there; the group
+    // owns rectangle 5, which the scene then lists as its own child.
+    f.object(kScene).i16(1).u8(kEventSceneStart).object(kEvent).i16(1);
+    f.object(kTimed).i32(0).object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(1);
+    rect(f).u8(aIntensity).i16(0).i32(100).u8(0);
+    f.actorFields(10000, 0, 0, 32000, 32000).i16(1).ref(5).i32(10000);
+    f.i16(40).str("scene").i32(0xFFFFFF).u8(1).u8(0).u8(1).i32(0xFFFFFF).ref(0).null();
+    f.null().null();
+    auto read = modeltest::readObject<Production>(f.bytes(), ufos::kPlayerSignature);
+    Scene& scene = *read.object->sceneAt(0);
+    EXPECT_EQ(scene.mainLayer()->childCount(), 0u) << "the rectangle belongs to nothing the production holds";
+    EXPECT_EQ(scene.firstScript(kEventSceneStart)->actor(), nullptr);
+    read.stream.reset();
+    exercise(*read.object);
+}
+
 } // namespace
