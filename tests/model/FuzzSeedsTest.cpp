@@ -2,6 +2,7 @@
 // as productions and match what the builder makes now. With VEMO_WRITE_SEEDS=1 they are rewritten.
 #include <gtest/gtest.h>
 
+#include "helpers/OldProductions.h"
 #include "helpers/SampleProduction.h"
 #include "helpers/Streams.h"
 #include "platform/MessageBox.h"
@@ -22,6 +23,8 @@ std::vector<std::pair<std::string, Bytes>> seeds()
         {"small.vmd", modeltest::writeObject(modeltest::smallProduction().get())},
         {"small.vmx", modeltest::writeObject(modeltest::smallProduction().get(), ufos::kPlayerSignature,
                                              ufos::kPlayerVersion)},
+        {"old49.vmd", modeltest::oldDesignV49()},
+        {"old54.vmx", modeltest::oldPlayerV54()},
     };
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/OldLayout.h"
+#include "helpers/OldProductions.h"
 #include "model/EllipseActor.h"
 #include "model/ImageActor.h"
 #include "model/ImageCycler.h"
@@ -494,6 +495,42 @@ TEST_F(OldLayouts, StudioFieldsByVersion)
         EXPECT_EQ(p->imageDirectory(), "images");
         EXPECT_EQ(p->textColour(), 0xFF0000u);
     }
+}
+
+TEST_F(OldLayouts, WholeOldProductionsPlay)
+{
+    auto design = readObject<Production>(modeltest::oldDesignV49()).object;
+    ASSERT_NE(design, nullptr);
+    design->postLoad();
+    EXPECT_EQ(design->width(), 400);
+    Scene& scene = *design->sceneAt(0);
+    ASSERT_EQ(scene.mainLayer()->childCount(), 2u);
+    auto* rect = dynamic_cast<RectangleActor*>(scene.mainLayer()->childAt(0));
+    ASSERT_NE(rect, nullptr);
+    auto* link = dynamic_cast<InstantScript*>(scene.firstScript(kEventSceneStart));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->operation(), oGotoNext);
+    EXPECT_EQ(link->actor(), &scene);
+    scene.resetForPlay();
+    scene.startEvent(kEventSceneStart);
+    scene.runScripts(250);
+    EXPECT_EQ(rect->currentIntensity(), 2500) << "the legacy fade runs when the scene starts";
+    auto* text = dynamic_cast<TextActor*>(scene.mainLayer()->childAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().face(), "Arial");
+    EXPECT_EQ(text->font().weight, 700);
+    EXPECT_EQ(text->font().height, 18); // R(14 x 8715 / 5184) = 24, then floor(24 x 0.75) = 18
+
+    auto player = readObject<Production>(modeltest::oldPlayerV54(), ufos::kPlayerSignature).object;
+    ASSERT_NE(player, nullptr);
+    auto* multi = dynamic_cast<MultiLineTextActor*>(player->sceneAt(0)->mainLayer()->childAt(0));
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->lines(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(multi->textActor().font().face(), "Times New Roman");
+    EXPECT_EQ(multi->textActor().font().italic, 1);
+    EXPECT_EQ(multi->textActor().font().height, 20); // R(16 x 8715 / 5184) = 27, floor(27 x 0.75) = 20
+    EXPECT_EQ(multi->getColor(), 0x00FF00u);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace
