@@ -125,13 +125,15 @@ void Actor::runScripts(std::int32_t t)
 {
     // A script may reset this actor (and so empty the list) while it runs: work on a copy.
     const std::vector<Script*> running = currentScripts();
-    std::vector<Script*> finished;
+    std::unordered_set<const Script*> finished;
     for (Script* script : running)
         if (!script->step(t))
-            finished.push_back(script);
+            finished.insert(script);
+    if (finished.empty())
+        return;
     auto& list = currentScripts();
-    for (Script* script : finished)
-        list.erase(std::remove(list.begin(), list.end(), script), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Script* s) { return finished.count(s) != 0; }),
+               list.end());
 }
 
 Rect Actor::getBounds() const

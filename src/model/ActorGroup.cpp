@@ -41,14 +41,18 @@ void ActorGroup::readChildren(ufos::ObjInputStream& in)
 {
     const std::int16_t count = in.readI16();
     in.checkCount(count, 1);
+    std::unordered_set<const Actor*> listed;
+    for (const auto& c : children_)
+        listed.insert(c.get());
     for (int i = 0; i < count; ++i) {
         Actor* child = in.readObjectAs<Actor>();
         if (!child || child == this)
             continue;
         if (std::unique_ptr<Actor> owned = takeRead(in, child)) {
             owned->setParent(this);
+            listed.insert(child);
             children_.push_back(ChildPtr(owned.release(), ChildDeleter{true}));
-        } else if (keepsSharedChildren() && !child->beingRead() && indexOf(child) < 0) {
+        } else if (keepsSharedChildren() && !child->beingRead() && listed.insert(child).second) {
             // Listed here, owned elsewhere (a common layer); the scene checks it after reading.
             children_.push_back(ChildPtr(child, ChildDeleter{false}));
         }

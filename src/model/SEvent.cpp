@@ -65,11 +65,12 @@ void SEvent::read(ufos::ObjInputStream& in)
         }
         std::unique_ptr<Script> owned = takeRead(in, script);
         if (owned)
-            addScript(std::move(owned), nullptr);
+            insertScript(std::move(owned), nullptr, false); // numbered once, below
         else if (groupContaining(script))
             reportDuplicate();
         // A script that another event already holds stays there.
     }
+    renumberPaths();
 }
 
 ScriptGroup* SEvent::groupContaining(const Script* script) const
@@ -106,6 +107,11 @@ void SEvent::removeGroup(ScriptGroup* group)
 
 bool SEvent::addScript(std::unique_ptr<Script> script, SEventHandler* owner)
 {
+    return insertScript(std::move(script), owner, true);
+}
+
+bool SEvent::insertScript(std::unique_ptr<Script> script, SEventHandler* owner, bool renumber)
+{
     if (!script)
         return false;
     ScriptGroup* group = groupFor(*script);
@@ -118,24 +124,16 @@ bool SEvent::addScript(std::unique_ptr<Script> script, SEventHandler* owner)
     script->setOwner(owner);
     script->setPrevious(nullptr);
     script->setNext(nullptr);
-    std::int32_t s = script->getStart();
-    std::int32_t e = script->getEnd();
-    for (bool clash = true; clash;) {
-        clash = false;
-        for (const auto& other : group->scripts())
-            if (other->getStart() == s) {
-                ++s;
-                ++e;
-                clash = true;
-                break;
-            }
-    }
-    script->setStart(s);
-    script->setEnd(e);
+    // No two scripts of a group start at the same time: the new one moves on (its end with it).
+    const std::int32_t s = script->getStart();
+    const std::int32_t free = group->firstFreeStart(s);
+    const std::int64_t e = static_cast<std::int64_t>(script->getEnd()) + (static_cast<std::int64_t>(free) - s);
+    script->setStart(free);
+    script->setEnd(static_cast<std::int32_t>(std::min<std::int64_t>(e, 2147483647)));
     Script* added = script.get();
     const bool timed = added->isTimed();
     group->insertOrdered(std::move(script));
-    if (timed)
+    if (timed && renumber)
         renumberPaths();
     undo::Subject* told = added->actor() ? static_cast<undo::Subject*>(added->actor())
                                          : static_cast<undo::Subject*>(added->owner());

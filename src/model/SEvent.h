@@ -57,6 +57,8 @@ public:
     size_t scriptCount() const;
 
 private:
+    bool insertScript(std::unique_ptr<Script> script, SEventHandler* owner, bool renumber);
+
     std::uint8_t type_ = 0;
     std::vector<std::unique_ptr<ScriptGroup>> groups_;
 };

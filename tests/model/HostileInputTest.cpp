@@ -309,4 +309,24 @@ TEST_F(Hostile, PlayerSceneListingAnActorOwnedOutsideTheProduction)
     exercise(*read.object);
 }
 
+TEST_F(Hostile, ManyScriptsAtTheSameStartNearTheEndOfTime)
+{
+    // Every script of a group gets its own start: thousands at one start time move on one by
+    // one, and the last ones stop at the largest time instead of overflowing.
+    const int count = 2000;
+    OldLayout f(81);
+    f.object(kActor).str("a").i16(1).u8(kEventSceneStart).object(kEvent).i16(count);
+    for (int i = 0; i < count; ++i)
+        f.object(1132).i32(2147483647 - 100).null().u8(2);
+    f.actorFields(1, 0, 0, 1, 1);
+    auto actor = modeltest::readObject<Actor>(f.bytes()).object;
+    const auto& scripts = actor->findEvent(kEventSceneStart)->groups()[0]->scripts();
+    ASSERT_EQ(scripts.size(), static_cast<size_t>(count));
+    EXPECT_EQ(scripts[0]->getStart(), 2147483647 - 100);
+    EXPECT_EQ(scripts[100]->getStart(), 2147483647);
+    EXPECT_EQ(scripts.back()->getStart(), 2147483647);
+    for (size_t i = 1; i < scripts.size(); ++i)
+        ASSERT_EQ(scripts[i]->previous(), scripts[i - 1].get());
+}
+
 } // namespace
