@@ -11,6 +11,7 @@
 #include "ufos/ObjOutputStream.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdio>
 
 namespace model {
@@ -54,6 +55,7 @@ void SEvent::read(ufos::ObjInputStream& in)
     }
     const std::int16_t count = in.readI16();
     in.checkCount(count, 1);
+    std::unordered_set<const Script*> added;
     for (int i = 0; i < count; ++i) {
         Script* script = in.readObjectAs<Script>();
         if (!script) {
@@ -64,10 +66,12 @@ void SEvent::read(ufos::ObjInputStream& in)
             continue;
         }
         std::unique_ptr<Script> owned = takeRead(in, script);
-        if (owned)
-            insertScript(std::move(owned), nullptr, false); // numbered once, below
-        else if (groupContaining(script))
+        if (owned) {
+            added.insert(script);
+            insertScript(std::move(owned), nullptr, true); // numbered once, below
+        } else if (added.count(script)) {
             reportDuplicate();
+        }
         // A script that another event already holds stays there.
     }
     renumberPaths();
@@ -107,16 +111,17 @@ void SEvent::removeGroup(ScriptGroup* group)
 
 bool SEvent::addScript(std::unique_ptr<Script> script, SEventHandler* owner)
 {
-    return insertScript(std::move(script), owner, true);
+    return insertScript(std::move(script), owner, false);
 }
 
-bool SEvent::insertScript(std::unique_ptr<Script> script, SEventHandler* owner, bool renumber)
+bool SEvent::insertScript(std::unique_ptr<Script> script, SEventHandler* owner, bool reading)
 {
     if (!script)
         return false;
     ScriptGroup* group = groupFor(*script);
     VEMO_ASSERT_MSG(group != nullptr, "\"Appropriate script group not available\" == 0", "model/SEvent");
-    if (group->contains(script.get())) {
+    // A script just taken from the stream cannot be in a group yet.
+    if (!reading && group->contains(script.get())) {
         reportDuplicate();
         (void)script.release(); // the group owns it already
         return false;
@@ -133,7 +138,7 @@ bool SEvent::insertScript(std::unique_ptr<Script> script, SEventHandler* owner, 
     Script* added = script.get();
     const bool timed = added->isTimed();
     group->insertOrdered(std::move(script));
-    if (timed && renumber)
+    if (timed && !reading)
         renumberPaths();
     undo::Subject* told = added->actor() ? static_cast<undo::Subject*>(added->actor())
                                          : static_cast<undo::Subject*>(added->owner());

@@ -10,6 +10,7 @@
 #include "ufos/ObjOutputStream.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace model {
 
@@ -50,11 +51,12 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
     kind_ = in.readU8();
     const std::int16_t count = in.readI16();
     in.checkCount(count, 1);
+    std::unordered_set<const Script*> listed;
     for (int i = 0; i < count; ++i) {
         Script* script = in.readObjectAs<Script>();
         if (!script)
             continue;
-        if (contains(script)) {
+        if (!listed.insert(script).second) {
             platform::MessageBoxStyle style;
             style.icon = platform::MbIcon::Warning;
             style.taskModal = true;
@@ -64,6 +66,7 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
         }
         if (std::unique_ptr<Script> owned = takeRead(in, script))
             scripts_.push_back(std::move(owned));
+        // A script another group holds stays there.
     }
     actor_ = in.readObjectAs<Actor>();
     relink();
