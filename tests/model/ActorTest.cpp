@@ -203,6 +203,15 @@ TEST(Actors, ResetCopiesDesignValuesIntoCurrentOnes)
         frames.push_back(cycler.index());
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 0, 0, 1}));
+
+    // A looping sound counts plays, not frames: time alone does not move it.
+    ImageCycler sound;
+    sound.setAudio(true);
+    sound.setCycling(true);
+    sound.resetForPlay();
+    for (int t = 0; t <= 5000; t += 100)
+        sound.runScripts(t);
+    EXPECT_EQ(sound.index(), 0);
 }
 
 TEST(Actors, BoundsRoundHalvesUp)
