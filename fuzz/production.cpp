@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scene->accept(finder);
     }
     ufos::ObjOutputStream out(std::make_unique<ufos::MemoryOutputStream>(), signature,
-                              signature == ufos::kPlayerSignature ? ufos::kPlayerVersion : ufos::kDesignVersion);
+                              signature == ufos::kPlayerSignature ? ufos::kPlayerVersion
+                                                                  : ufos::kDesignVersion);
     out.writeObject(production.get());
     return 0;
 }

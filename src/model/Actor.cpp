@@ -3,9 +3,9 @@
 #include "model/Changes.h"
 #include "model/Path.h"
 #include "model/ProductionManager.h"
-#include "model/ScriptGroup.h"
 #include "model/SEvent.h"
 #include "model/Script.h"
+#include "model/ScriptGroup.h"
 #include "platform/Assert.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
@@ -18,8 +18,8 @@
 namespace model {
 
 Actor::Actor(int x, int y, int width, int height)
-    : x_(static_cast<std::int16_t>(x)), y_(static_cast<std::int16_t>(y)), width_(static_cast<std::int16_t>(width)),
-      height_(static_cast<std::int16_t>(height))
+    : x_(static_cast<std::int16_t>(x)), y_(static_cast<std::int16_t>(y)),
+      width_(static_cast<std::int16_t>(width)), height_(static_cast<std::int16_t>(height))
 {
 }
 
@@ -116,7 +116,8 @@ std::string Actor::describe() const
 {
     char text[100];
     std::snprintf(text, sizeof text, "x: %d y: %d w: %d h: %d", static_cast<int>(currentX_),
-                  static_cast<int>(currentY_), static_cast<int>(currentWidth_), static_cast<int>(currentHeight_));
+                  static_cast<int>(currentY_), static_cast<int>(currentWidth_),
+                  static_cast<int>(currentHeight_));
     return text;
 }
 
@@ -124,13 +125,15 @@ void Actor::runScripts(std::int32_t t)
 {
     // A script may reset this actor (and so empty the list) while it runs: work on a copy.
     const std::vector<Script*> running = currentScripts();
-    std::vector<Script*> finished;
+    std::unordered_set<const Script*> finished;
     for (Script* script : running)
         if (!script->step(t))
-            finished.push_back(script);
+            finished.insert(script);
+    if (finished.empty())
+        return;
     auto& list = currentScripts();
-    for (Script* script : finished)
-        list.erase(std::remove(list.begin(), list.end(), script), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Script* s) { return finished.count(s) != 0; }),
+               list.end());
 }
 
 Rect Actor::getBounds() const
@@ -297,7 +300,8 @@ void Actor::setPosition(int x, int y, int mode, bool propagate)
 void Actor::setSize(int width, int height, int mode)
 {
     if (mode == kSetRecord)
-        undo::ChangeManager::current().record(std::make_unique<SizeChange>(this, width - width_, height - height_));
+        undo::ChangeManager::current().record(
+            std::make_unique<SizeChange>(this, width - width_, height - height_));
     applyMode(width_, height_, width, height, mode);
     changed();
 }

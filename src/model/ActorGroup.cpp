@@ -41,14 +41,18 @@ void ActorGroup::readChildren(ufos::ObjInputStream& in)
 {
     const std::int16_t count = in.readI16();
     in.checkCount(count, 1);
+    std::unordered_set<const Actor*> listed;
+    for (const auto& c : children_)
+        listed.insert(c.get());
     for (int i = 0; i < count; ++i) {
         Actor* child = in.readObjectAs<Actor>();
         if (!child || child == this)
             continue;
         if (std::unique_ptr<Actor> owned = takeRead(in, child)) {
             owned->setParent(this);
+            listed.insert(child);
             children_.push_back(ChildPtr(owned.release(), ChildDeleter{true}));
-        } else if (keepsSharedChildren() && !child->beingRead() && indexOf(child) < 0) {
+        } else if (keepsSharedChildren() && !child->beingRead() && listed.insert(child).second) {
             // Listed here, owned elsewhere (a common layer); the scene checks it after reading.
             children_.push_back(ChildPtr(child, ChildDeleter{false}));
         }
@@ -192,9 +196,10 @@ bool ActorGroup::deleteActor(Actor* actor, std::unique_ptr<Actor>* taken)
         platform::MessageBoxStyle style;
         style.buttons = platform::MbButtons::OkCancel;
         style.icon = platform::MbIcon::Question;
-        if (platform::messageBox("One or more actions uses this actor.\nThese actions will be detached from this "
-                                 "actor.\nProceed?",
-                                 "Delete Actor", style) != platform::MbResult::Ok)
+        if (platform::messageBox(
+                "One or more actions uses this actor.\nThese actions will be detached from this "
+                "actor.\nProceed?",
+                "Delete Actor", style) != platform::MbResult::Ok)
             return false;
         production->anySceneRefers(actor, true, true);
     }
@@ -255,13 +260,27 @@ std::unique_ptr<Actor> ActorGroup::takeChild(const Actor* actor)
 
 void ActorGroup::dropSharedReferencesTo(const std::unordered_set<const Actor*>& actors)
 {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [&](const ChildPtr& c) { return !c.get_deleter().owns && actors.count(c.get()); }),
-                    children_.end());
+    children_.erase(
+        std::remove_if(children_.begin(), children_.end(),
+                       [&](const ChildPtr& c) { return !c.get_deleter().owns && actors.count(c.get()); }),
+        children_.end());
     for (const auto& child : children_)
         if (child.get_deleter().owns)
             if (auto* group = dynamic_cast<ActorGroup*>(child.get()))
                 group->dropSharedReferencesTo(actors);
+}
+
+void ActorGroup::dropSharedReferencesOutside(const std::unordered_set<const Actor*>& actors)
+{
+    children_.erase(std::remove_if(children_.begin(), children_.end(),
+                                   [&](const ChildPtr& c) {
+                                       return !c.get_deleter().owns && actors.count(c.get()) == 0;
+                                   }),
+                    children_.end());
+    for (const auto& child : children_)
+        if (child.get_deleter().owns)
+            if (auto* group = dynamic_cast<ActorGroup*>(child.get()))
+                group->dropSharedReferencesOutside(actors);
 }
 
 } // namespace model

@@ -61,6 +61,8 @@ public:
     void insertShared(Actor* actor, int index);
     // Drops every shared entry, here and below, that points at one of the actors.
     void dropSharedReferencesTo(const std::unordered_set<const Actor*>& actors);
+    // Drops every shared entry, here and below, that points at an actor outside the set.
+    void dropSharedReferencesOutside(const std::unordered_set<const Actor*>& actors);
 
 protected:
     // Appends a stored child list: a count and that many objects.

@@ -64,8 +64,11 @@ ColorRef ColorActor::shownColor() const
     const ColorRef b = platform::resolveColor(background);
     const ColorRef c = platform::resolveColor(getCurrentColor());
     const int intensity = currentIntensity_;
-    auto blend = [&](int bc, int cc) { return static_cast<std::uint8_t>(bc + (cc - bc) * intensity / 10000); };
-    return platform::rgb(blend(platform::redOf(b), platform::redOf(c)), blend(platform::greenOf(b), platform::greenOf(c)),
+    auto blend = [&](int bc, int cc) {
+        return static_cast<std::uint8_t>(bc + (cc - bc) * intensity / 10000);
+    };
+    return platform::rgb(blend(platform::redOf(b), platform::redOf(c)),
+                         blend(platform::greenOf(b), platform::greenOf(c)),
                          blend(platform::blueOf(b), platform::blueOf(c)));
 }
 

@@ -19,7 +19,8 @@ public:
     void apply(std::int32_t t) override;
     int direction() const override { return 0; }
     // Each channel from `from` to `to` at time t, rounded.
-    virtual platform::ColorRef evaluateColor(platform::ColorRef from, platform::ColorRef to, std::int32_t t) const;
+    virtual platform::ColorRef evaluateColor(platform::ColorRef from, platform::ColorRef to,
+                                             std::int32_t t) const;
 
     platform::ColorRef color() const { return color_; }
     void setColor(platform::ColorRef c) { color_ = c; }

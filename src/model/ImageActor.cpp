@@ -37,7 +37,8 @@ bool ImageActor::acceptsScript(bool timed, int kind) const
 
 std::string ImageActor::describe() const
 {
-    return "Image  " + Actor::describe() + " file: " + (fileName_.empty() ? std::string("[no file]") : fileName_);
+    return "Image  " + Actor::describe() +
+           " file: " + (fileName_.empty() ? std::string("[no file]") : fileName_);
 }
 
 } // namespace model

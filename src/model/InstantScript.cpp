@@ -244,7 +244,8 @@ void InstantScript::setSceneIndex(int index)
     if (index < 0 || index >= count) {
         auto* ownerActor = dynamic_cast<Actor*>(owner());
         warn("A 'go to scene' action belonging to actor: (" + (ownerActor ? ownerActor->describe() : "?") +
-             ")\nrefers to a scene that no longer exists.\nIt has been adjusted so that it will now go to first "
+             ")\nrefers to a scene that no longer exists.\nIt has been adjusted so that it will now go to "
+             "first "
              "scene");
         index = 0;
     }

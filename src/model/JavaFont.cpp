@@ -16,8 +16,11 @@ struct FontName {
     const char* windows;
 };
 constexpr FontName kNames[] = {
-    {"TimesRoman", "Times New Roman"}, {"Courier", "Courier New"}, {"Dialog", "System"},
-    {"Helvetica", "Arial"},            {"Symbol", "Symbol"},
+    {"TimesRoman", "Times New Roman"},
+    {"Courier", "Courier New"},
+    {"Dialog", "System"},
+    {"Helvetica", "Arial"},
+    {"Symbol", "Symbol"},
 };
 constexpr const char* kCaption = "Font portability warning";
 
@@ -55,9 +58,10 @@ std::string JavaFont::windowsToJava(const std::string& windowsName)
     for (const FontName& n : kNames)
         if (platform::equalsIgnoreCase(windowsName, n.windows))
             return n.java;
-    std::string text = "The typeface '" + windowsName +
-                       "' is not a standard Java typeface and will be replaced with the 'Times New Roman' "
-                       "typeface when playing in the Vemo Applet.\nThe typeface must be one of the following:\n";
+    std::string text =
+        "The typeface '" + windowsName +
+        "' is not a standard Java typeface and will be replaced with the 'Times New Roman' "
+        "typeface when playing in the Vemo Applet.\nThe typeface must be one of the following:\n";
     for (const FontName& n : kNames)
         text += std::string("\n") + n.windows;
     platform::messageBox(text, kCaption, warning());
@@ -98,8 +102,9 @@ void JavaFont::read(ufos::ObjInputStream& in, platform::LogFont& font)
         style = in.readU8();
     } else {
         const std::int32_t old = in.readI32();
-        style = static_cast<std::uint8_t>(((old & 1) ? kStyleBold : 0) | ((old & 2) ? kStyleItalic : 0) |
-                                          ((old & 8) ? kStyleUnderline : 0) | ((old & 4) ? kStyleStrikeOut : 0));
+        style =
+            static_cast<std::uint8_t>(((old & 1) ? kStyleBold : 0) | ((old & 2) ? kStyleItalic : 0) |
+                                      ((old & 8) ? kStyleUnderline : 0) | ((old & 4) ? kStyleStrikeOut : 0));
     }
     applyStyle(font, style);
     std::int32_t h = in.readI32();

@@ -2,9 +2,9 @@
 
 #include "model/Actor.h"
 #include "model/Changes.h"
-#include "undo/ChangeManager.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
+#include "undo/ChangeManager.h"
 
 #include <cstdio>
 
@@ -71,7 +71,8 @@ void applyMode(std::int16_t& a, std::int16_t& b, int x, int y, int mode)
 void Path::setTargetPosition(int x, int y, int mode)
 {
     if (mode == kSetRecord)
-        undo::ChangeManager::current().record(std::make_unique<PositionChange>(this, x - targetX_, y - targetY_));
+        undo::ChangeManager::current().record(
+            std::make_unique<PositionChange>(this, x - targetX_, y - targetY_));
     applyMode(targetX_, targetY_, x, y, mode);
     changed();
 }

@@ -1,10 +1,10 @@
 #include "model/Production.h"
 
 #include "model/InstantScript.h"
-#include "model/Scene.h"
-#include "model/ScriptGroup.h"
 #include "model/SEvent.h"
+#include "model/Scene.h"
 #include "model/Script.h"
+#include "model/ScriptGroup.h"
 #include "model/Visitor.h"
 #include "model/design/Menu.h"
 #include "ufos/ObjInputStream.h"
@@ -123,6 +123,10 @@ void Production::read(ufos::ObjInputStream& in)
         scene->setProduction(this);
         scene->checkCommonLayers(backgroundLayer_.get(), foregroundLayer_.get());
     }
+    // A scene may list an actor that only an object outside the production owns.
+    const std::unordered_set<const Actor*> actors = ownedActors();
+    for (const auto& scene : scenes_)
+        scene->dropSharedReferencesOutside(actors);
     dropForeignReferences();
 }
 

@@ -32,9 +32,9 @@ std::int32_t exponential(std::int64_t p)
 
 std::string profileName(int type)
 {
-    static const char* const names[] = {"Linear",       "Exponential",     "Log",
-                                        "Sinusoidal",   "Cosinusoidal",    "Half Sine",
-                                        "Half Cosine",  "Square Wave 75%", "Square Wave 50%",
+    static const char* const names[] = {"Linear",          "Exponential",     "Log",
+                                        "Sinusoidal",      "Cosinusoidal",    "Half Sine",
+                                        "Half Cosine",     "Square Wave 75%", "Square Wave 50%",
                                         "Square Wave 25%", "Always On"};
     if (type < 0 || type > 10)
         return "?";

@@ -1,9 +1,9 @@
 #include "model/SEvent.h"
 
 #include "model/Actor.h"
+#include "model/SEventHandler.h"
 #include "model/Script.h"
 #include "model/ScriptGroup.h"
-#include "model/SEventHandler.h"
 #include "model/Visitor.h"
 #include "platform/Assert.h"
 #include "platform/MessageBox.h"
@@ -11,6 +11,7 @@
 #include "ufos/ObjOutputStream.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdio>
 
 namespace model {
@@ -29,10 +30,11 @@ SEvent::~SEvent() = default;
 
 void SEvent::reportDuplicate()
 {
-    platform::messageBox(std::string("A script was about to be added twice to the same event; the second copy "
-                                     "was not added.\n\n") +
-                             kReportRequest,
-                         "Script duplication prevented.", taskModalWarning());
+    platform::messageBox(
+        std::string("A script was about to be added twice to the same event; the second copy "
+                    "was not added.\n\n") +
+            kReportRequest,
+        "Script duplication prevented.", taskModalWarning());
 }
 
 void SEvent::write(ufos::ObjOutputStream& out) const
@@ -53,6 +55,7 @@ void SEvent::read(ufos::ObjInputStream& in)
     }
     const std::int16_t count = in.readI16();
     in.checkCount(count, 1);
+    std::unordered_set<const Script*> added;
     for (int i = 0; i < count; ++i) {
         Script* script = in.readObjectAs<Script>();
         if (!script) {
@@ -63,12 +66,15 @@ void SEvent::read(ufos::ObjInputStream& in)
             continue;
         }
         std::unique_ptr<Script> owned = takeRead(in, script);
-        if (owned)
-            addScript(std::move(owned), nullptr);
-        else if (groupContaining(script))
+        if (owned) {
+            added.insert(script);
+            insertScript(std::move(owned), nullptr, true); // numbered once, below
+        } else if (added.count(script)) {
             reportDuplicate();
+        }
         // A script that another event already holds stays there.
     }
+    renumberPaths();
 }
 
 ScriptGroup* SEvent::groupContaining(const Script* script) const
@@ -91,24 +97,31 @@ ScriptGroup* SEvent::groupFor(const Script& script)
     for (const auto& group : groups_)
         if (group->matches(script.isTimed(), script.kind(), script.actor()))
             return group.get();
-    groups_.push_back(std::make_unique<ScriptGroup>(script.isTimed(), static_cast<std::uint8_t>(script.kind()),
-                                                    script.actor()));
+    groups_.push_back(std::make_unique<ScriptGroup>(
+        script.isTimed(), static_cast<std::uint8_t>(script.kind()), script.actor()));
     return groups_.back().get();
 }
 
 void SEvent::removeGroup(ScriptGroup* group)
 {
-    groups_.erase(std::remove_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == group; }),
-                  groups_.end());
+    groups_.erase(
+        std::remove_if(groups_.begin(), groups_.end(), [&](const auto& g) { return g.get() == group; }),
+        groups_.end());
 }
 
 bool SEvent::addScript(std::unique_ptr<Script> script, SEventHandler* owner)
+{
+    return insertScript(std::move(script), owner, false);
+}
+
+bool SEvent::insertScript(std::unique_ptr<Script> script, SEventHandler* owner, bool reading)
 {
     if (!script)
         return false;
     ScriptGroup* group = groupFor(*script);
     VEMO_ASSERT_MSG(group != nullptr, "\"Appropriate script group not available\" == 0", "model/SEvent");
-    if (group->contains(script.get())) {
+    // A script just taken from the stream cannot be in a group yet.
+    if (!reading && group->contains(script.get())) {
         reportDuplicate();
         (void)script.release(); // the group owns it already
         return false;
@@ -116,24 +129,16 @@ bool SEvent::addScript(std::unique_ptr<Script> script, SEventHandler* owner)
     script->setOwner(owner);
     script->setPrevious(nullptr);
     script->setNext(nullptr);
-    std::int32_t s = script->getStart();
-    std::int32_t e = script->getEnd();
-    for (bool clash = true; clash;) {
-        clash = false;
-        for (const auto& other : group->scripts())
-            if (other->getStart() == s) {
-                ++s;
-                ++e;
-                clash = true;
-                break;
-            }
-    }
-    script->setStart(s);
-    script->setEnd(e);
+    // No two scripts of a group start at the same time: the new one moves on (its end with it).
+    const std::int32_t s = script->getStart();
+    const std::int32_t free = group->firstFreeStart(s);
+    const std::int64_t e = static_cast<std::int64_t>(script->getEnd()) + (static_cast<std::int64_t>(free) - s);
+    script->setStart(free);
+    script->setEnd(static_cast<std::int32_t>(std::min<std::int64_t>(e, 2147483647)));
     Script* added = script.get();
     const bool timed = added->isTimed();
     group->insertOrdered(std::move(script));
-    if (timed)
+    if (timed && !reading)
         renumberPaths();
     undo::Subject* told = added->actor() ? static_cast<undo::Subject*>(added->actor())
                                          : static_cast<undo::Subject*>(added->owner());

@@ -57,6 +57,9 @@ public:
     size_t scriptCount() const;
 
 private:
+    // While reading, the script is new to every group and paths are numbered once at the end.
+    bool insertScript(std::unique_ptr<Script> script, SEventHandler* owner, bool reading);
+
     std::uint8_t type_ = 0;
     std::vector<std::unique_ptr<ScriptGroup>> groups_;
 };

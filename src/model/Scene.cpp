@@ -288,9 +288,9 @@ void Scene::showBackgroundLayer(bool on)
 
 bool Scene::isEmpty() const
 {
-    for (const ActorGroup* layer : {static_cast<const ActorGroup*>(backgroundLayer_),
-                                    static_cast<const ActorGroup*>(mainLayer_),
-                                    static_cast<const ActorGroup*>(foregroundLayer_)})
+    for (const ActorGroup* layer :
+         {static_cast<const ActorGroup*>(backgroundLayer_), static_cast<const ActorGroup*>(mainLayer_),
+          static_cast<const ActorGroup*>(foregroundLayer_)})
         if (layer && layer->childCount() > 0)
             return false;
     return true;

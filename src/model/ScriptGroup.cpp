@@ -10,6 +10,7 @@
 #include "ufos/ObjOutputStream.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace model {
 
@@ -50,11 +51,12 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
     kind_ = in.readU8();
     const std::int16_t count = in.readI16();
     in.checkCount(count, 1);
+    std::unordered_set<const Script*> listed;
     for (int i = 0; i < count; ++i) {
         Script* script = in.readObjectAs<Script>();
         if (!script)
             continue;
-        if (contains(script)) {
+        if (!listed.insert(script).second) {
             platform::MessageBoxStyle style;
             style.icon = platform::MbIcon::Warning;
             style.taskModal = true;
@@ -64,6 +66,7 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
         }
         if (std::unique_ptr<Script> owned = takeRead(in, script))
             scripts_.push_back(std::move(owned));
+        // A script another group holds stays there.
     }
     actor_ = in.readObjectAs<Actor>();
     relink();
@@ -172,8 +175,56 @@ bool ScriptGroup::contains(const Script* script) const
     return std::any_of(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.get() == script; });
 }
 
+namespace {
+bool byStart(const std::unique_ptr<Script>& a, const std::unique_ptr<Script>& b)
+{
+    return a->startsBefore(*b);
+}
+} // namespace
+
+std::int32_t ScriptGroup::firstFreeStart(std::int32_t s) const
+{
+    std::int64_t t = s;
+    if (std::is_sorted(scripts_.begin(), scripts_.end(), byStart)) {
+        // In start order: walk the scripts from s on, moving past each start that is taken.
+        auto it = std::lower_bound(scripts_.begin(), scripts_.end(), s,
+                                   [](const std::unique_ptr<Script>& a, std::int32_t v) { return a->getStart() < v; });
+        for (; it != scripts_.end() && (*it)->getStart() <= t && t < 2147483647; ++it)
+            if ((*it)->getStart() == t)
+                ++t;
+        return static_cast<std::int32_t>(t);
+    }
+    for (bool clash = true; clash && t < 2147483647;) {
+        clash = false;
+        for (const auto& other : scripts_)
+            if (other->getStart() == t) {
+                ++t;
+                clash = true;
+                break;
+            }
+    }
+    return static_cast<std::int32_t>(t);
+}
+
 void ScriptGroup::insertOrdered(std::unique_ptr<Script> script)
 {
+    if (std::is_sorted(scripts_.begin(), scripts_.end(), byStart)) {
+        // Already in order: the new script goes after those that do not start later, and only its
+        // neighbours' links change.
+        auto at = std::upper_bound(scripts_.begin(), scripts_.end(), script, byStart);
+        const auto index = static_cast<size_t>(at - scripts_.begin());
+        scripts_.insert(at, std::move(script));
+        Script* added = scripts_[index].get();
+        Script* before = index > 0 ? scripts_[index - 1].get() : nullptr;
+        Script* after = index + 1 < scripts_.size() ? scripts_[index + 1].get() : nullptr;
+        added->setPrevious(before);
+        added->setNext(after);
+        if (before)
+            before->setNext(added);
+        if (after)
+            after->setPrevious(added);
+        return;
+    }
     scripts_.push_back(std::move(script));
     bringIntoOrder();
     relink();
@@ -181,8 +232,7 @@ void ScriptGroup::insertOrdered(std::unique_ptr<Script> script)
 
 void ScriptGroup::bringIntoOrder()
 {
-    std::stable_sort(scripts_.begin(), scripts_.end(),
-                     [](const auto& a, const auto& b) { return a->startsBefore(*b); });
+    std::stable_sort(scripts_.begin(), scripts_.end(), byStart);
 }
 
 void ScriptGroup::relink()

@@ -50,6 +50,8 @@ public:
 
     // Appends the script, brings the group into order (by start time) and relinks the chain.
     void insertOrdered(std::unique_ptr<Script> script);
+    // The first start time from s on that no script of the group has.
+    std::int32_t firstFreeStart(std::int32_t s) const;
     // Links each script with the one before and after it.
     void relink();
 

@@ -122,9 +122,11 @@ void ShapeActor::scaleTo(int width, int height, bool force, bool fitBounds)
     points_.resize(normPoints_.size());
     for (size_t i = 0; i < normPoints_.size(); ++i) {
         if (widthChanged || force)
-            points_[i].x = static_cast<std::int32_t>(width * static_cast<std::int64_t>(normPoints_[i].x) / sx);
+            points_[i].x =
+                static_cast<std::int32_t>(width * static_cast<std::int64_t>(normPoints_[i].x) / sx);
         if (heightChanged || force)
-            points_[i].y = static_cast<std::int32_t>(height * static_cast<std::int64_t>(normPoints_[i].y) / sy);
+            points_[i].y =
+                static_cast<std::int32_t>(height * static_cast<std::int64_t>(normPoints_[i].y) / sy);
     }
 }
 

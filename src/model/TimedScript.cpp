@@ -84,7 +84,8 @@ float TimedScript::evaluate(std::int32_t from, std::int32_t to, std::int32_t t) 
     return evaluateWith(profile_, from, to, t);
 }
 
-float TimedScript::evaluateWith(std::uint8_t profile, std::int32_t from, std::int32_t to, std::int32_t t) const
+float TimedScript::evaluateWith(std::uint8_t profile, std::int32_t from, std::int32_t to,
+                                std::int32_t t) const
 {
     return evaluateProfile(from, to, t, start_, end_, profile, period_);
 }

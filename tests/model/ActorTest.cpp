@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -70,8 +70,8 @@ TEST(Actors, AttributesOfEachKind)
 
     EXPECT_EQ(attributeName(aArcSweepAngle), "Arc Sweep Angle");
     EXPECT_EQ(attributeName(12), "Unknown attribute 12");
-    for (auto [id, max] : {std::pair{1, 10000}, {3, 10000}, {4, 100}, {5, 100}, {6, 127}, {7, 360}, {8, 360},
-                           {99, 10000}})
+    for (auto [id, max] :
+         {std::pair{1, 10000}, {3, 10000}, {4, 100}, {5, 100}, {6, 127}, {7, 360}, {8, 360}, {99, 10000}})
         EXPECT_EQ(attributeMax(id), max) << id;
 }
 
@@ -102,20 +102,13 @@ TEST(Actors, AcceptedScripts)
     };
     // Timed attributes 1-8 and the instant operations that differ between kinds.
     const std::map<std::string, std::pair<std::string, std::vector<int>>> expected = {
-        {"actor", {"10101010", {}}},
-        {"group", {"10101010", {}}},
-        {"colour", {"11111010", {}}},
-        {"rectangle", {"11111010", {}}},
-        {"ellipse", {"11111011", {}}},
-        {"shape", {"11111010", {}}},
-        {"text", {"11111010", {31, 33, 34}}},
-        {"multi", {"11111100", {32, 33, 34}}},
-        {"image", {"10101010", {41}}},
-        {"cycler", {"10101010", {51, 52, 53, 54}}},
-        {"sound", {"00000000", {61, 62, 63}}},
-        {"design", {"10000000", {}}},
-        {"layer", {"00000000", {}}},
-        {"scene", {"10101010", {102}}},
+        {"actor", {"10101010", {}}},           {"group", {"10101010", {}}},
+        {"colour", {"11111010", {}}},          {"rectangle", {"11111010", {}}},
+        {"ellipse", {"11111011", {}}},         {"shape", {"11111010", {}}},
+        {"text", {"11111010", {31, 33, 34}}},  {"multi", {"11111100", {32, 33, 34}}},
+        {"image", {"10101010", {41}}},         {"cycler", {"10101010", {51, 52, 53, 54}}},
+        {"sound", {"00000000", {61, 62, 63}}}, {"design", {"10000000", {}}},
+        {"layer", {"00000000", {}}},           {"scene", {"10101010", {102}}},
     };
     const std::vector<int> special = {31, 32, 33, 34, 41, 51, 52, 53, 54, 61, 62, 63, 102};
     for (const auto& [name, make] : kinds) {
@@ -210,6 +203,15 @@ TEST(Actors, ResetCopiesDesignValuesIntoCurrentOnes)
         frames.push_back(cycler.index());
     }
     EXPECT_EQ(frames, (std::vector<int>{0, 0, 1, 1, 2, 2, 0, 0, 1}));
+
+    // A looping sound counts plays, not frames: time alone does not move it.
+    ImageCycler sound;
+    sound.setAudio(true);
+    sound.setCycling(true);
+    sound.resetForPlay();
+    for (int t = 0; t <= 5000; t += 100)
+        sound.runScripts(t);
+    EXPECT_EQ(sound.index(), 0);
 }
 
 TEST(Actors, BoundsRoundHalvesUp)
@@ -338,8 +340,9 @@ TEST(Actors, DeleteActorAsksWhenScriptsReferToIt)
     EXPECT_FALSE(scene->deleteActor(target));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Delete Actor");
-    EXPECT_EQ(boxes.shown[0].text, "One or more actions uses this actor.\nThese actions will be detached from this "
-                                   "actor.\nProceed?");
+    EXPECT_EQ(boxes.shown[0].text,
+              "One or more actions uses this actor.\nThese actions will be detached from this "
+              "actor.\nProceed?");
     EXPECT_EQ(scene->mainLayer()->childCount(), 2u);
 
     std::unique_ptr<Actor> taken;
@@ -419,7 +422,8 @@ TEST(Instants, EffectsOnTheirTargets)
     const Case cases[] = {
         {&text, oSetTextSingle, 0, "new", [&] { return text.currentText() == "new"; }},
         {&text, oSetFontStyle, kStyleBold, "", [&] { return text.currentFont().weight == 700; }},
-        {&multi, oSetFontStyle, kStyleItalic, "", [&] { return multi.textActor().currentFont().italic == 1; }},
+        {&multi, oSetFontStyle, kStyleItalic, "",
+         [&] { return multi.textActor().currentFont().italic == 1; }},
         {&image, oSetImage, 0, "b.jpg", [&] { return image.currentFileName() == "b.jpg"; }},
         {&cycler, oSetPrefix, 0, "q", [&] { return cycler.currentPrefix() == "q"; }},
         {&cycler, oGotoFrame, 4, "", [&] { return cycler.index() == 4; }},
@@ -462,15 +466,25 @@ TEST(Instants, Descriptions)
         const char* want;
     };
     const Case cases[] = {
-        {oGotoN, 0, "", "Go to scene: (none)"}, {oGotoNext, 0, "", "Go to next scene"},
-        {oGotoPrevious, 0, "", "Go to previous scene"}, {oGoBack, 0, "", "Go back"},
-        {oGotoUrl, 0, "u", "Go to u"}, {oSetTextSingle, 0, "t", "Set text: t"},
-        {oSetTextMulti, 0, "", "Set multiline text"}, {oSetFont, 0, "", "Set font to "},
-        {oSetFontStyle, 0, "", "Set font style"}, {oSetImage, 0, "i", "Set image name i"},
-        {oSetPrefix, 0, "p", "Set image prefix p"}, {oGotoFrame, 3, "", "Go to frame: 3"},
-        {oSetCycling, 1, "", "Set cycling on"}, {oOffsetFrame, 1, "", "?"},
-        {oSetAudio, 0, "s", "Set audio name: s"}, {oPlayAudio, 0, "", "Play audio"},
-        {oLoopAudio, 0, "", "Loop audio off"}, {oReset, 0, "", "Reset"}, {oTrails, 1, "", "Trails on"},
+        {oGotoN, 0, "", "Go to scene: (none)"},
+        {oGotoNext, 0, "", "Go to next scene"},
+        {oGotoPrevious, 0, "", "Go to previous scene"},
+        {oGoBack, 0, "", "Go back"},
+        {oGotoUrl, 0, "u", "Go to u"},
+        {oSetTextSingle, 0, "t", "Set text: t"},
+        {oSetTextMulti, 0, "", "Set multiline text"},
+        {oSetFont, 0, "", "Set font to "},
+        {oSetFontStyle, 0, "", "Set font style"},
+        {oSetImage, 0, "i", "Set image name i"},
+        {oSetPrefix, 0, "p", "Set image prefix p"},
+        {oGotoFrame, 3, "", "Go to frame: 3"},
+        {oSetCycling, 1, "", "Set cycling on"},
+        {oOffsetFrame, 1, "", "?"},
+        {oSetAudio, 0, "s", "Set audio name: s"},
+        {oPlayAudio, 0, "", "Play audio"},
+        {oLoopAudio, 0, "", "Loop audio off"},
+        {oReset, 0, "", "Reset"},
+        {oTrails, 1, "", "Trails on"},
     };
     for (const Case& c : cases) {
         InstantScript s(static_cast<std::uint8_t>(c.op));

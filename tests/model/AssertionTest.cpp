@@ -3,8 +3,8 @@
 
 #include "model/InstantScript.h"
 #include "model/Production.h"
-#include "model/Scene.h"
 #include "model/SEvent.h"
+#include "model/Scene.h"
 #include "model/TimedScript.h"
 
 namespace {
@@ -23,11 +23,14 @@ TEST_F(Assertions, CommonLayersShownTwiceOrHiddenWhenNotShown)
     production.insertScene(std::unique_ptr<Scene>(scene), -1);
     EXPECT_DEATH(scene->showForegroundLayer(false),
                  "Assertion failed: foregroundLayer != 0, file model/Scene, line [0-9]+");
-    EXPECT_DEATH(scene->showBackgroundLayer(false), "Assertion failed: backgroundLayer != 0, file model/Scene");
+    EXPECT_DEATH(scene->showBackgroundLayer(false),
+                 "Assertion failed: backgroundLayer != 0, file model/Scene");
     scene->showForegroundLayer(true);
     scene->showBackgroundLayer(true);
-    EXPECT_DEATH(scene->showForegroundLayer(true), "Assertion failed: foregroundLayer == 0, file model/Scene");
-    EXPECT_DEATH(scene->showBackgroundLayer(true), "Assertion failed: backgroundLayer == 0, file model/Scene");
+    EXPECT_DEATH(scene->showForegroundLayer(true),
+                 "Assertion failed: foregroundLayer == 0, file model/Scene");
+    EXPECT_DEATH(scene->showBackgroundLayer(true),
+                 "Assertion failed: backgroundLayer == 0, file model/Scene");
     // Shown, then hidden again: the scene is back to its main layer alone.
     EXPECT_EQ(scene->childCount(), 3u);
     EXPECT_EQ(scene->childAt(0), production.backgroundLayer());
@@ -60,7 +63,8 @@ TEST_F(Assertions, InstantScriptAccessorsOfAnotherOperation)
     };
     for (const Case& c : cases) {
         InstantScript script(static_cast<std::uint8_t>(c.operation));
-        EXPECT_DEATH(c.use(script), std::string("Assertion failed: ") + c.message + ", file model/InstantScript")
+        EXPECT_DEATH(c.use(script),
+                     std::string("Assertion failed: ") + c.message + ", file model/InstantScript")
             << c.message;
     }
     InstantScript url(oGotoUrlFrame);

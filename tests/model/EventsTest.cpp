@@ -8,8 +8,8 @@
 #include "model/Path.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
-#include "model/Scene.h"
 #include "model/SEvent.h"
+#include "model/Scene.h"
 #include "model/TimedScript.h"
 #include "model/Visitor.h"
 #include "platform/MessageBox.h"
@@ -49,12 +49,12 @@ TEST_F(Events, GroupingRule)
 {
     Actor a, b;
     a.addScript(0, instant(oGotoN, &a, 0));
-    a.addScript(0, instant(oGoBack, &a, 10));      // scene links 1-5 are one kind
+    a.addScript(0, instant(oGoBack, &a, 10)); // scene links 1-5 are one kind
     a.addScript(0, instant(oGotoUrl, &a, 20));
     a.addScript(0, instant(oGotoUrlFrame, &a, 30)); // the URL operations are another
-    a.addScript(0, instant(oGotoN, &b, 40));       // another target, another group
+    a.addScript(0, instant(oGotoN, &b, 40));        // another target, another group
     a.addScript(0, timed(aIntensity, &a, 0, 10));
-    a.addScript(0, timed(aShadow, &a, 0, 10));     // another attribute, another group
+    a.addScript(0, timed(aShadow, &a, 0, 10)); // another attribute, another group
     a.addScript(0, timed(aIntensity, &a, 50, 60));
     SEvent* event = a.findEvent(0);
     ASSERT_NE(event, nullptr);
@@ -181,13 +181,14 @@ TEST_F(Events, InstantGroupDescriptions)
         int kind;
         const char* text;
     };
-    const Case cases[] = {{1, "Scene Link"}, {4, "Scene Link"}, {5, "No desc!"},  {21, "Goto URL"},
-                          {32, "Set text"},  {33, "No desc!"},  {34, "Set style"}, {41, "Set image"},
-                          {51, "Set prefix"}, {52, "Goto frame"}, {53, "Cycling"}, {54, "Next frame"},
-                          {61, "Set audio"}, {62, "Play audio"}, {63, "Loop/Stop audio"}, {101, "Reset"},
-                          {102, "Trails"},   {7, "No desc!"}};
+    const Case cases[] = {{1, "Scene Link"},  {4, "Scene Link"},  {5, "No desc!"},         {21, "Goto URL"},
+                          {32, "Set text"},   {33, "No desc!"},   {34, "Set style"},       {41, "Set image"},
+                          {51, "Set prefix"}, {52, "Goto frame"}, {53, "Cycling"},         {54, "Next frame"},
+                          {61, "Set audio"},  {62, "Play audio"}, {63, "Loop/Stop audio"}, {101, "Reset"},
+                          {102, "Trails"},    {7, "No desc!"}};
     for (const Case& c : cases)
-        EXPECT_EQ(ScriptGroup(false, static_cast<std::uint8_t>(c.kind), nullptr).description(), c.text) << c.kind;
+        EXPECT_EQ(ScriptGroup(false, static_cast<std::uint8_t>(c.kind), nullptr).description(), c.text)
+            << c.kind;
     EXPECT_EQ(ScriptGroup(true, 9, nullptr).description(), "Unknown attribute 9");
     EXPECT_TRUE(ScriptGroup(false, 3, nullptr).kindBetween(2, 1, 5));
     EXPECT_FALSE(ScriptGroup(false, 21, nullptr).kindBetween(2, 1, 5));
@@ -233,8 +234,8 @@ TEST_F(Events, VisitOrderAndStopping)
 
     Recorder all;
     production.accept(all);
-    EXPECT_EQ(all.seen, (std::vector<std::string>{"H:prod", "E:0", "G:2", "S:7", "H:scene", "H:main", "H:rect",
-                                                  "E:6", "G:4", "S:5", "S:20"}));
+    EXPECT_EQ(all.seen, (std::vector<std::string>{"H:prod", "E:0", "G:2", "S:7", "H:scene", "H:main",
+                                                  "H:rect", "E:6", "G:4", "S:5", "S:20"}));
     Recorder some(8);
     production.accept(some);
     EXPECT_EQ(some.seen.size(), 8u);
@@ -258,9 +259,9 @@ TEST_F(Events, NullScriptInAFileIsReportedAndSkipped)
     EXPECT_EQ(actor->findEvent(6)->scriptCount(), 1u);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Warning");
-    EXPECT_EQ(boxes.shown[0].text.rfind("A null script was detected in the file. The error has been corrected.",
-                                        0),
-              0u);
+    EXPECT_EQ(
+        boxes.shown[0].text.rfind("A null script was detected in the file. The error has been corrected.", 0),
+        0u);
     EXPECT_TRUE(boxes.shown[0].style.taskModal);
 }
 
@@ -308,10 +309,11 @@ TEST_F(Events, InvalidSceneLinksAreRedirectedToTheFirstScene)
     production.postLoad();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Warning");
-    EXPECT_EQ(boxes.shown[0].text,
-              "The actor:\n\nRectangle  x: 1 y: 2 w: 3 h: 4  color: (0, 0, 0)\n\ncontains a scene link action with "
-              "an invalid destination. This action will be automatically redirected to the first scene in the "
-              "production.");
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        "The actor:\n\nRectangle  x: 1 y: 2 w: 3 h: 4  color: (0, 0, 0)\n\ncontains a scene link action with "
+        "an invalid destination. This action will be automatically redirected to the first scene in the "
+        "production.");
     EXPECT_TRUE(boxes.shown[0].style.taskModal);
     auto* link = static_cast<InstantScript*>(rect->firstScript(0));
     EXPECT_EQ(link->number(), 0);
@@ -323,9 +325,10 @@ TEST_F(Events, InvalidSceneLinksAreRedirectedToTheFirstScene)
     boxes.shown.clear();
     link->setSceneIndex(3);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "A 'go to scene' action belonging to actor: (Rectangle  x: 1 y: 2 w: 3 h: 4  "
-                                   "color: (0, 0, 0))\nrefers to a scene that no longer exists.\nIt has been "
-                                   "adjusted so that it will now go to first scene");
+    EXPECT_EQ(boxes.shown[0].text,
+              "A 'go to scene' action belonging to actor: (Rectangle  x: 1 y: 2 w: 3 h: 4  "
+              "color: (0, 0, 0))\nrefers to a scene that no longer exists.\nIt has been "
+              "adjusted so that it will now go to first scene");
 }
 
 TEST_F(Events, TrailsScriptFindsItsScene)

@@ -9,11 +9,11 @@
 #include "model/MultiLineTextActor.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
-#include "model/Scene.h"
-#include "model/TextActor.h"
 #include "model/SEvent.h"
-#include "model/TimedScript.h"
+#include "model/Scene.h"
 #include "model/ShapeActor.h"
+#include "model/TextActor.h"
+#include "model/TimedScript.h"
 #include "model/Visitor.h"
 #include "platform/MessageBox.h"
 
@@ -120,7 +120,8 @@ TEST_F(Hostile, OversizedAndNegativeCounts)
     };
     const Case cases[] = {
         {"children", [](OldLayout& f) { f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(30000); }},
-        {"negative children", [](OldLayout& f) { f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(-1); }},
+        {"negative children",
+         [](OldLayout& f) { f.object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(-1); }},
         {"events", [](OldLayout& f) { f.object(kActor).str("a").i16(20000); }},
         {"scripts", [](OldLayout& f) { f.object(kActor).str("a").i16(1).u8(6).object(kEvent).i16(5000); }},
         {"lines",
@@ -286,6 +287,46 @@ TEST_F(Hostile, HugeOldFontHeightSaturates)
     f.str("t").u8(0);
     auto text = modeltest::readObject<TextActor>(f.bytes()).object;
     EXPECT_EQ(text->font().height, 1610612735); // floor(2147483647 x 0.75)
+}
+
+TEST_F(Hostile, PlayerSceneListingAnActorOwnedOutsideTheProduction)
+{
+    OldLayout f(54, ufos::kPlayerSignature);
+    f.object(kProduction).handler().i16(100).i16(100).u8(0).i16(1);
+    // The scene's start event holds a fade whose target is a group met only there; the group
+    // owns rectangle 5, which the scene then lists as its own child.
+    f.object(kScene).i16(1).u8(kEventSceneStart).object(kEvent).i16(1);
+    f.object(kTimed).i32(0).object(kGroup).handler().actorFields(1, 0, 0, 1, 1).i16(1);
+    rect(f).u8(aIntensity).i16(0).i32(100).u8(0);
+    f.actorFields(10000, 0, 0, 32000, 32000).i16(1).ref(5).i32(10000);
+    f.i16(40).str("scene").i32(0xFFFFFF).u8(1).u8(0).u8(1).i32(0xFFFFFF).ref(0).null();
+    f.null().null();
+    auto read = modeltest::readObject<Production>(f.bytes(), ufos::kPlayerSignature);
+    Scene& scene = *read.object->sceneAt(0);
+    EXPECT_EQ(scene.mainLayer()->childCount(), 0u) << "the rectangle belongs to nothing the production holds";
+    EXPECT_EQ(scene.firstScript(kEventSceneStart)->actor(), nullptr);
+    read.stream.reset();
+    exercise(*read.object);
+}
+
+TEST_F(Hostile, ManyScriptsAtTheSameStartNearTheEndOfTime)
+{
+    // Every script of a group gets its own start: thousands at one start time move on one by
+    // one, and the last ones stop at the largest time instead of overflowing.
+    const int count = 2000;
+    OldLayout f(81);
+    f.object(kActor).str("a").i16(1).u8(kEventSceneStart).object(kEvent).i16(count);
+    for (int i = 0; i < count; ++i)
+        f.object(1132).i32(2147483647 - 100).null().u8(2);
+    f.actorFields(1, 0, 0, 1, 1);
+    auto actor = modeltest::readObject<Actor>(f.bytes()).object;
+    const auto& scripts = actor->findEvent(kEventSceneStart)->groups()[0]->scripts();
+    ASSERT_EQ(scripts.size(), static_cast<size_t>(count));
+    EXPECT_EQ(scripts[0]->getStart(), 2147483647 - 100);
+    EXPECT_EQ(scripts[100]->getStart(), 2147483647);
+    EXPECT_EQ(scripts.back()->getStart(), 2147483647);
+    for (size_t i = 1; i < scripts.size(); ++i)
+        ASSERT_EQ(scripts[i]->previous(), scripts[i - 1].get());
 }
 
 } // namespace

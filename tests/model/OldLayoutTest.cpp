@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/OldLayout.h"
+#include "helpers/OldProductions.h"
 #include "model/EllipseActor.h"
 #include "model/ImageActor.h"
 #include "model/ImageCycler.h"
@@ -11,8 +12,8 @@
 #include "model/Path.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
-#include "model/Scene.h"
 #include "model/SEvent.h"
+#include "model/Scene.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
 #include "platform/MessageBox.h"
@@ -88,7 +89,7 @@ TEST_F(OldLayouts, InstantScriptOperationsByVersion)
         std::string text;
     };
     const Case cases[] = {
-        {39, {3}, oGotoN, 3, ""},                        // before 40: a scene link, one byte
+        {39, {3}, oGotoN, 3, ""},                       // before 40: a scene link, one byte
         {45, {oGotoUrl - 1, 1, 'u'}, oGotoUrl, 0, "u"}, // 40-49: the operation is one higher now
         {45, {oRewind - 1, 0, 12}, oRewind, 12, ""},
         {50, {0, 0, 0, 7, 0, oGotoN, 0, 2}, oGotoN, 2, ""}, // start 7, no actor, then today's form
@@ -201,7 +202,14 @@ TEST_F(OldLayouts, ActorFieldsByVersion)
     {
         // An image cycler before 50: no sound flag, cycling on.
         OldLayout f(49);
-        f.object(kCycler).handler().actorFields(10000, 0, 0, 1, 1).str("pic").i32(5).str("gif").u8(0).i32(200);
+        f.object(kCycler)
+            .handler()
+            .actorFields(10000, 0, 0, 1, 1)
+            .str("pic")
+            .i32(5)
+            .str("gif")
+            .u8(0)
+            .i32(200);
         auto c = read<ImageCycler>(f);
         EXPECT_FALSE(c->isAudio());
         EXPECT_TRUE(c->cycling());
@@ -244,7 +252,8 @@ TEST_F(OldLayouts, FontRecordConversions)
     const Case cases[] = {
         {64, design, "Helvetica", 0, 10, "Arial", 12, 400, false, false, false}, // R(10*8715/5184)=17 -> 12
         {80, design, "helvetica", kStyleBold, 16, "Arial", 12, 700, false, false, false},
-        {80, design, "Courier", kStyleItalic | kStyleUnderline, 24, "Courier New", 18, 400, true, true, false},
+        {80, design, "Courier", kStyleItalic | kStyleUnderline, 24, "Courier New", 18, 400, true, true,
+         false},
         {80, design, "TIMESROMAN", kStyleStrikeOut, -16, "Times New Roman", -12, 400, false, false, true},
         {80, design, "Dialog", 0, 96, "System", 72, 400, false, false, false},
         {80, design, "symbol", 0, 1, "Symbol", 0, 400, false, false, false},
@@ -295,14 +304,16 @@ TEST_F(OldLayouts, PlayerFontIsWrittenAsJavaNameAndPixelHeight)
 
     font.setFace("Verdana");
     text.setFont(font);
-    auto other = readObject<TextActor>(writeObject(&text, ufos::kPlayerSignature, 80), ufos::kPlayerSignature);
+    auto other =
+        readObject<TextActor>(writeObject(&text, ufos::kPlayerSignature, 80), ufos::kPlayerSignature);
     EXPECT_EQ(other.object->font().face(), "Times New Roman");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].caption, "Font portability warning");
-    EXPECT_EQ(boxes.shown[0].text,
-              "The typeface 'Verdana' is not a standard Java typeface and will be replaced with the 'Times New "
-              "Roman' typeface when playing in the Vemo Applet.\nThe typeface must be one of the following:\n"
-              "\nTimes New Roman\nCourier New\nSystem\nArial\nSymbol");
+    EXPECT_EQ(
+        boxes.shown[0].text,
+        "The typeface 'Verdana' is not a standard Java typeface and will be replaced with the 'Times New "
+        "Roman' typeface when playing in the Vemo Applet.\nThe typeface must be one of the following:\n"
+        "\nTimes New Roman\nCourier New\nSystem\nArial\nSymbol");
 }
 
 TEST_F(OldLayouts, MultiLineTextBefore48MovesTheInnerEventOut)
@@ -357,9 +368,9 @@ OldLayout& sceneV65(OldLayout& f, int sceneScriptKind)
     f.i16(2);
     f.object(kRect).handler().actorFields(10000, 1, 1, 5, 5).i32(0).u8(0).u8(0).u8(0);
     f.object(kColorActor).handler().actorFields(10000, 2, 2, 5, 5).i32(0x00FF00);
-    f.i32(7000);                                            // duration
+    f.i32(7000); // duration
     f.i16(40).str("Old scene").i32(0x0000FF).u8(2).u8(3).u8(4).i32(0x00ABCDEF);
-    f.null();                                               // production
+    f.null(); // production
     if (sceneScriptKind < 0)
         f.null();
     else
@@ -484,6 +495,42 @@ TEST_F(OldLayouts, StudioFieldsByVersion)
         EXPECT_EQ(p->imageDirectory(), "images");
         EXPECT_EQ(p->textColour(), 0xFF0000u);
     }
+}
+
+TEST_F(OldLayouts, WholeOldProductionsPlay)
+{
+    auto design = readObject<Production>(modeltest::oldDesignV49()).object;
+    ASSERT_NE(design, nullptr);
+    design->postLoad();
+    EXPECT_EQ(design->width(), 400);
+    Scene& scene = *design->sceneAt(0);
+    ASSERT_EQ(scene.mainLayer()->childCount(), 2u);
+    auto* rect = dynamic_cast<RectangleActor*>(scene.mainLayer()->childAt(0));
+    ASSERT_NE(rect, nullptr);
+    auto* link = dynamic_cast<InstantScript*>(scene.firstScript(kEventSceneStart));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->operation(), oGotoNext);
+    EXPECT_EQ(link->actor(), &scene);
+    scene.resetForPlay();
+    scene.startEvent(kEventSceneStart);
+    scene.runScripts(250);
+    EXPECT_EQ(rect->currentIntensity(), 2500) << "the legacy fade runs when the scene starts";
+    auto* text = dynamic_cast<TextActor*>(scene.mainLayer()->childAt(1));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font().face(), "Arial");
+    EXPECT_EQ(text->font().weight, 700);
+    EXPECT_EQ(text->font().height, 18); // R(14 x 8715 / 5184) = 24, then floor(24 x 0.75) = 18
+
+    auto player = readObject<Production>(modeltest::oldPlayerV54(), ufos::kPlayerSignature).object;
+    ASSERT_NE(player, nullptr);
+    auto* multi = dynamic_cast<MultiLineTextActor*>(player->sceneAt(0)->mainLayer()->childAt(0));
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->lines(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(multi->textActor().font().face(), "Times New Roman");
+    EXPECT_EQ(multi->textActor().font().italic, 1);
+    EXPECT_EQ(multi->textActor().font().height, 20); // R(16 x 8715 / 5184) = 27, floor(27 x 0.75) = 20
+    EXPECT_EQ(multi->getColor(), 0x00FF00u);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace

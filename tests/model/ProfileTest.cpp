@@ -54,9 +54,9 @@ TEST(Profiles, EvaluationTable)
     };
     for (const Case& c : cases) {
         const std::int32_t period = (c.profile & kRepeatBit) ? 500 : 1000;
-        EXPECT_FLOAT_EQ(evaluateProfile(c.from, c.to, c.t, c.start, c.end, static_cast<std::uint8_t>(c.profile),
-                                        period),
-                        c.want)
+        EXPECT_FLOAT_EQ(
+            evaluateProfile(c.from, c.to, c.t, c.start, c.end, static_cast<std::uint8_t>(c.profile), period),
+            c.want)
             << c.what;
     }
     EXPECT_EQ(profileName(kSquare50), "Square Wave 50%");
@@ -146,9 +146,12 @@ TEST(TimedScripts, DescriptionsAndDirection)
         const char* text;
     };
     const Case cases[] = {
-        {aIntensity, 5099, "Phase to 50% intensity"}, {aShadow, 7, "Set shadow to 7"},
-        {aJitter, 8, "Set jitter to 8"},              {aRotation, 90, "Set arc start angle to 90"},
-        {aArcSweepAngle, 45, "Set arc sweep angle to 45"}, {aFontHeight, 1, "?"},
+        {aIntensity, 5099, "Phase to 50% intensity"},
+        {aShadow, 7, "Set shadow to 7"},
+        {aJitter, 8, "Set jitter to 8"},
+        {aRotation, 90, "Set arc start angle to 90"},
+        {aArcSweepAngle, 45, "Set arc sweep angle to 45"},
+        {aFontHeight, 1, "?"},
     };
     for (const Case& c : cases) {
         TimedScript s(static_cast<std::uint8_t>(c.attribute));

@@ -14,8 +14,8 @@
 #include "model/MultiLineTextActor.h"
 #include "model/Path.h"
 #include "model/RectangleActor.h"
-#include "model/Scene.h"
 #include "model/SEvent.h"
+#include "model/Scene.h"
 #include "model/ShapeActor.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
@@ -32,7 +32,8 @@ std::unique_ptr<T> roundTrip(const T& object, std::int32_t signature = ufos::kDe
 {
     const auto bytes = writeObject(&object, signature, signature == ufos::kDesignSignature ? 81 : 80);
     auto read = readObject<T>(bytes, signature);
-    EXPECT_EQ(writeObject(read.object.get(), signature, signature == ufos::kDesignSignature ? 81 : 80), bytes);
+    EXPECT_EQ(writeObject(read.object.get(), signature, signature == ufos::kDesignSignature ? 81 : 80),
+              bytes);
     return std::move(read.object);
 }
 

@@ -66,8 +66,8 @@ OldLayout& OldLayout::handler(const std::string& name)
     return *this;
 }
 
-OldLayout& OldLayout::actorFields(int intensity, int x, int y, int w, int h, int jitter, int shadow, int rotation,
-                                  bool legacyLists)
+OldLayout& OldLayout::actorFields(int intensity, int x, int y, int w, int h, int jitter, int shadow,
+                                  int rotation, bool legacyLists)
 {
     for (int v : {intensity, x, y, w, h}) {
         if (version_ >= 50)

@@ -16,7 +16,8 @@ Bytes writeObject(const ufos::Pobject* object, std::int32_t signature, std::uint
 std::unique_ptr<ufos::ObjInputStream> openBytes(const Bytes& bytes, std::int32_t signature)
 {
     model::registerStreamClasses();
-    return std::make_unique<ufos::ObjInputStream>(std::make_unique<ufos::MemoryInputStream>(bytes), signature);
+    return std::make_unique<ufos::ObjInputStream>(std::make_unique<ufos::MemoryInputStream>(bytes),
+                                                  signature);
 }
 
 } // namespace modeltest
