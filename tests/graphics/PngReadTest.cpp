@@ -14,7 +14,7 @@ using graphics::ColorMappedImage;
 using graphics::PngError;
 using graphics::PngImage;
 using graphics::TrueColorImage;
-using testimg::PngSpec;
+using testimg::PngPicture;
 
 namespace
 {
@@ -46,9 +46,9 @@ bool hasAlpha(const PngImage& image)
     return std::visit([](const auto& i) { return i.hasAlpha; }, image);
 }
 
-PngSpec spec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples)
+PngPicture picture(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples)
 {
-    PngSpec s;
+    PngPicture s;
     s.width = width;
     s.height = height;
     s.colorType = colorType;
@@ -75,19 +75,19 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
 {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngPicture picture;
         std::vector<std::uint32_t> rgba;
         bool mapped;
         bool alpha;
     };
     std::vector<Case> cases;
 
-    PngSpec palette8 = spec(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1});
+    PngPicture palette8 = picture(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2, 1});
     palette8.palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     cases.push_back(
         {"palette 8-bit", palette8, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x00FF00FF}, true, false});
 
-    PngSpec palette2 = spec(4, 2, PNG_COLOR_TYPE_PALETTE, 2, {0, 1, 2, 3, 3, 2, 1, 0});
+    PngPicture palette2 = picture(4, 2, PNG_COLOR_TYPE_PALETTE, 2, {0, 1, 2, 3, 3, 2, 1, 0});
     palette2.palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {100, 110, 120}};
     palette2.paletteAlpha = {0x80, 0x00};
     cases.push_back({"palette 2-bit with tRNS",
@@ -97,57 +97,57 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
                      true});
 
     cases.push_back({"grey 1-bit, 5 wide",
-                     spec(5, 1, PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 0, 1}),
+                     picture(5, 1, PNG_COLOR_TYPE_GRAY, 1, {0, 1, 1, 0, 1}),
                      {0x000000FF, 0xFFFFFFFF, 0xFFFFFFFF, 0x000000FF, 0xFFFFFFFF},
                      true,
                      false});
     cases.push_back({"grey 4-bit",
-                     spec(3, 1, PNG_COLOR_TYPE_GRAY, 4, {0, 7, 15}),
+                     picture(3, 1, PNG_COLOR_TYPE_GRAY, 4, {0, 7, 15}),
                      {0x000000FF, 0x777777FF, 0xFFFFFFFF},
                      true,
                      false});
     cases.push_back({"grey 16-bit",
-                     spec(4, 1, PNG_COLOR_TYPE_GRAY, 16, {0x0000, 0xFFFF, 0x8080, 0x1212}),
+                     picture(4, 1, PNG_COLOR_TYPE_GRAY, 16, {0x0000, 0xFFFF, 0x8080, 0x1212}),
                      {0x000000FF, 0xFFFFFFFF, 0x808080FF, 0x121212FF},
                      true,
                      false});
 
-    PngSpec greyKey = spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {50, 51});
+    PngPicture greyKey = picture(2, 1, PNG_COLOR_TYPE_GRAY, 8, {50, 51});
     greyKey.transparent = std::array<std::uint16_t, 3>{50, 0, 0};
     cases.push_back({"grey 8-bit with tRNS", greyKey, {0, 0x333333FF}, true, true});
 
     cases.push_back({"grey + alpha 8-bit",
-                     spec(3, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 255, 20, 128, 30, 0}),
+                     picture(3, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {10, 255, 20, 128, 30, 0}),
                      {0x0A0A0AFF, 0x14141480, 0},
                      true,
                      true});
     cases.push_back({"grey + alpha 16-bit",
-                     spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x1212, 0xFFFF}),
+                     picture(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x1212, 0xFFFF}),
                      {0x121212FF},
                      true,
                      false});
     cases.push_back({"RGB 8-bit",
-                     spec(3, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6, 1, 2, 3}),
+                     picture(3, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6, 1, 2, 3}),
                      {0x010203FF, 0x040506FF, 0x010203FF},
                      true,
                      false});
 
-    PngSpec rgbKey = spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
+    PngPicture rgbKey = picture(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6});
     rgbKey.transparent = std::array<std::uint16_t, 3>{1, 2, 3};
     cases.push_back({"RGB 8-bit with tRNS", rgbKey, {0, 0x040506FF}, true, true});
 
     cases.push_back({"RGB 16-bit",
-                     spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x0101, 0x0202, 0xFFFF}),
+                     picture(1, 1, PNG_COLOR_TYPE_RGB, 16, {0x0101, 0x0202, 0xFFFF}),
                      {0x0102FFFF},
                      true,
                      false});
     cases.push_back({"RGBA 8-bit",
-                     spec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 9, 9, 9, 255}),
+                     picture(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {1, 2, 3, 4, 9, 9, 9, 255}),
                      {0x01020304, 0x090909FF},
                      true,
                      true});
     cases.push_back({"RGBA 16-bit",
-                     spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x0101, 0x0202, 0x0303, 0x8080}),
+                     picture(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x0101, 0x0202, 0x0303, 0x8080}),
                      {0x01020380},
                      true,
                      true});
@@ -163,7 +163,7 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
                alpha};
         std::vector<std::uint16_t> samples;
         distinctColours(n, alpha, samples, c.rgba);
-        c.spec = spec(n, 1, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, 8, samples);
+        c.picture = picture(n, 1, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, 8, samples);
         cases.push_back(c);
     }
 
@@ -172,8 +172,8 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
         Case c{"interlaced 300 colours", {}, {}, false, false};
         std::vector<std::uint16_t> samples;
         distinctColours(300, false, samples, c.rgba);
-        c.spec = spec(20, 15, PNG_COLOR_TYPE_RGB, 8, samples);
-        c.spec.interlaced = true;
+        c.picture = picture(20, 15, PNG_COLOR_TYPE_RGB, 8, samples);
+        c.picture.interlaced = true;
         cases.push_back(c);
     }
     for (int width : {1, 3, 6}) {
@@ -183,21 +183,21 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
             samples.push_back(static_cast<std::uint16_t>(i % 3 == 0));
             rgba.push_back(i % 3 == 0 ? 0xFFFFFFFF : 0x000000FF);
         }
-        PngSpec s = spec(width, 9, PNG_COLOR_TYPE_GRAY, 1, samples);
+        PngPicture s = picture(width, 9, PNG_COLOR_TYPE_GRAY, 1, samples);
         s.interlaced = true;
         cases.push_back({"interlaced narrow 1-bit grey", s, rgba, true, false});
     }
 
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << " (" << c.spec.width << "x" << c.spec.height << ")");
-        const PngImage image = graphics::readPngMemory(testimg::encodePng(c.spec));
+        SCOPED_TRACE(testing::Message() << c.name << " (" << c.picture.width << "x" << c.picture.height << ")");
+        const PngImage image = graphics::readPngMemory(testimg::encodePng(c.picture));
         EXPECT_EQ(std::holds_alternative<ColorMappedImage>(image), c.mapped);
         EXPECT_EQ(rgbaOf(image), c.rgba);
         EXPECT_EQ(hasAlpha(image), c.alpha);
         std::visit(
             [&](const auto& i) {
-                EXPECT_EQ(i.width, c.spec.width);
-                EXPECT_EQ(i.height, c.spec.height);
+                EXPECT_EQ(i.width, c.picture.width);
+                EXPECT_EQ(i.height, c.picture.height);
             },
             image);
     }
@@ -205,7 +205,7 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
 
 TEST(PngRead, ColourMappedPicturesHavePaddedRowsAndAPaletteInOrderOfAppearance)
 {
-    PngSpec s = spec(5, 2, PNG_COLOR_TYPE_RGB, 8, {});
+    PngPicture s = picture(5, 2, PNG_COLOR_TYPE_RGB, 8, {});
     const std::uint16_t colours[][3] = {{9, 9, 9}, {1, 1, 1}, {9, 9, 9}, {5, 5, 5}, {1, 1, 1}};
     for (int y = 0; y < 2; ++y)
         for (const auto& c : colours)
@@ -222,7 +222,7 @@ TEST(PngRead, RefusedFilesAreErrorsNotExits)
     std::vector<std::uint16_t> samples;
     std::vector<std::uint32_t> unused;
     distinctColours(300, false, samples, unused);
-    const Bytes good = testimg::encodePng(spec(20, 15, PNG_COLOR_TYPE_RGB, 8, samples));
+    const Bytes good = testimg::encodePng(picture(20, 15, PNG_COLOR_TYPE_RGB, 8, samples));
     const Bytes signature(good.begin(), good.begin() + 8);
     // A hand-made file: signature, IHDR (8-bit RGB), a scrap of image data when asked, IEND.
     auto withHeader = [&](std::uint32_t width, std::uint32_t height, bool data = true) {
@@ -278,7 +278,7 @@ TEST(PngRead, RefusedFilesAreErrorsNotExits)
 TEST(PngRead, ReadsFromAFileByName)
 {
     const std::string path = testing::TempDir() + "pngread_test.png";
-    const Bytes bytes = testimg::encodePng(spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
+    const Bytes bytes = testimg::encodePng(picture(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 255}));
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const PngImage image = graphics::readPng(path);

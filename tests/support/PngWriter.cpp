@@ -52,51 +52,51 @@ int channelsOf(int colorType)
 }
 
 // Samples in the file's layout: sub-byte samples packed from the high bits, 16-bit big-endian.
-std::vector<std::uint8_t> packRow(const PngSpec& spec, int y)
+std::vector<std::uint8_t> packRow(const PngPicture& picture, int y)
 {
-    const int perRow = spec.width * channelsOf(spec.colorType);
-    const std::uint16_t* s = &spec.samples[static_cast<std::size_t>(y * perRow)];
+    const int perRow = picture.width * channelsOf(picture.colorType);
+    const std::uint16_t* s = &picture.samples[static_cast<std::size_t>(y * perRow)];
     std::vector<std::uint8_t> row;
-    if (spec.bitDepth == 16) {
+    if (picture.bitDepth == 16) {
         for (int i = 0; i < perRow; ++i) {
             row.push_back(static_cast<std::uint8_t>(s[i] >> 8));
             row.push_back(static_cast<std::uint8_t>(s[i] & 0xFF));
         }
-    } else if (spec.bitDepth == 8) {
+    } else if (picture.bitDepth == 8) {
         row.assign(s, s + perRow);
     } else {
-        const int perByte = 8 / spec.bitDepth;
+        const int perByte = 8 / picture.bitDepth;
         row.assign(static_cast<std::size_t>((perRow + perByte - 1) / perByte), 0);
         for (int i = 0; i < perRow; ++i)
             row[static_cast<std::size_t>(i / perByte)] |=
-                static_cast<std::uint8_t>(s[i] << (8 - spec.bitDepth * (i % perByte + 1)));
+                static_cast<std::uint8_t>(s[i] << (8 - picture.bitDepth * (i % perByte + 1)));
     }
     return row;
 }
 
-bool write(Writer& w, const PngSpec& spec)
+bool write(Writer& w, const PngPicture& picture)
 {
     if (setjmp(png_jmpbuf(w.png)) != 0)
         return false;
     png_set_write_fn(w.png, &w, &onWrite, &onFlush);
-    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, spec.colorType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
+                 picture.bitDepth, picture.colorType, picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
+    if (!picture.palette.empty()) {
         std::vector<png_color> palette;
-        for (const Rgb& c : spec.palette)
+        for (const Rgb& c : picture.palette)
             palette.push_back({c[0], c[1], c[2]});
         png_set_PLTE(w.png, w.info, palette.data(), static_cast<int>(palette.size()));
     }
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(w.png, w.info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()),
+    if (!picture.paletteAlpha.empty())
+        png_set_tRNS(w.png, w.info, picture.paletteAlpha.data(), static_cast<int>(picture.paletteAlpha.size()),
                      nullptr);
-    if (spec.transparent) {
+    if (picture.transparent) {
         png_color_16 colour{};
-        colour.gray = (*spec.transparent)[0];
-        colour.red = (*spec.transparent)[0];
-        colour.green = (*spec.transparent)[1];
-        colour.blue = (*spec.transparent)[2];
+        colour.gray = (*picture.transparent)[0];
+        colour.red = (*picture.transparent)[0];
+        colour.green = (*picture.transparent)[1];
+        colour.blue = (*picture.transparent)[2];
         png_set_tRNS(w.png, w.info, nullptr, 0, &colour);
     }
     png_write_info(w.png, w.info);
@@ -110,14 +110,14 @@ bool write(Writer& w, const PngSpec& spec)
 
 } // namespace
 
-std::vector<std::uint8_t> encodePng(const PngSpec& spec)
+std::vector<std::uint8_t> encodePng(const PngPicture& picture)
 {
     Writer w;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, &onError, nullptr);
     w.info = png_create_info_struct(w.png);
-    for (int y = 0; y < spec.height; ++y)
-        w.rows.push_back(packRow(spec, y));
-    if (!write(w, spec))
+    for (int y = 0; y < picture.height; ++y)
+        w.rows.push_back(packRow(picture, y));
+    if (!write(w, picture))
         throw std::runtime_error(w.message);
     return std::move(w.out);
 }

@@ -13,7 +13,7 @@
 namespace testimg
 {
 
-struct PngSpec {
+struct PngPicture {
     int width = 0;
     int height = 0;
     int colorType = 0; // PNG_COLOR_TYPE_GRAY (0), RGB (2), PALETTE (3), GRAY_ALPHA (4), RGB_ALPHA (6)
@@ -27,7 +27,7 @@ struct PngSpec {
 };
 
 // Throws std::runtime_error with libpng's message.
-std::vector<std::uint8_t> encodePng(const PngSpec& spec);
+std::vector<std::uint8_t> encodePng(const PngPicture& picture);
 
 // One chunk as it stands in a file: length, type, data, CRC; for hand-made files.
 std::vector<std::uint8_t> pngChunk(std::string_view type, std::span<const std::uint8_t> data);

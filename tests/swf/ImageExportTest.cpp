@@ -49,18 +49,18 @@ Bytes jpegFile(int width, int height, testimg::JpegCoding coding = testimg::Jpeg
 // An RGBA PNG whose pixels take `colours` distinct values; alpha 128 on every pixel when `halfClear`.
 Bytes pngFile(int width, int height, int colours, bool halfClear)
 {
-    testimg::PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = 6;
+    testimg::PngPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.colorType = 6;
     for (int i = 0; i < width * height; ++i) {
         const int c = i % colours;
-        spec.samples.insert(spec.samples.end(),
+        picture.samples.insert(picture.samples.end(),
                             {static_cast<std::uint16_t>(200), static_cast<std::uint16_t>(c % 256),
                              static_cast<std::uint16_t>(c / 256 * 20),
                              static_cast<std::uint16_t>(halfClear ? 128 : 255)});
     }
-    return testimg::encodePng(spec);
+    return testimg::encodePng(picture);
 }
 
 // A baseline JPEG whose frame header says the picture has no rows.
