@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <span>
 #include <fstream>
 #include <memory>
@@ -47,7 +48,11 @@ inline std::vector<std::uint8_t> exportBytes(std::unique_ptr<model::Production> 
 {
     swf::SwfProductionManager manager;
     manager.setProduction(std::move(p));
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "vemo_export";
+    // Tests run in parallel processes: each test and process writes its own file.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string owner = std::string(test ? test->test_suite_name() : "none") + "." +
+                              (test ? test->name() : "none") + "." + std::to_string(::getpid());
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "vemo_export" / owner;
     std::filesystem::create_directories(dir);
     const auto file = dir / (name + ".swf");
     manager.exportSwf(file.string());
