@@ -273,27 +273,11 @@ Point Actor::getAbsolutePosition() const
     return p;
 }
 
-namespace {
-void applyMode(std::int16_t& a, std::int16_t& b, int x, int y, int mode)
-{
-    if (mode == kSetSubtract) {
-        a = static_cast<std::int16_t>(a - x);
-        b = static_cast<std::int16_t>(b - y);
-    } else if (mode == kSetAdd) {
-        a = static_cast<std::int16_t>(a + x);
-        b = static_cast<std::int16_t>(b + y);
-    } else {
-        a = static_cast<std::int16_t>(x);
-        b = static_cast<std::int16_t>(y);
-    }
-}
-} // namespace
-
 void Actor::setPosition(int x, int y, int mode, bool propagate)
 {
     if (mode == kSetRecord)
         undo::ChangeManager::current().record(std::make_unique<PositionChange>(this, x - x_, y - y_));
-    applyMode(x_, y_, x, y, mode);
+    applySetMode(x_, y_, x, y, mode);
     changed();
 }
 
@@ -302,7 +286,7 @@ void Actor::setSize(int width, int height, int mode)
     if (mode == kSetRecord)
         undo::ChangeManager::current().record(
             std::make_unique<SizeChange>(this, width - width_, height - height_));
-    applyMode(width_, height_, width, height, mode);
+    applySetMode(width_, height_, width, height, mode);
     changed();
 }
 

@@ -61,6 +61,22 @@ enum SetMode : int {
     kSetAdd = 2,      // adds the values (redo)
 };
 
+// Applies a pair of values in one of the setPosition / setSize modes: set them, subtract them
+// from the pair, or add them to it.
+inline void applySetMode(std::int16_t& a, std::int16_t& b, int x, int y, int mode)
+{
+    if (mode == kSetSubtract) {
+        a = static_cast<std::int16_t>(a - x);
+        b = static_cast<std::int16_t>(b - y);
+    } else if (mode == kSetAdd) {
+        a = static_cast<std::int16_t>(a + x);
+        b = static_cast<std::int16_t>(b + y);
+    } else {
+        a = static_cast<std::int16_t>(x);
+        b = static_cast<std::int16_t>(y);
+    }
+}
+
 // The longest duration: the layer runs until stopped.
 constexpr std::int32_t kForever = 2147483647;
 

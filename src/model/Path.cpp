@@ -52,28 +52,12 @@ void Path::begin()
     startHeight_ = static_cast<std::int16_t>(size.y);
 }
 
-namespace {
-void applyMode(std::int16_t& a, std::int16_t& b, int x, int y, int mode)
-{
-    if (mode == kSetSubtract) {
-        a = static_cast<std::int16_t>(a - x);
-        b = static_cast<std::int16_t>(b - y);
-    } else if (mode == kSetAdd) {
-        a = static_cast<std::int16_t>(a + x);
-        b = static_cast<std::int16_t>(b + y);
-    } else {
-        a = static_cast<std::int16_t>(x);
-        b = static_cast<std::int16_t>(y);
-    }
-}
-} // namespace
-
 void Path::setTargetPosition(int x, int y, int mode)
 {
     if (mode == kSetRecord)
         undo::ChangeManager::current().record(
             std::make_unique<PositionChange>(this, x - targetX_, y - targetY_));
-    applyMode(targetX_, targetY_, x, y, mode);
+    applySetMode(targetX_, targetY_, x, y, mode);
     changed();
 }
 
@@ -82,7 +66,7 @@ void Path::setTargetSize(int width, int height, int mode)
     if (mode == kSetRecord)
         undo::ChangeManager::current().record(
             std::make_unique<SizeChange>(this, width - targetWidth_, height - targetHeight_));
-    applyMode(targetWidth_, targetHeight_, width, height, mode);
+    applySetMode(targetWidth_, targetHeight_, width, height, mode);
     changed();
 }
 
