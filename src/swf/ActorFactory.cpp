@@ -5,15 +5,19 @@
 #include "model/MultiLineTextActor.h"
 #include "model/ShapeActor.h"
 #include "model/TextActor.h"
+#include "model/design/Menu.h"
 #include "swf/ActorGroupSwf.h"
 #include "swf/ColorActorSwf.h"
 #include "swf/ImageActorSwf.h"
 #include "swf/TextActorSwf.h"
+#include "swf/design/MenuSwf.h"
 
 namespace swf {
 
 std::unique_ptr<ActorSwf> makeActorExport(model::Actor& actor)
 {
+    if (auto* menu = dynamic_cast<model::Menu*>(&actor))
+        return std::make_unique<MenuSwf>(*menu);
     if (auto* group = dynamic_cast<model::ActorGroup*>(&actor))
         return std::make_unique<ActorGroupSwf>(*group);
     if (auto* rectangle = dynamic_cast<model::RectangleActor*>(&actor))
