@@ -3,7 +3,8 @@
 // The example shows what the exporter does: several scenes with moving, resizing, rotating, fading
 // and colour-changing shapes of every kind, nested groups, the common layers, text, pictures from
 // GIF, JPEG and PNG files, and a menu whose items go to another scene, to the next one or to a web
-// page, and show a description while the mouse is over them. The picture files are written too, into "images" beside OUTPUT.vmd.
+// page, and show a description while the mouse is over them. The picture files are written too,
+// into "images" beside OUTPUT.vmd.
 #include "ShowcasePictures.h"
 
 #include "model/ColorScript.h"

@@ -59,7 +59,8 @@ struct MenuSetUp {
         m->setStyle(style);
         m->setItemSize(40);
         m->setShowDescription(description);
-        m->setTextProperties(std::make_unique<TextProperties>(rgb(0, 0, 0), rgb(200, 0, 0), arial(12), false));
+        m->setTextProperties(
+            std::make_unique<TextProperties>(rgb(0, 0, 0), rgb(200, 0, 0), arial(12), false));
         menu = m.get();
         layer->addActor(std::move(m));
     }
@@ -76,8 +77,7 @@ struct MenuSetUp {
     }
 };
 
-template <class T>
-T* childAs(const ActorGroup& group, size_t index)
+template <class T> T* childAs(const ActorGroup& group, size_t index)
 {
     return dynamic_cast<T*>(group.childAt(index));
 }
@@ -369,7 +369,8 @@ TEST(BannerGeneration, ScrollingTextAndCharacterEffects)
             ASSERT_NE(t, nullptr);
             EXPECT_EQ(t->text(), std::string(1, "Hey"[i]));
             if (i > 0) {
-                EXPECT_GT(t->getPosition().x + t->getSize().x / 2, childAs<TextActor>(b, i - 1)->getPosition().x)
+                EXPECT_GT(t->getPosition().x + t->getSize().x / 2,
+                          childAs<TextActor>(b, i - 1)->getPosition().x)
                     << "side by side";
             }
             const auto scripts = scriptsOf(*t, kEventSceneStart);

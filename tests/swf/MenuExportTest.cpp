@@ -13,6 +13,7 @@
 #include "model/design/Menu.h"
 #include "model/design/MenuItem.h"
 #include "platform/SystemColors.h"
+#include "swf/design/MenuSwf.h"
 
 #include <algorithm>
 #include <set>
@@ -42,8 +43,8 @@ model::Menu& addMenu(model::ActorGroup& layer, bool withDescription, std::int32_
 }
 
 // An item whose group holds the given actors (a rectangle at the item's row when none are given).
-model::MenuItem& addItem(model::Menu& menu, const std::string& label, std::unique_ptr<model::InstantScript> action,
-                         std::vector<std::string> lines = {},
+model::MenuItem& addItem(model::Menu& menu, const std::string& label,
+                         std::unique_ptr<model::InstantScript> action, std::vector<std::string> lines = {},
                          std::vector<std::unique_ptr<model::Actor>> actors = {})
 {
     const int row = static_cast<int>(menu.itemCount());
@@ -157,8 +158,8 @@ std::string text(const std::vector<Action>& actions)
 
 std::string sceneLink(const std::string& state, const std::string& scene)
 {
-    return "push _level0; settarget2; push state; push " + state + "; setvariable; push scene; push " + scene +
-           "; setvariable; push mainplay; gotoandplay; settarget ";
+    return "push _level0; settarget2; push state; push " + state + "; setvariable; push scene; push " +
+           scene + "; setvariable; push mainplay; gotoandplay; settarget ";
 }
 
 constexpr std::uint16_t kRelease = 0x08;
@@ -257,8 +258,9 @@ TEST(MenuExport, RollOverWritesTheDescriptionIntoTheMenusTextField)
     const auto& roll = buttons[0].conditions[1].actions;
     ASSERT_EQ(roll.size(), 7u);
     const std::string field = roll[2].pushed();
-    EXPECT_EQ(text(roll), "push ../; settarget2; push " + field + "; push First\nSec\n\nThird\n; setvariable; push ; "
-                          "settarget2");
+    EXPECT_EQ(text(roll), "push ../; settarget2; push " + field +
+                              "; push First\nSec\n\nThird\n; setvariable; push ; "
+                              "settarget2");
     EXPECT_EQ(field[0], 'a');
     // The field the description goes to is the description text's own.
     std::uint16_t fieldId = 0;
@@ -302,11 +304,12 @@ TEST(MenuExport, RecordsPerChildAtDepthsFromTheCharacterIdWithTheHighlightColour
     ASSERT_EQ(r.size(), 6u) << "the group holds a rectangle: no hit area of its own";
     const std::uint16_t a = r[0].id, b = r[3].id;
     EXPECT_LT(a, b);
-    const std::vector<std::uint16_t> depths{r[0].depth, r[1].depth, r[2].depth, r[3].depth, r[4].depth, r[5].depth};
-    EXPECT_EQ(depths, (std::vector<std::uint16_t>{static_cast<std::uint16_t>(a * 10), static_cast<std::uint16_t>(a * 10 + 1),
-                                                  static_cast<std::uint16_t>(a * 10 + 2), static_cast<std::uint16_t>(b * 10),
-                                                  static_cast<std::uint16_t>(b * 10 + 1),
-                                                  static_cast<std::uint16_t>(b * 10 + 2)}));
+    const std::vector<std::uint16_t> depths{r[0].depth, r[1].depth, r[2].depth,
+                                            r[3].depth, r[4].depth, r[5].depth};
+    EXPECT_EQ(depths, (std::vector<std::uint16_t>{
+                          static_cast<std::uint16_t>(a * 10), static_cast<std::uint16_t>(a * 10 + 1),
+                          static_cast<std::uint16_t>(a * 10 + 2), static_cast<std::uint16_t>(b * 10),
+                          static_cast<std::uint16_t>(b * 10 + 1), static_cast<std::uint16_t>(b * 10 + 2)}));
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(r[i].id, i < 3 ? a : b);
@@ -319,7 +322,9 @@ TEST(MenuExport, RecordsPerChildAtDepthsFromTheCharacterIdWithTheHighlightColour
     // The rectangle (centre 40, 20) turns orange when hovered or pressed; the text keeps its colour.
     EXPECT_EQ(r[0].matrix.translateX, 40 * 20);
     EXPECT_EQ(r[0].matrix.translateY, 20 * 20);
-    auto mult = [](const ButtonRecord& rec) { return std::vector<int>(rec.colour.mult, rec.colour.mult + 4); };
+    auto mult = [](const ButtonRecord& rec) {
+        return std::vector<int>(rec.colour.mult, rec.colour.mult + 4);
+    };
     EXPECT_EQ(mult(r[0]), (std::vector<int>{0, 0, 256, 256}));
     EXPECT_EQ(mult(r[1]), (std::vector<int>{256, 128, 0, 256}));
     EXPECT_EQ(mult(r[2]), mult(r[0]));
@@ -418,7 +423,20 @@ TEST(MenuExport, ScenesThatRunUntilStoppedDoNotAddressButtons)
     for (const auto& t : w.tags())
         if (t.code == 12 && t.spriteId != 0)
             closing = describe(actionsOf(w, t));
-    EXPECT_EQ(closing, "stop; push l0; settarget2; stop; push l0; settarget2; stop; settarget ..; settarget ..");
+    EXPECT_EQ(closing,
+              "stop; push l0; settarget2; stop; push l0; settarget2; stop; settarget ..; settarget ..");
+}
+
+TEST(MenuExportDeathTest, ItemGroupsMustBeTheMenusOwnChildren)
+{
+    model::Menu menu;
+    swf::MenuSwf exported(menu);
+    model::DesignGroup loose("Loose");
+    EXPECT_DEATH(exported.makeChildExport(loose), "Assertion failed: menu, file swf/design/MenuSwf, line 60");
+    model::DesignGroup stray("Stray");
+    stray.setParent(&menu); // names the menu as its parent without being one of its children
+    EXPECT_DEATH(exported.makeChildExport(stray),
+                 "Assertion failed: itemIdx != INT_MAX, file swf/design/MenuSwf, line 64");
 }
 
 } // namespace

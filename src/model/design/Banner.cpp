@@ -20,15 +20,15 @@ constexpr std::int32_t kCharacterTime = 500;
 constexpr std::int32_t kCharacterStep = 100;
 
 enum BannerEffect : std::uint8_t {
-    kScroll = 0,    // the whole text moves left by its own width
-    kFadeIn = 1,    // each character fades in
-    kFadeOut = 2,   // each character fades out
-    kDrop = 3,      // each character drops into place from a line above
-    kRise = 4,      // each character rises into place from a line below
-    kFlash = 5,     // each character flashes in the highlight colour
-    kSpin = 6,      // each character turns once around
-    kGrow = 7,      // each character grows from its centre
-    kWave = 8,      // each character hops up half a line and back
+    kScroll = 0,  // the whole text moves left by its own width
+    kFadeIn = 1,  // each character fades in
+    kFadeOut = 2, // each character fades out
+    kDrop = 3,    // each character drops into place from a line above
+    kRise = 4,    // each character rises into place from a line below
+    kFlash = 5,   // each character flashes in the highlight colour
+    kSpin = 6,    // each character turns once around
+    kGrow = 7,    // each character grows from its centre
+    kWave = 8,    // each character hops up half a line and back
 };
 
 // The line height in pixels of a font description.
@@ -125,8 +125,10 @@ void Banner::rebuild()
             break;
         case kFlash: {
             TextActor& text = newText(cx, y, w, one);
-            onSceneStart(text, std::make_unique<ColorScript>(style.highlightColour()), start, start + kCharacterTime / 2);
-            onSceneStart(text, std::make_unique<ColorScript>(style.colour()), start + kCharacterTime / 2, end);
+            onSceneStart(text, std::make_unique<ColorScript>(style.highlightColour()), start,
+                         start + kCharacterTime / 2);
+            onSceneStart(text, std::make_unique<ColorScript>(style.colour()), start + kCharacterTime / 2,
+                         end);
             break;
         }
         case kSpin:

@@ -153,10 +153,10 @@ void Menu::collectActors(std::unordered_set<const Actor*>& into) const
 void Menu::collectDecorations()
 {
     decorations_.clear();
-    for (MenuItemDecoration* d : {static_cast<MenuItemDecoration*>(fill_.get()),
-                                  static_cast<MenuItemDecoration*>(bullet_.get()),
-                                  static_cast<MenuItemDecoration*>(textProperties_.get()),
-                                  static_cast<MenuItemDecoration*>(border_.get())})
+    for (MenuItemDecoration* d :
+         {static_cast<MenuItemDecoration*>(fill_.get()), static_cast<MenuItemDecoration*>(bullet_.get()),
+          static_cast<MenuItemDecoration*>(textProperties_.get()),
+          static_cast<MenuItemDecoration*>(border_.get())})
         if (d)
             decorations_.push_back(d);
 }
@@ -183,7 +183,8 @@ void Menu::rebuild()
 
     // 2. The stage the description text spans.
     int W = 0, H = 0;
-    if (const ProductionManager* manager = ProductionManager::currentManager(); manager && manager->production()) {
+    if (const ProductionManager* manager = ProductionManager::currentManager();
+        manager && manager->production()) {
         manager->getProductionSize(W, H);
     } else {
         for (const Actor* a = getParent(); a; a = a->getParent())
@@ -195,8 +196,9 @@ void Menu::rebuild()
 
     // 3. How far below the menu's top the description text begins.
     const int x = x_, y = y_;
-    const int A = style_ != kMenuColumn ? itemSize_ + kMargin
-                                        : static_cast<int>(items_.size()) * (itemSize_ + borderWidth()) + kMargin;
+    const int A = style_ != kMenuColumn
+                      ? itemSize_ + kMargin
+                      : static_cast<int>(items_.size()) * (itemSize_ + borderWidth()) + kMargin;
 
     // 4. The description text, made or removed.
     auto* parent = dynamic_cast<ActorGroup*>(getParent());

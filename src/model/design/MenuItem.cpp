@@ -7,9 +7,9 @@
 #include "model/design/DesignGroup.h"
 #include "model/design/Menu.h"
 
-#include <algorithm>
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
+#include <algorithm>
 
 namespace model {
 
@@ -71,7 +71,8 @@ std::unique_ptr<InstantScript> copyOf(const InstantScript& action)
     return copy;
 }
 
-std::unique_ptr<TimedScript> intensityScript(Actor& target, std::int16_t to, std::int32_t start, std::int32_t end)
+std::unique_ptr<TimedScript> intensityScript(Actor& target, std::int16_t to, std::int32_t start,
+                                             std::int32_t end)
 {
     auto script = std::make_unique<TimedScript>(aIntensity);
     script->setActor(&target);
@@ -101,7 +102,8 @@ int MenuItem::inset() const
     return menu_ ? menu_->inset() : 0;
 }
 
-void MenuItem::build(MultiLineTextActor* descriptionActor, int x0, int x1, int x2, int y, int width, int height)
+void MenuItem::build(MultiLineTextActor* descriptionActor, int x0, int x1, int x2, int y, int width,
+                     int height)
 {
     if (!menu_)
         return; // the group would have nowhere to go

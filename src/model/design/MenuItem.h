@@ -33,7 +33,8 @@ public:
     // Generates the item's group into the menu: the highlight, restore and press scripts, then one
     // actor per decoration. x0, x1 and x2 are where the three parts begin; y the top; width and
     // height the item's box.
-    virtual void build(MultiLineTextActor* descriptionActor, int x0, int x1, int x2, int y, int width, int height);
+    virtual void build(MultiLineTextActor* descriptionActor, int x0, int x1, int x2, int y, int width,
+                       int height);
     // On the highlight event: the description text gets the item's lines and fades in.
     virtual void addHoverOnScripts(MultiLineTextActor* descriptionActor);
     // On the restore event: the description text fades out.

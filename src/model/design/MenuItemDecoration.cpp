@@ -96,8 +96,8 @@ std::unique_ptr<Actor> MiBulletDecoration::createActor(MenuItem& item, int x0, i
     auto bullet = std::make_unique<DesignGroup>("Bullet");
     addReset(*bullet, std::make_unique<EllipseActor>(left, top, side, side, colour_));
     const int shrink = side / 6;
-    auto inner = std::make_unique<EllipseActor>(left + shrink, top + shrink, side - 2 * shrink, side - 2 * shrink,
-                                                colour_);
+    auto inner = std::make_unique<EllipseActor>(left + shrink, top + shrink, side - 2 * shrink,
+                                                side - 2 * shrink, colour_);
     inner->setIntensity(1);
     addReset(*bullet, std::move(inner));
     return bullet;
@@ -124,7 +124,8 @@ int MiBorderDecoration::extent(const MenuItem&, int) const
     return 0;
 }
 
-std::unique_ptr<Actor> MiBorderDecoration::createActor(MenuItem&, int x0, int, int, int y, int width, int height)
+std::unique_ptr<Actor> MiBorderDecoration::createActor(MenuItem&, int x0, int, int, int y, int width,
+                                                       int height)
 {
     const int b = width_;
     auto border = std::make_unique<RectangleActor>(x0 - b, y - b, width + 2 * b, height + 2 * b, colour_);

@@ -5,8 +5,8 @@
 #include "model/JavaFont.h"
 #include "model/SEvent.h"
 #include "model/TextActor.h"
-#include "model/design/Menu.h"
 #include "model/design/DesignGroup.h"
+#include "model/design/Menu.h"
 #include "model/design/MenuItem.h"
 #include "platform/FontResolver.h"
 #include "platform/TextExtent.h"
@@ -28,7 +28,8 @@ void removeHighlightScripts(TextActor& text, std::uint8_t type)
     for (const auto& group : event->groups())
         for (const auto& script : group->scripts()) {
             const auto* instant = dynamic_cast<const InstantScript*>(script.get());
-            if (dynamic_cast<const ColorScript*>(script.get()) || (instant && instant->operation() == oSetFontStyle))
+            if (dynamic_cast<const ColorScript*>(script.get()) ||
+                (instant && instant->operation() == oSetFontStyle))
                 found.push_back(script.get());
         }
     for (Script* script : found)
@@ -87,7 +88,8 @@ int TextProperties::extent(const MenuItem& item, int part) const
     return 2 * Menu::kMargin + platform::textExtent(measured, item.label(), platform::FontResolver::shared());
 }
 
-std::unique_ptr<Actor> TextProperties::createActor(MenuItem& item, int, int x1, int x2, int y, int, int height)
+std::unique_ptr<Actor> TextProperties::createActor(MenuItem& item, int, int x1, int x2, int y, int,
+                                                   int height)
 {
     const int inset = item.inset();
     auto text = std::make_unique<TextActor>(x1 + Menu::kMargin, y + inset, x2 - x1 - 2 * Menu::kMargin,

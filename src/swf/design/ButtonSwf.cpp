@@ -41,9 +41,10 @@ const model::Script* scriptTargeting(const model::SEvent& event, const model::Ac
 
 ButtonSwf::ButtonSwf(model::DesignGroup& group, model::MenuItem* item) : DesignActorSwf(group), item_(item)
 {
-    const bool hasRectangle = std::any_of(group.children().begin(), group.children().end(), [](const auto& c) {
-        return dynamic_cast<const model::RectangleActor*>(c.get()) != nullptr;
-    });
+    const bool hasRectangle =
+        std::any_of(group.children().begin(), group.children().end(), [](const auto& c) {
+            return dynamic_cast<const model::RectangleActor*>(c.get()) != nullptr;
+        });
     if (hasRectangle)
         return;
     const model::Point position = group.getPosition();
@@ -100,7 +101,8 @@ int ButtonSwf::sceneIndex() const
 void ButtonSwf::begin(int index)
 {
     model::Menu* m = menu();
-    auto button = std::make_unique<flash::FDTDefineButton2>(!(m && m->style() == model::kMenuRowWithoutDescription));
+    auto button =
+        std::make_unique<flash::FDTDefineButton2>(!(m && m->style() == model::kMenuRowWithoutDescription));
     button_ = button.get();
     index_ = index;
     beginChildren();
@@ -109,10 +111,11 @@ void ButtonSwf::begin(int index)
     press->addCondition(kRelease);
     if (!addPressActions(*press, item_ ? item_->action() : nullptr, sceneIndex())) {
         const std::string label = platform::cp1252ToUtf8(item_ ? item_->label() : actor_.name());
-        std::fprintf(stderr,
-                     "Warning: the action of the menu item \"%s\" cannot be exported; pressing the item will do "
-                     "nothing.\n",
-                     label.c_str());
+        std::fprintf(
+            stderr,
+            "Warning: the action of the menu item \"%s\" cannot be exported; pressing the item will do "
+            "nothing.\n",
+            label.c_str());
     }
     button_->addActionCondition(std::move(press));
 
@@ -137,31 +140,31 @@ void ButtonSwf::placeChild(ActorSwf& child, bool first)
     const std::int64_t base = static_cast<std::int64_t>(id) * 10;
 
     Transform up = child.computeTransform(true);
-    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
-        false, false, false, true, id, depths_.take(base), up.matrix.value_or(flash::FMatrix()), std::move(up.colour)));
+    button_->addButtonRecord(
+        std::make_unique<flash::FButtonRecord2>(false, false, false, true, id, depths_.take(base),
+                                                up.matrix.value_or(flash::FMatrix()), std::move(up.colour)));
 
     Transform over = child.computeTransform(true);
     if (const model::SEvent* highlight = actor_.findEvent(model::kEventHighlight))
-        if (auto* colour = dynamic_cast<const model::ColorScript*>(scriptTargeting(*highlight, child.actor()))) {
+        if (auto* colour =
+                dynamic_cast<const model::ColorScript*>(scriptTargeting(*highlight, child.actor()))) {
             const platform::ColorRef c = platform::resolveColor(colour->color());
             Rgba rgba;
             rgba.r = platform::redOf(c);
             rgba.g = platform::greenOf(c);
             rgba.b = platform::blueOf(c);
-            rgba.a = static_cast<std::uint8_t>(std::clamp<int>(child.actor().currentIntensity(), 0, 10000) * 255 /
-                                               10000);
+            rgba.a = static_cast<std::uint8_t>(std::clamp<int>(child.actor().currentIntensity(), 0, 10000) *
+                                               255 / 10000);
             over.colour = child.makeColourTransform(rgba, false);
         }
-    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(false, true, true, false, id,
-                                                                     depths_.take(base + 1),
-                                                                     over.matrix.value_or(flash::FMatrix()),
-                                                                     std::move(over.colour)));
+    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
+        false, true, true, false, id, depths_.take(base + 1), over.matrix.value_or(flash::FMatrix()),
+        std::move(over.colour)));
 
     Transform hit = child.computeTransform(true);
-    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(true, false, false, false, id,
-                                                                     depths_.take(base + 2),
-                                                                     hit.matrix.value_or(flash::FMatrix()),
-                                                                     std::move(hit.colour)));
+    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
+        true, false, false, false, id, depths_.take(base + 2), hit.matrix.value_or(flash::FMatrix()),
+        std::move(hit.colour)));
 }
 
 } // namespace swf
