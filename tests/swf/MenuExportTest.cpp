@@ -402,6 +402,24 @@ TEST(MenuExport, MenuInACommonLayerLinksRelativeToTheSceneShowingIt)
     EXPECT_EQ(text(buttons[1].conditions[0].actions), sceneLink("n", "2"));
 }
 
+TEST(MenuExport, MenuWithoutItemsActsAsItemsWithoutAction)
+{
+    // A menu read from a player file keeps its generated groups but none of its items.
+    auto p = production(2);
+    model::Menu& menu = addMenu(mainLayer(*p, 1), false);
+    auto group = std::make_unique<model::DesignGroup>("Orphan");
+    group->addActor(std::make_unique<model::RectangleActor>(0, 0, 60, 20, 0));
+    menu.addActor(std::move(group));
+    std::string errors;
+    auto w = testimg::captureStderr(
+        [&] { return swftest::SwfWalker(exportBytes(std::move(p), "menu_noitems")); }, errors);
+    const auto buttons = buttonsOf(w);
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_EQ(buttons[0].conditions.size(), 1u);
+    EXPECT_EQ(text(buttons[0].conditions[0].actions), sceneLink("g", "0"));
+    EXPECT_EQ(errors.find("Warning"), std::string::npos) << errors;
+}
+
 TEST(MenuExport, DesignGroupOutsideAMenuIsAnOrdinaryClip)
 {
     auto p = production(1);
