@@ -5,6 +5,11 @@
 
 namespace swf {
 
+namespace {
+// The operation of an item that is meant to do nothing when pressed.
+constexpr int kNoAction = 6;
+} // namespace
+
 void addSceneLink(flash::FActionCondition& condition, const std::string& state, const std::string& scene)
 {
     actions::push(condition, "_level0");
@@ -37,7 +42,7 @@ bool addPressActions(flash::FActionCondition& condition, const model::InstantScr
     case model::oRewind:
         addSceneLink(condition, "g", here);
         return true;
-    case 6: // the studio's "no action"
+    case kNoAction:
         return true;
     case model::oGotoUrl:
         actions::add<flash::FActionGetURL>(condition, flash::FString(action->getUrl()), flash::FString(""));
