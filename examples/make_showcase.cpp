@@ -1,8 +1,10 @@
 // Builds the bundled example production through the model and saves it as a design file:
 //   make_showcase OUTPUT.vmd
 // The example shows what the exporter does: several scenes with moving, resizing, rotating, fading
-// and colour-changing shapes of every kind, nested groups, the common layers, text, and pictures
-// from GIF, JPEG and PNG files. The picture files are written too, into "images" beside OUTPUT.vmd.
+// and colour-changing shapes of every kind, nested groups, the common layers, text, pictures from
+// GIF, JPEG and PNG files, and a menu whose items go to another scene, to the next one or to a web
+// page, and show a description while the mouse is over them. The picture files are written too,
+// into "images" beside OUTPUT.vmd.
 #include "ShowcasePictures.h"
 
 #include "model/ColorScript.h"
@@ -20,6 +22,8 @@
 #include "model/StreamClasses.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
+#include "model/InstantScript.h"
+#include "model/design/Menu.h"
 #include "platform/SystemColors.h"
 #include "ufos/Pobject.h"
 
@@ -176,6 +180,36 @@ std::unique_ptr<model::Production> buildShowcase()
     finale.showForegroundLayer(true);
     moveTo(add(*finale.mainLayer(), std::make_unique<model::RectangleActor>(-100, 120, 100, 60, rgb(60, 60, 60))),
            190, 120, 100, 60, 0, 1000);
+
+    // A menu in the top right corner: a column of three items with a fill that lights up under the
+    // mouse, and a description text below it.
+    auto menu = std::make_unique<model::Menu>();
+    menu->setPosition(320, 20, model::kSetAdd, false);
+    menu->setItemSize(24);
+    menu->setShowDescription(true);
+    menu->setTextProperties(
+        std::make_unique<model::TextProperties>(rgb(90, 20, 120), rgb(0, 0, 0), font("Arial", -18), false));
+    menu->setFill(std::make_unique<model::MiFillDecoration>(rgb(200, 220, 250), rgb(250, 200, 60)));
+    auto item = [&](const char* label, std::unique_ptr<model::InstantScript> action, const char* line) {
+        auto i = std::make_unique<model::MenuItem>(label);
+        i->setAction(std::move(action));
+        i->setLines({line});
+        menu->addItem(std::move(i));
+    };
+    auto toGrowth = std::make_unique<model::InstantScript>(model::oGotoN);
+    toGrowth->setScene(&growth);
+    toGrowth->setNumber(1);
+    item("Growth", std::move(toGrowth), "Back to the growing shapes");
+    item("Next scene", std::make_unique<model::InstantScript>(model::oGotoNext), "Start over");
+    auto site = std::make_unique<model::InstantScript>(model::oGotoUrl);
+    site->setUrl("https://example.com/");
+    item("Website", std::move(site), "Opens a web page");
+    model::Menu& menuRef = add(*finale.mainLayer(), std::move(menu));
+    menuRef.rebuild();
+    if (model::MultiLineTextActor* description = menuRef.descriptionActor()) {
+        description->textActor().setFont(font("Arial", 13));
+        description->resetForPlay();
+    }
     return p;
 }
 

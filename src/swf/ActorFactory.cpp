@@ -1,19 +1,23 @@
 #include "model/ActorGroup.h"
 #include "model/EllipseActor.h"
 #include "model/ImageActor.h"
-#include "model/RectangleActor.h"
 #include "model/MultiLineTextActor.h"
+#include "model/RectangleActor.h"
 #include "model/ShapeActor.h"
 #include "model/TextActor.h"
+#include "model/design/Menu.h"
 #include "swf/ActorGroupSwf.h"
 #include "swf/ColorActorSwf.h"
 #include "swf/ImageActorSwf.h"
 #include "swf/TextActorSwf.h"
+#include "swf/design/MenuSwf.h"
 
 namespace swf {
 
 std::unique_ptr<ActorSwf> makeActorExport(model::Actor& actor)
 {
+    if (auto* menu = dynamic_cast<model::Menu*>(&actor))
+        return std::make_unique<MenuSwf>(*menu);
     if (auto* group = dynamic_cast<model::ActorGroup*>(&actor))
         return std::make_unique<ActorGroupSwf>(*group);
     if (auto* rectangle = dynamic_cast<model::RectangleActor*>(&actor))

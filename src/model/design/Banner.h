@@ -20,6 +20,10 @@ public:
     void read(ufos::ObjInputStream& in) override;
     std::string describe() const override { return "Banner: " + text_; }
 
+    // Generates the banner's text actors and their scene-start scripts from the text, the effect and
+    // the start time (see Banner.cpp for what each effect does). Every old child is destroyed.
+    virtual void rebuild();
+
     const std::string& text() const { return text_; }
     void setText(const std::string& t) { text_ = t; }
     // One of the effects 0 to 8.

@@ -2,8 +2,13 @@
 
 #include "model/InstantScript.h"
 #include "model/MultiLineTextActor.h"
+#include "model/Production.h"
+#include "model/ProductionManager.h"
+#include "model/Scene.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
+
+#include <algorithm>
 
 namespace model {
 
@@ -148,12 +153,98 @@ void Menu::collectActors(std::unordered_set<const Actor*>& into) const
 void Menu::collectDecorations()
 {
     decorations_.clear();
-    for (MenuItemDecoration* d : {static_cast<MenuItemDecoration*>(fill_.get()),
-                                  static_cast<MenuItemDecoration*>(bullet_.get()),
-                                  static_cast<MenuItemDecoration*>(textProperties_.get()),
-                                  static_cast<MenuItemDecoration*>(border_.get())})
+    for (MenuItemDecoration* d :
+         {static_cast<MenuItemDecoration*>(fill_.get()), static_cast<MenuItemDecoration*>(bullet_.get()),
+          static_cast<MenuItemDecoration*>(textProperties_.get()),
+          static_cast<MenuItemDecoration*>(border_.get())})
         if (d)
             decorations_.push_back(d);
+}
+
+int Menu::partExtent(int part)
+{
+    collectDecorations();
+    int widest = 0;
+    for (const auto& item : items_)
+        widest = std::max(widest, item->extent(part));
+    return widest;
+}
+
+void Menu::rebuild()
+{
+    // 1. The generated actors go.
+    while (!children().empty()) {
+        Actor* child = children().back().get();
+        child->notifyObservers({undo::kDestroyed, child});
+        takeChild(child); // destroyed here
+    }
+    for (const auto& item : items_)
+        item->setGroup(nullptr);
+
+    // 2. The stage the description text spans.
+    int W = 0, H = 0;
+    if (const ProductionManager* manager = ProductionManager::currentManager();
+        manager && manager->production()) {
+        manager->getProductionSize(W, H);
+    } else {
+        for (const Actor* a = getParent(); a; a = a->getParent())
+            if (const auto* scene = dynamic_cast<const Scene*>(a); scene && scene->production()) {
+                scene->production()->getSize(W, H);
+                break;
+            }
+    }
+
+    // 3. How far below the menu's top the description text begins.
+    const int x = x_, y = y_;
+    const int A = style_ != kMenuColumn
+                      ? itemSize_ + kMargin
+                      : static_cast<int>(items_.size()) * (itemSize_ + borderWidth()) + kMargin;
+
+    // 4. The description text, made or removed.
+    auto* parent = dynamic_cast<ActorGroup*>(getParent());
+    if (isStyle2() || !showDescription_) {
+        if (descriptionActor_) {
+            if (parent && parent->contains(descriptionActor_))
+                parent->removeActor(descriptionActor_);
+            descriptionActor_ = nullptr;
+        }
+    } else if (!descriptionActor_ && parent) {
+        auto text = std::make_unique<MultiLineTextActor>();
+        text->setColor(textProperties_ ? textProperties_->colour() : 0);
+        const int top = y + A;
+        const int bottom = std::max(H - kMargin, top + kMargin);
+        text->setPosition(kMargin, top, kSetAdd, false); // from the origin a new actor starts at
+        text->setSize(W - 2 * kMargin, bottom - top, kSetAdd);
+        text->setIntensity(0);
+        text->setLines({});
+        text->setCurrentLines({});
+        text->resetForPlay();
+        descriptionActor_ = text.get();
+        parent->addActor(std::move(text));
+    }
+
+    // 5, 6. Each item at its place.
+    const int w0 = partExtent(0), w1 = partExtent(1), w2 = partExtent(2);
+    const int total = w0 + w1 + w2;
+    int cx = x, cy = y;
+    for (const auto& item : items_) {
+        if (style_ == kMenuColumn) {
+            item->build(descriptionActor_, cx, cx + w0, cx + w0 + w1, cy, total, itemSize_);
+            cy += itemSize_ + borderWidth();
+        } else {
+            const int e = item->width();
+            item->build(descriptionActor_, cx, cx + w0, cx + w0 + e, cy, w0 + e + w2, itemSize_);
+            cx += e;
+        }
+    }
+    changed();
+}
+
+void Menu::removeSceneLinks()
+{
+    for (const auto& item : items_)
+        if (item->action() && item->action()->operation() == oGotoN)
+            item->takeAction();
 }
 
 void Menu::addItem(std::unique_ptr<MenuItem> item)

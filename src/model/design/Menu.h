@@ -42,6 +42,14 @@ public:
     bool refersTo(const Actor* actor, bool skipSelf, bool clear) override;
     void collectActors(std::unordered_set<const Actor*>& into) const override;
 
+    // Generates the menu again from its items and decorations: every child is destroyed, the
+    // description text is made or removed as the options ask, and each item builds its group at its
+    // place in the column or row, starting at the menu's design position.
+    virtual void rebuild();
+    // The widest extent of a part (0 before the text, 1 the text, 2 after it) over the items.
+    virtual int partExtent(int part);
+    // Items that go to a scene lose their action (the studio does this when scenes are removed).
+    virtual void removeSceneLinks();
     virtual MultiLineTextActor* descriptionActor() const { return descriptionActor_; }
     // Lists the decorations that are set, in generation order: fill, bullet, text, border.
     virtual void collectDecorations();

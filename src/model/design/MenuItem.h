@@ -13,6 +13,7 @@ namespace model {
 class DesignGroup;
 class InstantScript;
 class Menu;
+class MultiLineTextActor;
 
 class MenuItem : public ufos::Pobject {
 public:
@@ -24,6 +25,24 @@ public:
     void write(ufos::ObjOutputStream& out) const override;
     void read(ufos::ObjInputStream& in) override;
 
+    // The width of a part (0 before the text, 1 the text, 2 after it): the widest any of the menu's
+    // decorations needs; 0 without decorations.
+    virtual int extent(int part) const;
+    // The three parts together.
+    virtual int width() const;
+    // Generates the item's group into the menu: the highlight, restore and press scripts, then one
+    // actor per decoration. x0, x1 and x2 are where the three parts begin; y the top; width and
+    // height the item's box.
+    virtual void build(MultiLineTextActor* descriptionActor, int x0, int x1, int x2, int y, int width,
+                       int height);
+    // On the highlight event: the description text gets the item's lines and fades in.
+    virtual void addHoverOnScripts(MultiLineTextActor* descriptionActor);
+    // On the restore event: the description text fades out.
+    virtual void addHoverOffScripts(MultiLineTextActor* descriptionActor);
+    // On the press event: a copy of the item's action, acting on the group.
+    virtual void addPressScript();
+    // The menu's inset (0 without a menu).
+    virtual int inset() const;
     // The action's fix-up after loading (a scene link finds its scene).
     virtual void resolveAction();
 

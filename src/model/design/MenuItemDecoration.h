@@ -5,11 +5,24 @@
 #include "platform/SystemColors.h"
 #include "ufos/Pobject.h"
 
+#include <memory>
+
 namespace model {
+
+class Actor;
+class MenuItem;
 
 class MenuItemDecoration : public ufos::Pobject {
 public:
     std::int16_t classId() const override { return 7117; }
+
+    // The width this decoration needs in a part of the item (0 before the text, 1 the text, 2 after
+    // it).
+    virtual int extent(const MenuItem& item, int part) const = 0;
+    // The actor that shows this decoration on the item (null when it shows nothing). Scripts that
+    // highlight it are added to the item's group. x0, x1, x2: where the parts begin; y: the top.
+    virtual std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
+                                               int height) = 0;
 
 protected:
     MenuItemDecoration() = default;
@@ -29,6 +42,9 @@ public:
     std::int16_t classId() const override { return 7118; }
     void write(ufos::ObjOutputStream& out) const override;
     void read(ufos::ObjInputStream& in) override;
+    int extent(const MenuItem& item, int part) const override;
+    std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
+                                       int height) override;
 
     std::uint8_t side() const { return side_; }
     void setSide(std::uint8_t side) { side_ = side; }
@@ -51,6 +67,9 @@ public:
     std::int16_t classId() const override { return 7119; }
     void write(ufos::ObjOutputStream& out) const override;
     void read(ufos::ObjInputStream& in) override;
+    int extent(const MenuItem& item, int part) const override;
+    std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
+                                       int height) override;
 
     platform::ColorRef colour() const { return colour_; }
     void setColour(platform::ColorRef c) { colour_ = c; }
@@ -70,6 +89,9 @@ public:
     std::int16_t classId() const override { return 7120; }
     void write(ufos::ObjOutputStream& out) const override;
     void read(ufos::ObjInputStream& in) override;
+    int extent(const MenuItem& item, int part) const override;
+    std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
+                                       int height) override;
 
     platform::ColorRef colour() const { return colour_; }
     void setColour(platform::ColorRef c) { colour_ = c; }

@@ -7,6 +7,8 @@
 
 namespace model {
 
+class TextActor;
+
 class TextProperties : public MenuItemDecoration {
 public:
     // Black text on a black highlight in the default text font.
@@ -17,6 +19,15 @@ public:
     std::int16_t classId() const override { return 7104; }
     void write(ufos::ObjOutputStream& out) const override;
     void read(ufos::ObjInputStream& in) override;
+    // The label's width in the item's font size plus a margin on each side, for the text part.
+    int extent(const MenuItem& item, int part) const override;
+    // The item's label, left-aligned in the text part, decorated.
+    std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
+                                       int height) override;
+    // Gives the text this colour and font, and the scripts that highlight it on the group's
+    // highlight event (4) and restore it on its restore event (5). Without a group the text itself
+    // holds the scripts, and its old colour and font-style scripts on those events go first.
+    virtual void decorate(TextActor& text, Actor* group);
 
     platform::ColorRef colour() const { return colour_; }
     void setColour(platform::ColorRef c) { colour_ = c; }
