@@ -3,6 +3,7 @@
 #pragma once
 
 #include "swf/ActorSwf.h"
+#include "swf/ExportContext.h"
 
 #include "flash/FActions.h"
 #include "flash/FSprite.h"
@@ -23,7 +24,7 @@ public:
 
     // Makes the clip, lets every child build its contents into it, then adds and places the clip.
     void begin(int index) override;
-    std::optional<std::string> instanceName() const override { return "l" + std::to_string(index_); }
+    std::optional<std::string> instanceName() const override { return numberedName('l', index_); }
     void exportFrame() override;
 
     // One export per model child that the factory maps; children without an export take no index.
@@ -62,7 +63,7 @@ public:
 
     void begin(int index) override;
     int depth() const override { return 1; }
-    std::optional<std::string> instanceName() const override { return "s" + std::to_string(index_); }
+    std::optional<std::string> instanceName() const override { return numberedName('s', index_); }
     // The scene's frame is closed at the start of the next one, so that end can still add to it.
     void beforeFrame() override;
     void afterFrame() override { frameOpen_ = true; }

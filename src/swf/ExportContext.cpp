@@ -12,7 +12,14 @@ std::string uniqueActorName(const model::Actor& actor)
 {
     auto& names = exportContext().actorNames;
     auto [it, added] = names.emplace(&actor, static_cast<int>(names.size()) + 1);
-    return "a" + std::to_string(it->second);
+    return numberedName('a', it->second);
+}
+
+std::string numberedName(char prefix, int number)
+{
+    std::string name(1, prefix);
+    name += std::to_string(number);
+    return name;
 }
 
 } // namespace swf

@@ -26,6 +26,9 @@ struct ExportContext {
 
 ExportContext& exportContext();
 
+// A name made of a letter and a number: "l3", "s0", "a12".
+std::string numberedName(char prefix, int number);
+
 // "a" and a number that stays the same for the model actor during the export.
 std::string uniqueActorName(const model::Actor& actor);
 
