@@ -18,7 +18,8 @@ WindowServices windowServices(swf::SwfProductionManager& manager)
             return std::nullopt;
         int width = 0, height = 0;
         p->getSize(width, height);
-        return ProductionInfo{static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), p->playCount()};
+        return ProductionInfo{static_cast<std::int16_t>(width), static_cast<std::int16_t>(height),
+                              p->playCount()};
     };
     services.setDesignPath = [&manager](const std::string& path) { manager.setPath(path); };
     return services;

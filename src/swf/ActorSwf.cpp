@@ -83,8 +83,8 @@ std::unique_ptr<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
         std::optional<flash::FString> name;
         if (auto n = instanceName())
             name = flash::FString(*n);
-        return flash::FCTPlaceObject2::place(depthValue, definition_->characterId(), t.matrix, std::move(t.colour),
-                                             name);
+        return flash::FCTPlaceObject2::place(depthValue, definition_->characterId(), t.matrix,
+                                             std::move(t.colour), name);
     }
     if (!t.matrix && !t.colour)
         return nullptr;
@@ -167,11 +167,12 @@ Transform ActorSwf::computeTransform(bool first)
     Transform t;
     if (!parent_)
         return t;
-    if (first || a != lastScaleX_ || b != lastScaleY_ || tx != lastX_ || ty != lastY_ || theta != lastAngle_) {
+    if (first || a != lastScaleX_ || b != lastScaleY_ || tx != lastX_ || ty != lastY_ ||
+        theta != lastAngle_) {
         t.matrix = flash::FMatrix(hasScale || hasRotate, static_cast<std::int32_t>(a * 65536.0f),
                                   static_cast<std::int32_t>(b * 65536.0f), hasRotate,
-                                  static_cast<std::int32_t>(c * 65536.0f), static_cast<std::int32_t>(e * 65536.0f),
-                                  tx, ty);
+                                  static_cast<std::int32_t>(c * 65536.0f),
+                                  static_cast<std::int32_t>(e * 65536.0f), tx, ty);
         lastScaleX_ = a;
         lastScaleY_ = b;
         lastX_ = tx;

@@ -66,7 +66,10 @@ public:
     virtual Transform computeTransform(bool first);
     virtual void originOffset(int width, int height, int& ox, int& oy) const;
     virtual std::unique_ptr<flash::FCXFormWAlpha> makeColourTransform(const Rgba& colour, bool remember);
-    virtual bool sameColour(std::uint32_t colour, std::uint32_t lastColour) const { return colour == lastColour; }
+    virtual bool sameColour(std::uint32_t colour, std::uint32_t lastColour) const
+    {
+        return colour == lastColour;
+    }
     virtual std::optional<std::string> instanceName() const { return std::nullopt; }
     virtual void exportFrame() { refresh(); }
     virtual void refresh() { place(false); }

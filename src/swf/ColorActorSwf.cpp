@@ -127,14 +127,14 @@ void EllipseActorSwf::begin(int index)
         pointAt(0, px, py);
         penX_ = roundPoint(px);
         penY_ = roundPoint(py);
-        shape->addShapeRecord(
-            std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, penX_, -penY_, 0, fill, 0));
+        shape->addShapeRecord(std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, penX_,
+                                                                       -penY_, 0, fill, 0));
     } else {
         pointAt(static_cast<float>(S), px, py);
         penX_ = roundPoint(px);
         penY_ = roundPoint(py);
-        shape->addShapeRecord(
-            std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, penX_, -penY_, 0, fill, 0));
+        shape->addShapeRecord(std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, penX_,
+                                                                       -penY_, 0, fill, 0));
         addStraightEdge(*shape, -penX_, penY_);
         double qx = 0, qy = 0;
         pointAt(0, qx, qy);
@@ -181,7 +181,8 @@ void ShapeActorSwf::begin(int index)
         // stay where they are in the box.
         ox0 = -(W / 2);
         oy0 = -(H / 2);
-        shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect(ox0 - 40, oy0 - 40, ox0 + W + 40, oy0 + H + 40));
+        shape = std::make_unique<flash::FDTDefineShape3>(
+            flash::FRect(ox0 - 40, oy0 - 40, ox0 + W + 40, oy0 + H + 40));
         line = shape->addLineStyle(80, kWhite);
     }
     shape->finishStyleArrays();

@@ -12,7 +12,6 @@
 
 namespace swf {
 
-
 bool SwfGlyphProducer::matches(const platform::LogFont& other) const
 {
     return platform::equalsIgnoreCase(font_.face(), other.face()) && font_.weight == other.weight &&
@@ -167,7 +166,8 @@ std::optional<ProducedGlyph> TtSwfGlyphProducer::makeGlyph(unsigned char code)
         return std::nullopt;
     const std::int32_t E = emSquare();
     ProducedGlyph produced;
-    produced.advance = static_cast<std::int32_t>(static_cast<std::int64_t>(scaled(glyph->advance)) * kFontUnits / E);
+    produced.advance =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(scaled(glyph->advance)) * kFontUnits / E);
     // The outline at the cell-sized font: every coordinate scaled, in 16.16.
     platform::GlyphOutline outline = glyph->outline;
     auto scale = [this](platform::Fixed& v) {

@@ -65,7 +65,8 @@ protected:
 // Builds a glyph shape from a native outline (contours of lines and quadratic splines in font units,
 // y upward) with the producer's conversions: the y axis is flipped and the top of the em box maps
 // to -1, so glyphs hang below their baseline from about -1 to 1023.
-std::optional<flash::FShape> glyphShapeFromOutline(SwfGlyphProducer& producer, const platform::GlyphOutline& outline);
+std::optional<flash::FShape> glyphShapeFromOutline(SwfGlyphProducer& producer,
+                                                   const platform::GlyphOutline& outline);
 
 // The producer over an installed font: the face the font layer resolves for the LogFont, read as
 // the font made with a cell height of one em square, as the Windows font services deliver it: the

@@ -5,7 +5,8 @@
 
 namespace swf {
 
-HFGlyph::HFGlyph(std::int32_t x, std::int32_t y) : penX_(x), penY_(y), left_(x), top_(y), right_(x), bottom_(y)
+HFGlyph::HFGlyph(std::int32_t x, std::int32_t y)
+    : penX_(x), penY_(y), left_(x), top_(y), right_(x), bottom_(y)
 {
     items_.reserve(8);
     items_.push_back({true, x, y, 0, 0});
@@ -27,7 +28,8 @@ void HFGlyph::addStraight(std::int32_t dx, std::int32_t dy)
     include(penX_, penY_);
 }
 
-void HFGlyph::addCurve(std::int32_t controlDx, std::int32_t controlDy, std::int32_t anchorDx, std::int32_t anchorDy)
+void HFGlyph::addCurve(std::int32_t controlDx, std::int32_t controlDy, std::int32_t anchorDx,
+                       std::int32_t anchorDy)
 {
     items_.push_back({false, anchorDx, anchorDy, controlDx, controlDy});
     penX_ += controlDx + anchorDx;
@@ -54,8 +56,8 @@ flash::FShape HFGlyph::toShape() const
         const Item& item = items_[i];
         if (item.straight && item.x == kPenUp && item.y == kPenUp && i + 1 < items_.size()) {
             const Item& to = items_[++i];
-            shape.addRecord(
-                std::make_unique<flash::FShapeRecChange>(false, false, false, false, true, to.x, to.y, 0, 0, 0));
+            shape.addRecord(std::make_unique<flash::FShapeRecChange>(false, false, false, false, true, to.x,
+                                                                     to.y, 0, 0, 0));
         } else if (item.straight) {
             if (item.x != 0 || item.y != 0)
                 shape.addRecord(std::make_unique<flash::FShapeRecEdgeStraight>(item.x, item.y));

@@ -16,7 +16,7 @@ public:
     static constexpr std::int32_t kPenUp = -32000;
 
     struct Item {
-        bool straight = true; // a straight edge or a move; false: a curve
+        bool straight = true;                    // a straight edge or a move; false: a curve
         std::int32_t x = 0, y = 0;               // anchor (a delta, or absolute for moves)
         std::int32_t controlX = 0, controlY = 0; // curves only
         bool operator==(const Item&) const = default;
@@ -26,7 +26,8 @@ public:
     HFGlyph(std::int32_t x, std::int32_t y);
 
     void addStraight(std::int32_t dx, std::int32_t dy);
-    void addCurve(std::int32_t controlDx, std::int32_t controlDy, std::int32_t anchorDx, std::int32_t anchorDy);
+    void addCurve(std::int32_t controlDx, std::int32_t controlDy, std::int32_t anchorDx,
+                  std::int32_t anchorDy);
     // The marker, then the absolute start of the next contour.
     void penUpMoveTo(std::int32_t x, std::int32_t y);
 

@@ -11,7 +11,8 @@ inline std::int32_t mulDiv(std::int64_t value, std::int64_t numerator, std::int6
 {
     if (denominator == 0)
         return -1;
-    const double r = static_cast<double>(value) * static_cast<double>(numerator) / static_cast<double>(denominator);
+    const double r =
+        static_cast<double>(value) * static_cast<double>(numerator) / static_cast<double>(denominator);
     return static_cast<std::int32_t>(r >= 0 ? std::floor(r + 0.5) : std::ceil(r - 0.5));
 }
 

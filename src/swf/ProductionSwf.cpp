@@ -68,8 +68,8 @@ void ProductionSwf::addOpeningFrames(size_t sceneCount)
     const platform::ColorRef text = platform::resolveColor(production_.textColour());
 
     // Frame 1: the loading message.
-    movie.addObject(std::make_unique<flash::FCTSetBackgroundColor>(
-        flash::FColor(platform::redOf(background), platform::greenOf(background), platform::blueOf(background))));
+    movie.addObject(std::make_unique<flash::FCTSetBackgroundColor>(flash::FColor(
+        platform::redOf(background), platform::greenOf(background), platform::blueOf(background))));
     movie.addObject(std::make_unique<flash::FCTFrameLabel>(flash::FString("init")));
     auto font = std::make_unique<flash::FDTDefineFont2>("_sans", flash::FFontEncoding::Ansi, false, false);
     const std::uint16_t fontId = font->characterId();
@@ -85,7 +85,8 @@ void ProductionSwf::addOpeningFrames(size_t sceneCount)
     fields.hasLayout = true;
     fields.fontId = fontId;
     fields.fontHeight = 320;
-    fields.textColour = flash::FColor(platform::redOf(text), platform::greenOf(text), platform::blueOf(text), 255);
+    fields.textColour =
+        flash::FColor(platform::redOf(text), platform::greenOf(text), platform::blueOf(text), 255);
     fields.leading = 40;
     fields.variableName = flash::FString("loadingMsg12432");
     fields.initialText = flash::FString("Loading content...");

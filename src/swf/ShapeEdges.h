@@ -22,7 +22,8 @@ inline void addCurvedEdge(flash::FDTDefineShape3& shape, std::int32_t controlDx,
         return;
     if (controlDx == 0 && controlDy == 0) // a curve without bend is the straight edge
         return addStraightEdge(shape, anchorDx, anchorDy);
-    shape.addShapeRecord(std::make_unique<flash::FShapeRecEdgeCurved>(controlDx, controlDy, anchorDx, anchorDy));
+    shape.addShapeRecord(
+        std::make_unique<flash::FShapeRecEdgeCurved>(controlDx, controlDy, anchorDx, anchorDy));
 }
 
 } // namespace swf

@@ -30,7 +30,8 @@ std::string TextActorSwf::textToShow() const
 
 float TextActorSwf::widthAtHeight(float height) const
 {
-    return designHeight_ > 0 ? static_cast<float>(textWidth_) * height / static_cast<float>(designHeight_) : 0.0f;
+    return designHeight_ > 0 ? static_cast<float>(textWidth_) * height / static_cast<float>(designHeight_)
+                             : 0.0f;
 }
 
 void TextActorSwf::naturalSize(int& width, int& height) const
@@ -92,15 +93,16 @@ void TextActorSwf::begin(int index)
         oy = static_cast<std::int32_t>(-h / 2) * 20;
     }
 
-    auto definition = std::make_unique<flash::FDTDefineText2>(flash::FRect(ox, oy, ox + textWidth_, oy + designHeight_),
-                                                              flash::FMatrix::translation(ox, oy));
-    definition->addRecord(std::make_unique<flash::FTextChangeRecord>(
-        true, true, true, true, font.fontId(), designHeight_, kWhite, 0, 0));
+    auto definition = std::make_unique<flash::FDTDefineText2>(
+        flash::FRect(ox, oy, ox + textWidth_, oy + designHeight_), flash::FMatrix::translation(ox, oy));
+    definition->addRecord(std::make_unique<flash::FTextChangeRecord>(true, true, true, true, font.fontId(),
+                                                                     designHeight_, kWhite, 0, 0));
     auto glyphs = std::make_unique<flash::FTextGlyphRecord>();
     for (char ch : shown) {
         const int g = font.glyphIndex(static_cast<unsigned char>(ch));
         if (g >= 0)
-            glyphs->addEntry(g, static_cast<int>(static_cast<std::int64_t>(font.glyphAdvance(g)) * designHeight_ / 1024));
+            glyphs->addEntry(
+                g, static_cast<int>(static_cast<std::int64_t>(font.glyphAdvance(g)) * designHeight_ / 1024));
     }
     definition->addRecord(std::move(glyphs));
     start(std::move(definition), index);

@@ -72,7 +72,8 @@ Pobject* ObjInputStream::readObject()
             trace::readLine("### Null index Ref ###");
             throw UfosException("Null reference in table");
         }
-        trace::readLine("Read Ref: " + std::to_string(object->classId()) + " Class: " + trace::className(*object));
+        trace::readLine("Read Ref: " + std::to_string(object->classId()) +
+                        " Class: " + trace::className(*object));
         return object;
     }
     default: {
@@ -115,8 +116,9 @@ std::vector<std::unique_ptr<Pobject>> ObjInputStream::takeUnowned()
 
 void ObjInputStream::checkCount(std::int64_t count, std::int64_t bytesEach) const
 {
-    if (count < 0 || (bytesEach > 0 && static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(bytesEach) >
-                                           input_->remaining()))
+    if (count < 0 ||
+        (bytesEach > 0 &&
+         static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(bytesEach) > input_->remaining()))
         throw UfosException("Corrupted count in file");
 }
 

@@ -52,7 +52,8 @@ Pobject* RefMgr::create(std::int16_t classId, ObjInputStream& stream)
     if (!object) {
         char text[100];
         std::snprintf(text, sizeof text, "Unknown class type: %d", static_cast<int>(classId));
-        platform::messageBox(text, "UFOS data error", {platform::MbIcon::None, platform::MbButtons::Ok, true});
+        platform::messageBox(text, "UFOS data error",
+                             {platform::MbIcon::None, platform::MbButtons::Ok, true});
         throw UfosException(text);
     }
     return stream.keepUnowned(std::move(object));
