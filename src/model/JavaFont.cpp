@@ -2,6 +2,7 @@
 
 #include "model/Basics.h"
 #include "platform/MessageBox.h"
+#include "platform/MulDiv.h"
 #include "platform/Text.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
@@ -32,17 +33,6 @@ platform::MessageBoxStyle warning()
     return style;
 }
 } // namespace
-
-std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c)
-{
-    if (c == 0)
-        return -1;
-    const std::int64_t product = static_cast<std::int64_t>(a) * b;
-    const bool negative = (product < 0) != (c < 0);
-    const std::int64_t magnitude = (std::llabs(product) + std::llabs(static_cast<std::int64_t>(c)) / 2) /
-                                   std::llabs(static_cast<std::int64_t>(c));
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
 
 std::string JavaFont::javaToWindows(const std::string& javaName)
 {
@@ -120,7 +110,7 @@ void JavaFont::write(ufos::ObjOutputStream& out, const platform::LogFont& font)
     const bool player = out.isPlayer();
     out.writeString(player ? windowsToJava(std::string(font.face())) : std::string(font.face()));
     out.writeU8(styleOf(font));
-    out.writeI32(player ? mulDiv(font.height, 96, 72) : font.height);
+    out.writeI32(player ? platform::mulDiv(font.height, 96, 72) : font.height);
 }
 
 } // namespace model

@@ -37,7 +37,4 @@ public:
     static void write(ufos::ObjOutputStream& out, const platform::LogFont& font);
 };
 
-// Windows' MulDiv: a x b / c rounded to the nearest, halves away from zero.
-std::int32_t mulDiv(std::int32_t a, std::int32_t b, std::int32_t c);
-
 } // namespace model

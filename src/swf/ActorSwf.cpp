@@ -13,16 +13,17 @@
 
 namespace swf {
 
-namespace {
-constexpr double kPi = 3.141592653589793;
-
-// The alpha of an intensity in hundredths of a percent; intensities outside 0 … 10000 are clamped.
 std::uint8_t alphaOf(std::int16_t intensity)
 {
     const int clamped = std::clamp<int>(intensity, 0, 10000);
     return static_cast<std::uint8_t>(clamped * 255 / 10000);
 }
-} // namespace
+
+Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity)
+{
+    const platform::ColorRef c = platform::resolveColor(colour);
+    return Rgba{platform::redOf(c), platform::greenOf(c), platform::blueOf(c), alphaOf(intensity)};
+}
 
 std::string ActorSwf::uniqueName(const model::Actor& object) const
 {

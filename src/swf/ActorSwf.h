@@ -6,6 +6,7 @@
 #include "flash/FControlTags.h"
 #include "flash/FObj.h"
 #include "flash/FRecords.h"
+#include "platform/SystemColors.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,14 @@ struct Rgba {
                (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
     }
 };
+
+constexpr double kPi = 3.141592653589793;
+
+// The alpha of an intensity in hundredths of a percent; intensities outside 0 to 10000 are clamped.
+std::uint8_t alphaOf(std::int16_t intensity);
+
+// A Windows colour (system colours resolved) with the alpha of an intensity.
+Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity);
 
 struct Transform {
     std::optional<flash::FMatrix> matrix;

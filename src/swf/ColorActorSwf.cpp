@@ -13,8 +13,6 @@
 namespace swf {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
-
 const flash::FColor kWhite(255, 255, 255, 255);
 
 std::int32_t roundPoint(double v)
@@ -32,11 +30,7 @@ void ColorActorSwf::refresh()
 void ColorActorSwf::updateColour()
 {
     const auto& model = static_cast<const model::ColorActor&>(actor_);
-    const platform::ColorRef c = platform::resolveColor(model.getCurrentColor());
-    colour_.r = platform::redOf(c);
-    colour_.g = platform::greenOf(c);
-    colour_.b = platform::blueOf(c);
-    colour_.a = static_cast<std::uint8_t>(std::clamp<int>(model.currentIntensity(), 0, 10000) * 255 / 10000);
+    colour_ = rgbaOf(model.getCurrentColor(), model.currentIntensity());
 }
 
 // ---- rectangle ----------------------------------------------------------------------------------

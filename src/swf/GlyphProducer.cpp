@@ -4,7 +4,7 @@
 #include "platform/FontResolver.h"
 #include "platform/Text.h"
 #include "swf/HFGlyph.h"
-#include "swf/MulDiv.h"
+#include "platform/MulDiv.h"
 #include "swf/Timing.h"
 
 #include <cmath>
@@ -198,10 +198,10 @@ FontUnitsMetrics TtSwfGlyphProducer::fontMetrics() const
         return m;
     const platform::FontMetrics& f = face_->metrics();
     const std::int32_t E = emSquare();
-    m.ascent = mulDiv(scaled(f.ascent), kFontUnits, E);
-    m.descent = mulDiv(scaled(f.descent), kFontUnits, E);
-    m.externalLeading = mulDiv(scaled(f.externalLeading), kFontUnits, E);
-    m.internalLeading = mulDiv(scaled(f.ascent) + scaled(f.descent) - scaled(E), kFontUnits, E);
+    m.ascent = platform::mulDiv(scaled(f.ascent), kFontUnits, E);
+    m.descent = platform::mulDiv(scaled(f.descent), kFontUnits, E);
+    m.externalLeading = platform::mulDiv(scaled(f.externalLeading), kFontUnits, E);
+    m.internalLeading = platform::mulDiv(scaled(f.ascent) + scaled(f.descent) - scaled(E), kFontUnits, E);
     return m;
 }
 

@@ -4,7 +4,7 @@
 #include "model/MultiLineTextActor.h"
 #include "model/TextActor.h"
 #include "swf/ExportContext.h"
-#include "swf/MulDiv.h"
+#include "platform/MulDiv.h"
 #include "swf/SwfFont.h"
 
 namespace swf {
@@ -134,7 +134,7 @@ void MultiLineTextActorSwf::begin(int index)
 
     const FontUnitsMetrics m = font.producer().fontMetrics();
     const std::int32_t pointHeight = model.textActor().font().height;
-    const std::int32_t F = mulDiv(static_cast<std::int64_t>(pointHeight) * 20,
+    const std::int32_t F = platform::mulDiv(static_cast<std::int64_t>(pointHeight) * 20,
                                   static_cast<std::int64_t>(m.ascent + m.descent + m.internalLeading) * 96,
                                   static_cast<std::int64_t>(m.ascent + m.descent) * 72);
 

@@ -1,6 +1,8 @@
 // Actors: attributes, current values, positions, groups and what each kind accepts and describes.
 #include <gtest/gtest.h>
 
+#include "platform/MulDiv.h"
+
 #include "model/Changes.h"
 #include "model/DesignActor.h"
 #include "model/DesignLayer.h"
@@ -400,9 +402,9 @@ TEST(Texts, JoinedLinesAndPlayerSplitting)
     multi.resetForPlay();
     EXPECT_EQ(multi.shownColor(), 0x00FFFFFFu);
     EXPECT_EQ(multi.currentLines(), multi.lines());
-    EXPECT_EQ(mulDiv(13, 96, 72), 17);
-    EXPECT_EQ(mulDiv(-13, 96, 72), -17);
-    EXPECT_EQ(mulDiv(3, 1, 2), 2);
+    EXPECT_EQ(platform::mulDiv(13, 96, 72), 17);
+    EXPECT_EQ(platform::mulDiv(-13, 96, 72), -17);
+    EXPECT_EQ(platform::mulDiv(3, 1, 2), 2);
 }
 
 TEST(Instants, EffectsOnTheirTargets)

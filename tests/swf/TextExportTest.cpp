@@ -157,6 +157,15 @@ TEST(SwfFont, FacesDifferingOnlyInCaseShareOneFont)
     EXPECT_EQ(fonts.fonts().size(), 2u);
 }
 
+// The installed face the font layer picks for Arial.
+std::unique_ptr<platform::FontFace> arialFace()
+{
+    platform::LogFont lf;
+    lf.setFace("Arial");
+    lf.weight = 400;
+    return platform::openFontFace(lf, platform::FontResolver::shared());
+}
+
 std::unique_ptr<model::TextActor> textActor(const std::string& text, const std::string& face = "Arial",
                                             int weight = 400, bool italic = false)
 {
@@ -209,12 +218,7 @@ TEST(TextExport, ArialEmbedsLiberationSansGlyphsFirstInTheMovie)
     EXPECT_EQ(in.u16(), 3); // ' ', 'a', 'b'
 
     // Advances come from Liberation Sans, scaled to the cell and to 1024 units.
-    auto face = platform::openFontFace([] {
-        platform::LogFont lf;
-        lf.setFace("Arial");
-        lf.weight = 400;
-        return lf;
-    }(), platform::FontResolver::shared());
+    auto face = arialFace();
     ASSERT_TRUE(face);
     EXPECT_EQ(face->familyName(), "Liberation Sans");
 }
@@ -361,12 +365,7 @@ TEST(TextExport, AdvancesAreThoseOfTheResolvedFace)
     layout.s16();
     const int advanceW = layout.s16(), advanceI = layout.s16();
 
-    auto face = platform::openFontFace([] {
-        platform::LogFont lf;
-        lf.setFace("Arial");
-        lf.weight = 400;
-        return lf;
-    }(), platform::FontResolver::shared());
+    auto face = arialFace();
     ASSERT_TRUE(face);
     const double ratio = static_cast<double>(*face->advance('W')) / *face->advance('i');
     EXPECT_NEAR(static_cast<double>(advanceW) / advanceI, ratio, 0.02);

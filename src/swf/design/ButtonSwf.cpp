@@ -148,13 +148,7 @@ void ButtonSwf::placeChild(ActorSwf& child, bool first)
     if (const model::SEvent* highlight = actor_.findEvent(model::kEventHighlight))
         if (auto* colour =
                 dynamic_cast<const model::ColorScript*>(scriptTargeting(*highlight, child.actor()))) {
-            const platform::ColorRef c = platform::resolveColor(colour->color());
-            Rgba rgba;
-            rgba.r = platform::redOf(c);
-            rgba.g = platform::greenOf(c);
-            rgba.b = platform::blueOf(c);
-            rgba.a = static_cast<std::uint8_t>(std::clamp<int>(child.actor().currentIntensity(), 0, 10000) *
-                                               255 / 10000);
+            const Rgba rgba = rgbaOf(colour->color(), child.actor().currentIntensity());
             over.colour = child.makeColourTransform(rgba, false);
         }
     button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
