@@ -1,0 +1,19 @@
+// File names as the user and the design files give them: extensions compare ignoring ASCII case, as
+// on Windows, where the design files were made.
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// The extension of the last component of path, its dot included, as written ("" when there is none;
+// a leading dot, as in ".profile", starts no extension).
+std::string_view extensionOf(std::string_view path);
+
+// Whether path ends in extension (".vmd"), ignoring ASCII case.
+bool hasExtension(std::string_view path, std::string_view extension);
+
+// A design file (".vmd") or an older player file (".vmx"), in any case.
+bool isDesignFileName(std::string_view path);
+
+} // namespace platform
