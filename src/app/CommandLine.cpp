@@ -2,46 +2,95 @@
 
 namespace app {
 
-const char* incorrectParametersText()
+namespace {
+
+const OptionSpec* findOption(std::span<const OptionSpec> options, const std::string& token)
 {
-    return "Incorrect number of parameters:\n"
-           "no arguments - launch GUI\n"
-           "4 arguments - -e designDir sourceFile destFile\n"
-           "where sourceFile should be a .vmd file and destFile should have a .swf extension.\n"
-           "NOTE: Enclose paths with spaces in then in double quotes.";
+    for (const OptionSpec& o : options)
+        if (token == o.name || (o.shortName && token == o.shortName))
+            return &o;
+    return nullptr;
 }
 
-Command parseCommandLine(const std::vector<std::string>& tokens)
+const ModeSpec* findMode(std::span<const ModeSpec> modes, const std::string& token)
+{
+    for (const ModeSpec& m : modes)
+        if (token == m.name)
+            return &m;
+    return nullptr;
+}
+
+bool looksLikeOption(const std::string& token)
+{
+    return token.size() > 1 && token[0] == '-';
+}
+
+} // namespace
+
+Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const OptionSpec> options,
+                         std::span<const ModeSpec> modes)
 {
     Command c;
-    if (tokens.empty())
+    const ModeSpec* mode = nullptr;
+    bool operandsOnly = false;
+    auto problem = [&c](std::string text) {
+        if (c.problem.empty())
+            c.problem = std::move(text);
+    };
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& token = tokens[i];
+        if (!operandsOnly && token == "--") {
+            operandsOnly = true;
+        } else if (const OptionSpec* o = operandsOnly ? nullptr : findOption(options, token)) {
+            std::string value;
+            if (o->valueName) {
+                if (i + 1 == tokens.size()) {
+                    problem(std::string(o->name) + " needs a value (" + o->name + " " + o->valueName + ")");
+                    break;
+                }
+                value = tokens[++i];
+            }
+            c.options[o->name] = value;
+        } else if (const ModeSpec* m = operandsOnly ? nullptr : findMode(modes, token)) {
+            if (mode && mode != m)
+                problem(std::string("'") + m->name + "' cannot be combined with '" + mode->name + "'");
+            else if (mode)
+                problem(std::string("'") + m->name + "' is given twice");
+            mode = m;
+            c.mode = m->name;
+        } else if (!operandsOnly && looksLikeOption(token)) {
+            problem("unknown option '" + token + "'");
+        } else {
+            c.operands.push_back(token);
+        }
+    }
+    if (!c.problem.empty())
         return c;
-    if (tokens.size() == 1 && tokens[0] == "--help") {
-        c.kind = Command::Help;
+    if (!mode) {
+        if (!c.operands.empty())
+            problem("'" + c.operands.front() + "' is given without a mode such as -e");
+        else if (!c.options.empty())
+            problem("'" + c.options.begin()->first + "' is given without a mode such as -e");
         return c;
     }
-    if (tokens.size() == 1 && tokens[0] == "--version") {
-        c.kind = Command::Version;
-        return c;
-    }
-    if (tokens.size() == 2 && tokens[0] == "--dump") {
-        c.kind = Command::Dump;
-        c.source = tokens[1];
-        return c;
-    }
-    if (tokens.size() != 3 || tokens[0].size() > kMaxSwitchLength || tokens[1].size() > kMaxPathLength ||
-        tokens[2].size() > kMaxPathLength) {
-        c.kind = Command::WrongCount;
-        return c;
-    }
-    if (tokens[0] != "-e") {
-        c.kind = Command::WrongSwitch;
-        return c;
-    }
-    c.kind = Command::Export;
-    c.source = tokens[1];
-    c.destination = tokens[2];
+    if (c.operands.size() < mode->minOperands)
+        problem(mode->operandsText);
+    else if (c.operands.size() > mode->maxOperands)
+        problem(std::string(mode->operandsText) + "; '" + c.operands[mode->maxOperands] + "' is one too many");
     return c;
+}
+
+std::string usageText(std::span<const OptionSpec> options, std::span<const ModeSpec> modes)
+{
+    std::string text = "Usage:\n"
+                       "  vemo2swf                          open the exporter window\n";
+    for (const ModeSpec& m : modes)
+        text += std::string(m.usage) + "\n";
+    if (!options.empty())
+        text += "Options:\n";
+    for (const OptionSpec& o : options)
+        text += std::string(o.usage) + "\n";
+    return text;
 }
 
 } // namespace app

@@ -1,51 +1,120 @@
 #include "app/Entry.h"
 
 #include "app/CommandLine.h"
+#include "app/CommandLineBoxes.h"
 #include "app/Dump.h"
 #include "app/ExportRun.h"
+#include "app/LoadFailure.h"
 #include "app/Window.h"
 #include "app/WindowWiring.h"
+#include "platform/Diagnostics.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "swf/SwfProductionManager.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace app {
 
-const char* usage()
+namespace {
+
+int runExport(const Command& command);
+int runDumpCommand(const Command& command);
+int runHelp(const Command& command);
+int runVersion(const Command& command);
+
+// Every option and every mode of the command line; a new one is one more line here.
+const OptionSpec kOptions[] = {
+    {"--quiet", "-q", nullptr, "  -q, --quiet                       print only warnings and errors"},
+};
+
+const ModeSpec kModes[] = {
+    {"-e", 2, 2, "-e needs a source and a destination", runExport,
+     "  vemo2swf [-q] -e SOURCE DEST      export a Vemo design file (.vmd, .vmx) to a Flash movie;\n"
+     "                                    a relative DEST is taken from SOURCE's folder, and DEST\n"
+     "                                    '-' writes the movie to standard output"},
+    {"--dump", 1, 1, "--dump needs one file", runDumpCommand,
+     "  vemo2swf --dump FILE              print a design or player file as JSON"},
+    {"--help", 0, 0, "--help takes no arguments", runHelp, "  vemo2swf --help | --version"},
+    {"--version", 0, 0, "--version takes no arguments", runVersion, ""},
+};
+
+void printLine(const std::string& text)
 {
-    return "Usage:\n"
-           "  vemo2swf                          open the exporter window\n"
-           "  vemo2swf -e SOURCE.vmd DEST.swf   export a Vemo design file to a Flash movie\n"
-           "                                    (a relative DEST is taken from SOURCE's folder)\n"
-           "  vemo2swf --dump FILE              print a design or player file as JSON\n"
-           "  vemo2swf --help | --version\n";
+    const std::string line = "vemo2swf: " + text + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
 }
 
-namespace {
+std::string counted(std::int64_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+int exportFailed(const std::string& source, const std::string& reason)
+{
+    printLine("cannot export '" + source + "': " + reason);
+    return 1;
+}
 
 int runExport(const Command& command)
 {
+    const std::string& source = command.operands[0];
+    const std::string& destination = command.operands[1];
+    if (destination == swf::kStandardOutput && ::isatty(STDOUT_FILENO))
+        return exportFailed(source, "standard output is a terminal; send it to a file or a pipe");
+    // A reader that goes away early makes the write fail with a message instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::error_code error;
+    const std::string design = std::filesystem::absolute(source, error).string();
     swf::SwfProductionManager manager;
+    CommandLineBoxes boxes(manager, source);
+    platform::ScopedMessageBoxBackend scope(boxes);
+    ExportReport report;
     try {
-        exportRun(manager, command.source, command.destination);
+        report = exportRun(manager, source, destination, [&boxes](bool loaded) { boxes.loadFinished(loaded); });
     } catch (const std::exception& e) {
-        platform::messageBox(std::string("Export to SWF failed due to an unknown reason. What went wrong: ") +
-                                 e.what(),
-                             "Export failed", {platform::MbIcon::Error, platform::MbButtons::Ok});
-        return 1;
+        return exportFailed(source, e.what());
     }
-    return manager.production() ? 0 : 1;
+    if (!report.written)
+        return exportFailed(source, loadFailureText(manager, design));
+    if (!platform::consoleDiagnostics().quiet())
+        printLine("wrote '" + report.destination + "': " + counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") +
+                  ", " + counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +
+                  counted(report.frames, "frame", "frames") + ", " +
+                  counted(static_cast<std::int64_t>(report.warnings.size()), "warning", "warnings"));
+    return 0;
+}
+
+int runDumpCommand(const Command& command)
+{
+    return runDump(command.operands[0]);
+}
+
+int runHelp(const Command&)
+{
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+}
+
+int runVersion(const Command&)
+{
+    std::printf("vemo2swf %s\n", VEMO_VERSION);
+    return 0;
 }
 
 int runWindowMode()
 {
     if (!platform::openDisplay()) {
-        std::fprintf(stderr, "vemo2swf: no display to open the window on (is DISPLAY set?)\n%s", usage());
+        printLine("no display to open the window on (is DISPLAY set?)");
+        std::fputs("Try 'vemo2swf --help'.\n", stderr);
         return 1;
     }
     swf::SwfProductionManager manager;
@@ -53,43 +122,39 @@ int runWindowMode()
     try {
         return runWindow(services);
     } catch (const NoDisplayError& e) {
-        std::fprintf(stderr, "vemo2swf: %s\n%s", e.what(), usage());
+        printLine(e.what());
+        std::fputs("Try 'vemo2swf --help'.\n", stderr);
         return 1;
     }
-}
-
-void showIncorrectParameters()
-{
-    platform::messageBox(incorrectParametersText(), "Incorrect parameters",
-                         {platform::MbIcon::None, platform::MbButtons::Ok, true});
 }
 
 } // namespace
 
+std::string usage()
+{
+    std::vector<ModeSpec> shown;
+    for (const ModeSpec& m : kModes)
+        if (*m.usage != '\0')
+            shown.push_back(m);
+    return usageText(kOptions, shown);
+}
+
 int entry(int argc, char** argv)
 {
-    std::vector<std::string> tokens(argv + 1, argv + argc);
-    const Command command = parseCommandLine(tokens);
-    switch (command.kind) {
-    case Command::Help:
-        std::fputs(usage(), stdout);
-        return 0;
-    case Command::Version:
-        std::printf("vemo2swf %s\n", VEMO_VERSION);
-        return 0;
-    case Command::Export:
-        return runExport(command);
-    case Command::WrongCount:
-    case Command::WrongSwitch:
-        showIncorrectParameters();
-        return 1;
-    case Command::Window:
-        return runWindowMode();
-    case Command::Dump:
-        return runDump(command.source);
+    const std::vector<std::string> tokens(argv + 1, argv + argc);
+    const Command command = parseCommandLine(tokens, kOptions, kModes);
+    if (!command.problem.empty()) {
+        printLine(command.problem);
+        std::fputs("Try 'vemo2swf --help'.\n", stderr);
+        return kUsageError;
     }
-    std::fputs(usage(), stderr);
-    return 1;
+    platform::consoleDiagnostics().setQuiet(command.has("--quiet"));
+    if (command.mode.empty())
+        return runWindowMode();
+    for (const ModeSpec& m : kModes)
+        if (command.mode == m.name)
+            return m.run(command);
+    return kUsageError;
 }
 
 } // namespace app

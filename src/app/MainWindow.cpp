@@ -2,6 +2,7 @@
 
 #include "app/WindowWidgets.h"
 #include "platform/DialogFont.h"
+#include "platform/FileNames.h"
 #include "platform/FltkLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemColors.h"
@@ -51,8 +52,52 @@ Fl_Button* addButton(int x, int y, int w, int h, const char* text)
 
 bool hasDesignExtension(const std::string& name)
 {
-    return name.size() >= 4 &&
-           platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
+    return platform::hasExtension(name, ".vmd");
+}
+
+// The status after an export: "complete", or "complete, 3 warnings".
+std::string completeText(std::size_t warnings)
+{
+    if (warnings == 0)
+        return kComplete;
+    return std::string(kComplete) + ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
+// UTF-8 text (as the warnings are) in the Windows-1252 bytes a box shows; what that code page lacks
+// becomes "?".
+std::string toCp1252(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::string character = text.substr(i, length);
+        i += length;
+        if (length == 1) {
+            out += lead < 0x80 ? static_cast<char>(lead) : '?';
+            continue;
+        }
+        char found = '?';
+        for (int byte = 0x80; byte <= 0xFF; ++byte)
+            if (platform::cp1252ToUtf8(std::string(1, static_cast<char>(byte))) == character)
+                found = static_cast<char>(byte);
+        out += found;
+    }
+    return out;
+}
+
+// The warnings of an export as the text of one box; a long list is cut, and says where the rest is.
+std::string warningsText(const std::vector<std::string>& warnings)
+{
+    constexpr std::size_t kShown = 15;
+    std::string text = "The movie was written, with " + std::to_string(warnings.size()) +
+                       (warnings.size() == 1 ? " warning:\n" : " warnings:\n");
+    for (std::size_t i = 0; i < warnings.size() && i < kShown; ++i)
+        text += "\n- " + warnings[i];
+    if (warnings.size() > kShown)
+        text += "\n\n... and " + std::to_string(warnings.size() - kShown) +
+                " more, all of them on standard error.";
+    return toCp1252(text);
 }
 
 std::string formatShort(std::int16_t value)
@@ -153,7 +198,8 @@ void MainWindow::build()
 void MainWindow::initialise()
 {
     c_.outputTypeList->value(0);
-    inputChosen_ = true;
+    // Nothing can be exported before a design file is chosen.
+    inputChosen_ = false;
     outputChosen_ = true;
     if (services_.setDesignPath)
         services_.setDesignPath("");
@@ -161,7 +207,7 @@ void MainWindow::initialise()
     outputText_.clear();
     setLabelText(c_.inputFileLabel, inputText_);
     setLabelText(c_.outputFileLabel, outputText_);
-    c_.exportBtn->activate();
+    c_.exportBtn->deactivate();
 }
 
 std::optional<std::string> MainWindow::showDialog(const FileDialogRequest& request)
@@ -174,7 +220,7 @@ void MainWindow::changeInput()
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
     request.filterName = "Vemo Movie Files";
-    request.pattern = "*.vmd";
+    request.pattern = "*.[Vv][Mm][Dd]"; // Show.VMD too, as the extension check accepts it
     request.defaultExtension = "vmx";
 
     std::optional<std::string> chosen;
@@ -254,17 +300,20 @@ void MainWindow::exportDesign()
 
 void MainWindow::runExport()
 {
-    services_.exportRun(inputText_, outputText_);
+    const ExportReport report = services_.exportRun(inputText_, outputText_);
     const std::optional<ProductionInfo> production =
         services_.loadedProduction ? services_.loadedProduction() : std::nullopt;
-    if (!production) {
+    if (!production || !report.written) {
         setLabelText(c_.statusLabel, kIdle); // the loader has said why
         return;
     }
-    setLabelText(c_.statusLabel, kComplete);
+    setLabelText(c_.statusLabel, completeText(report.warnings.size()));
     setLabelText(c_.widthLabel, formatShort(production->width));
     setLabelText(c_.heightLabel, formatShort(production->height));
     setLabelText(c_.countLabel, formatShort(static_cast<std::int16_t>(production->playCount)));
+    if (!report.warnings.empty())
+        platform::messageBox(warningsText(report.warnings), "Export warnings",
+                             {platform::MbIcon::Warning, platform::MbButtons::Ok});
 }
 
 void MainWindow::setLabelText(Fl_Box* label, const std::string& text)

@@ -2,6 +2,7 @@
 // manager. Handed in by whoever opens the window.
 #pragma once
 
+#include "app/ExportRun.h"
 #include "app/FileDialog.h"
 
 #include <cstdint>
@@ -19,8 +20,9 @@ struct ProductionInfo {
 };
 
 struct WindowServices {
-    // The export run: loads the design file `source` and writes the movie to `destination`. May throw.
-    std::function<int(const std::string& source, const std::string& destination)> exportRun;
+    // The export run: loads the design file `source` and writes the movie to `destination`; answers
+    // what it made, with the warnings to show. May throw.
+    std::function<ExportReport(const std::string& source, const std::string& destination)> exportRun;
     // After a run: the production the manager holds, or nothing when none was loaded.
     std::function<std::optional<ProductionInfo>()> loadedProduction;
     // Sets the production manager's design file path.

@@ -8,9 +8,10 @@
 
 namespace flash {
 
-// Writes the streams one after the other into a new file in the destination's folder and renames it
-// over path once every byte was written and the file closed cleanly. On any failure the temporary file
-// is removed, an existing file at path stays as it was, and WriteError names path and the reason.
+// Writes the streams one after the other as platform::replaceFileWith does: into a new file beside
+// the destination, which takes its place once every byte is on disk (a link stays a link, an old
+// movie's permissions are kept, a destination that is no regular file is refused). On any failure an
+// existing file at path stays as it was, and WriteError names path and the reason.
 void writeFileReplacing(const std::string& path, std::initializer_list<const FSWFStream*> parts);
 
 } // namespace flash

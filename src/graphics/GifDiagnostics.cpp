@@ -1,4 +1,5 @@
 #include "graphics/GifDiagnostics.h"
+#include "platform/Diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -15,9 +16,10 @@ void gifMessage(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    std::string line = "gifread: ";
-    line += text;
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::string line = std::string("gifread: ") + text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    platform::warning(line);
 }
 
 } // namespace graphics

@@ -1,4 +1,5 @@
 #include "graphics/JpegProbe.h"
+#include "platform/Diagnostics.h"
 
 #include <cstdio>
 #include <string>
@@ -50,7 +51,7 @@ class MarkerReader
             c = byte();
         } while (c == 0xFF);
         if (skipped != 0)
-            std::fputs("Warning: garbage data found in JPEG file\n", stderr);
+            platform::warning("garbage data found in JPEG file");
         return c;
     }
 

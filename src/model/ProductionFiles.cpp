@@ -1,5 +1,6 @@
 // The production manager's file operations: opening, loading and saving design and player files.
 #include "model/ProductionManager.h"
+#include "platform/Diagnostics.h"
 
 #include "model/Production.h"
 #include "model/ProductionVerifier.h"
@@ -148,7 +149,7 @@ bool ProductionManager::open()
     const std::string directory = absoluteDirectory(parts.directory);
     // Image names and a relative movie destination are relative to the design file's folder.
     if (!directory.empty() && ::chdir(directory.c_str()) != 0)
-        std::fprintf(stderr, "Cannot change to the folder %s: %s\n", directory.c_str(), std::strerror(errno));
+        platform::warning("cannot change to the folder " + directory + ": " + std::strerror(errno));
     const std::string base = directory + parts.name;
     if (!platform::equalsIgnoreCase(parts.extension, ".vmx"))
         return load(base, ufos::kDesignSignature, true);

@@ -1,4 +1,5 @@
 #include "platform/FontResolver.h"
+#include "platform/Diagnostics.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -100,7 +101,7 @@ FontResolver::FontResolver(const std::filesystem::path& extraConfig) : impl_(std
     std::error_code error;
     if (!std::filesystem::is_regular_file(extraConfig, error) ||
         !FcConfigParseAndLoad(impl_->config.get(), fc(extraConfig.string()), FcTrue))
-        std::cerr << "vemo2swf: cannot read the font configuration \"" << extraConfig.string() << "\"\n";
+        warning("cannot read the font configuration \"" + extraConfig.string() + "\"");
     if (!FcConfigBuildFonts(impl_->config.get()))
         throw FontError("cannot list the installed fonts");
 }
@@ -155,8 +156,7 @@ ResolvedFont FontResolver::resolve(const LogFont& font)
 
     ResolvedFont resolved = impl_->match(family, font.isBold(), font.isItalic());
     if (resolved.substituted && impl_->warned.insert(std::get<0>(key)).second)
-        std::cerr << "vemo2swf: font \"" << family << "\" is not installed; using \"" << resolved.family
-                  << "\"\n";
+        warning("font \"" + family + "\" is not installed; using \"" + resolved.family + "\"");
     impl_->cache.emplace(std::move(key), resolved);
     return resolved;
 }

@@ -1,4 +1,5 @@
 #include "swf/GlyphProducer.h"
+#include "platform/Diagnostics.h"
 
 #include "platform/FontFace.h"
 #include "platform/FontResolver.h"
@@ -128,8 +129,7 @@ TtSwfGlyphProducer::TtSwfGlyphProducer(const platform::LogFont& font) : SwfGlyph
     try {
         face_ = platform::openFontFace(font, platform::FontResolver::shared());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemo2swf: warning: font \"%s\" cannot be read: %s\n",
-                     platform::cp1252ToUtf8(font.face()).c_str(), e.what());
+        platform::warning("font \"" + platform::cp1252ToUtf8(font.face()) + "\" cannot be read: " + e.what());
         face_.reset();
     }
     if (face_) {

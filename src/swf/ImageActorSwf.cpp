@@ -1,4 +1,5 @@
 #include "swf/ImageActorSwf.h"
+#include "platform/Diagnostics.h"
 
 #include "flash/FBitmaps.h"
 #include "flash/FObjCollection.h"
@@ -128,8 +129,7 @@ void ImageActorSwf::exportJpeg(const std::string& file, flash::FDTDefineShape3& 
         // without decoding it.
         try {
             *bytes = graphics::transcodeToBaseline(*bytes);
-            std::fprintf(stderr, "vemo2swf: note: %s is a progressive JPEG; embedded as baseline\n",
-                         file.c_str());
+            platform::note(file + " is a progressive JPEG; embedded as baseline");
         } catch (const graphics::JpegError&) {
             platform::messageBox("JPEG images must not use progressive encoding, Resave image: " + file +
                                      " with standard encoding",
@@ -236,7 +236,7 @@ void ImageActorSwf::drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<fl
 
 void ImageActorSwf::drawSubstitute(flash::FDTDefineShape3& shape, const std::string& reason)
 {
-    std::fprintf(stderr, "vemo2swf: warning: %s; drawn as a red box\n", reason.c_str());
+    platform::warning(reason + "; drawn as a red box");
     const std::uint32_t fill = shape.addSolidFillStyle(flash::FColor(kSubstituteRed, 0, 0, kSubstituteAlpha));
     drawRectangle(shape, fill);
 }

@@ -1,5 +1,5 @@
 // One progress line on a terminal, updated in place while a long export runs. Silent when standard
-// error is not a terminal, so scripts and tests see clean output.
+// error is not a terminal, so scripts and tests see clean output, and when the console is quiet.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "swf/SwfFont.h"
+#include "platform/Diagnostics.h"
 
 #include "flash/FObjCollection.h"
 #include "platform/Text.h"
@@ -94,8 +95,8 @@ void SwfFont::warnMissing() const
             shown += platform::cp1252ToUtf8(std::string(1, ch));
         }
     }
-    std::fprintf(stderr, "vemo2swf: warning: font \"%s\" has no glyph for: %s\n",
-                 platform::cp1252ToUtf8(producer_->font().face()).c_str(), shown.c_str());
+    platform::warning("font \"" + platform::cp1252ToUtf8(producer_->font().face()) + "\" has no glyph for: " +
+                      shown);
 }
 
 SwfFontDictionary::SwfFontDictionary() = default;

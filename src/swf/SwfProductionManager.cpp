@@ -1,18 +1,34 @@
 #include "swf/SwfProductionManager.h"
 
+#include "model/Basics.h"
 #include "model/Production.h"
 #include "model/Scene.h"
 #include "model/Visitor.h"
+#include "platform/Diagnostics.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 #include "swf/ProductionSwf.h"
 #include "swf/Progress.h"
 #include "swf/Timing.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace swf {
 
 namespace {
+
+// The main timeline holds three opening frames and two per scene in a 16-bit frame count.
+constexpr std::size_t kMaxScenes = (kMaxSceneFrames - 3) / 2;
+
+// Scene time reaches the model as a signed 32-bit number of milliseconds. The longest interval is a
+// second (one frame per second), and no scene is played past kMaxSceneFrames frames, so no frame
+// time comes near the limit.
+static_assert(kMaxSceneFrames * 1001 < INT32_MAX, "frame times must fit the model's 32-bit scene time");
+
 std::int64_t durationOf(model::Scene& scene, int framePeriod)
 {
     const std::int32_t duration = scene.duration(false);
@@ -24,78 +40,130 @@ std::int64_t durationOf(model::Scene& scene, int framePeriod)
     }
     return sceneDuration(duration, latest, framePeriod > 0 ? framePeriod : kDefaultFramePeriod);
 }
+
+// "2621359 ms (43 min 41 s)": milliseconds, and the same in hours, minutes and seconds.
+std::string durationText(std::int64_t ms)
+{
+    std::string text = std::to_string(ms) + " ms";
+    if (ms < 1000)
+        return text;
+    const std::int64_t s = ms / 1000;
+    std::string parts;
+    if (s >= 3600)
+        parts += std::to_string(s / 3600) + " h ";
+    if (s >= 60)
+        parts += std::to_string(s / 60 % 60) + " min ";
+    parts += std::to_string(s % 60) + " s";
+    return text + " (" + parts + ")";
+}
+
+// The movie's frame rate, from the first scene's frame period; unusable periods are replaced.
+FrameTiming movieTiming(const model::Production& production)
+{
+    if (production.sceneCount() == 0) {
+        platform::warning("the production has no scenes; the movie only shows its loading frames");
+        return frameTiming(kDefaultFramePeriod);
+    }
+    int period = production.sceneAt(0)->framePeriod();
+    if (period <= 0) {
+        platform::warning("the first scene's frame period is " + std::to_string(period) + " ms; exporting at " +
+                          std::to_string(kDefaultFramePeriod) + " ms (" + std::to_string(1000 / kDefaultFramePeriod) +
+                          " frames per second)");
+        period = kDefaultFramePeriod;
+    }
+    FrameTiming timing = frameTiming(period);
+    if (timing.frameRate > 255) {
+        // The movie header holds at most 255 frames per second.
+        platform::warning("a frame period of " + std::to_string(period) +
+                          " ms is faster than a movie can play; exporting at 4 ms (250 frames per second)");
+        timing = frameTiming(4);
+    }
+    return timing;
+}
+
+// The frames of every scene, known before anything is played. A production that does not fit a
+// movie stops here, with what would fit.
+std::vector<std::int64_t> sceneFrames(const model::Production& production, const FrameTiming& timing)
+{
+    const std::size_t sceneCount = production.sceneCount();
+    if (sceneCount > kMaxScenes)
+        throw ExportLimitError("the production has " + std::to_string(sceneCount) + " scenes; a movie holds at most " +
+                               std::to_string(kMaxScenes));
+    std::vector<std::int64_t> frames;
+    for (std::size_t i = 0; i < sceneCount; ++i) {
+        model::Scene& scene = *production.sceneAt(i);
+        const std::int64_t duration = durationOf(scene, scene.framePeriod());
+        frames.push_back(frameCount(duration, timing.interval));
+        if (frames.back() > kMaxSceneFrames)
+            throw ExportLimitError(
+                "scene " + std::to_string(i + 1) + " \"" + platform::cp1252ToUtf8(scene.name()) + "\" lasts " +
+                durationText(duration) + (scene.duration(false) == kUntilStopped ? " (it runs until stopped)" : "") +
+                ", longer than a movie can hold: at " + std::to_string(timing.frameRate) +
+                " frames per second a scene lasts at most " + durationText(longestSceneDuration(timing.interval)));
+    }
+    return frames;
+}
+
+std::uint64_t writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        throw std::runtime_error(std::string("cannot write the movie to standard output: ") +
+                                 std::strerror(errno != 0 ? errno : EIO));
+    return bytes.size();
+}
+
 } // namespace
 
-void SwfProductionManager::exportSwf(const std::string& destination)
+ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
         open();
     model::Production* production = this->production();
     if (!production)
-        return;
+        return {};
+
+    const FrameTiming timing = movieTiming(*production);
+    const std::vector<std::int64_t> frames = sceneFrames(*production, timing);
+    const std::size_t sceneCount = frames.size();
+    ExportFigures figures;
+    figures.written = true;
+    figures.scenes = sceneCount;
+    for (const std::int64_t n : frames)
+        figures.frames += n;
 
     ProductionSwf exporter(*production);
     exporter.prepareScenes();
     int width = 0, height = 0;
     production->getSize(width, height);
 
-    const size_t sceneCount = production->sceneCount();
-    FrameTiming timing{1000 / kDefaultFramePeriod, 1000.0f / static_cast<float>(1000 / kDefaultFramePeriod)};
-    if (sceneCount == 0) {
-        std::fprintf(stderr, "vemo2swf: warning: the production has no scenes; the movie only shows its "
-                             "loading frames\n");
+    if (sceneCount == 0)
         exporter.addOpeningFrames(0);
-    } else {
-        int period = production->sceneAt(0)->framePeriod();
-        if (period <= 0) {
-            std::fprintf(stderr,
-                         "vemo2swf: warning: the first scene's frame period is %d ms; exporting at %d ms "
-                         "(%d frames per second)\n",
-                         period, kDefaultFramePeriod, 1000 / kDefaultFramePeriod);
-            period = kDefaultFramePeriod;
-        }
-        timing = frameTiming(period);
-        if (timing.frameRate > 255) {
-            // The movie header holds at most 255 frames per second.
-            std::fprintf(stderr,
-                         "vemo2swf: warning: a frame period of %d ms is faster than a movie can play; "
-                         "exporting at 4 ms (250 frames per second)\n",
-                         period);
-            timing = frameTiming(4);
-        }
-    }
-
-    // The frame count of every scene is known before the loop, for the progress line.
-    std::vector<std::int64_t> durations;
-    std::int64_t totalFrames = 0;
-    for (size_t i = 0; i < sceneCount; ++i) {
-        model::Scene& scene = *production->sceneAt(i);
-        durations.push_back(durationOf(scene, scene.framePeriod()));
-        totalFrames += frameCount(durations.back(), timing.interval);
-    }
-    ExportProgress progress(sceneCount, totalFrames);
-
-    for (size_t i = 0; i < sceneCount; ++i) {
+    ExportProgress progress(sceneCount, figures.frames);
+    for (std::size_t i = 0; i < sceneCount; ++i) {
         model::Scene& scene = *production->sceneAt(i);
         scene.resetForPlay();
         if (i == 0)
             exporter.addOpeningFrames(sceneCount);
-        scene.startEvent(6);
+        scene.startEvent(model::kEventSceneStart);
         exporter.beginScene(i);
-        const std::int64_t D = durations[i];
-        std::int64_t t = 0;
-        for (std::int64_t k = 0;; ++k) {
-            t = frameTime(k, timing.interval);
-            scene.runScripts(static_cast<std::int32_t>(t));
+        // The last frame is the first one past the scene's duration; sceneFrames has bounded the
+        // count, and with it every frame time.
+        for (std::int64_t k = 0; k < frames[i]; ++k) {
+            scene.runScripts(static_cast<std::int32_t>(frameTime(k, timing.interval)));
             exporter.exportSceneFrame(i);
             progress.frameDone(i);
-            if (t > D)
-                break;
         }
         exporter.endScene(i);
     }
     progress.finish();
-    exporter.movie().writeMovie(destination, width * 20, height * 20, timing.frameRate);
+    if (destination == kStandardOutput) {
+        figures.bytes = writeToStandardOutput(exporter.movie().movieBytes(width * 20, height * 20, timing.frameRate));
+    } else {
+        exporter.movie().writeMovie(destination, width * 20, height * 20, timing.frameRate);
+        figures.bytes = platform::fileSize(destination);
+    }
+    return figures;
 }
 
 } // namespace swf

@@ -3,16 +3,38 @@
 
 #include "model/ProductionManager.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace swf {
 
+// The destination that stands for standard output.
+constexpr const char* kStandardOutput = "-";
+
+// The production cannot be made into a movie (a scene longer than a movie clip holds, more scenes
+// than a movie holds); the message says which and what would fit. Raised before anything is played.
+class ExportLimitError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What one export made.
+struct ExportFigures {
+    bool written = false;    // false when no production could be loaded
+    std::uint64_t bytes = 0; // the movie's size
+    std::size_t scenes = 0;
+    std::int64_t frames = 0; // the frames of all scenes
+};
+
 class SwfProductionManager : public model::ProductionManager {
 public:
-    // Loads the design from path() when no production is held, then writes the movie. Writes
-    // nothing when no production could be loaded (the loader has said why). Throws on a failure
-    // to write, with the destination and the reason.
-    virtual void exportSwf(const std::string& destination);
+    // Loads the design from path() when no production is held, then writes the movie to
+    // destination, or to standard output for kStandardOutput. Writes nothing when no production could
+    // be loaded (the loader has said why). Throws ExportLimitError before playing a production that
+    // does not fit a movie, and on a failure to write, with the destination and the reason.
+    virtual ExportFigures exportSwf(const std::string& destination);
 };
 
 } // namespace swf

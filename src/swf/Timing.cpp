@@ -32,13 +32,24 @@ std::int64_t sceneDuration(std::int32_t duration, std::int32_t latestScriptEnd, 
 
 std::int64_t frameCount(std::int64_t duration, float interval)
 {
-    std::int64_t k = 0;
-    std::int64_t t = 0;
-    do {
-        t = frameTime(k, interval);
-        ++k;
-    } while (t <= duration);
-    return k;
+    // Frame times never decrease with k, so the first frame past the duration is found by halving.
+    if (frameTime(kMaxSceneFrames - 1, interval) <= duration)
+        return kMaxSceneFrames + 1;
+    std::int64_t low = 0;                   // frames before low are not past the duration
+    std::int64_t high = kMaxSceneFrames - 1; // the frame at high is
+    while (low < high) {
+        const std::int64_t middle = low + (high - low) / 2;
+        if (frameTime(middle, interval) > duration)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low + 1;
+}
+
+std::int64_t longestSceneDuration(float interval)
+{
+    return frameTime(kMaxSceneFrames - 1, interval) - 1;
 }
 
 } // namespace swf

@@ -29,7 +29,15 @@ std::int64_t frameTime(std::int64_t k, float interval);
 // past the end of its latest scene-start script.
 std::int64_t sceneDuration(std::int32_t duration, std::int32_t latestScriptEnd, int framePeriod);
 
+// A scene is one movie clip, whose frame count is an unsigned 16-bit field.
+constexpr std::int64_t kMaxSceneFrames = 65535;
+
 // The number of frames exported for a duration: the frame whose time first exceeds it included.
+// Counting stops past kMaxSceneFrames: a longer scene answers kMaxSceneFrames + 1, whatever its
+// duration, in a few steps.
 std::int64_t frameCount(std::int64_t duration, float interval);
+
+// The longest duration whose frames a movie clip holds at this interval.
+std::int64_t longestSceneDuration(float interval);
 
 } // namespace swf

@@ -326,9 +326,9 @@ TEST(GifRead, AcceptedFilesWithTheirDiagnostics)
     } cases[] = {
         {"GIF87a", GifWriter("GIF87a").screen(4, 2, map).image(p).trailer().bytes(), "", p.pixels},
         {"unknown version", GifWriter("GIF90a").screen(4, 2, map).image(p).trailer().bytes(),
-         "gifread: bad version number, not '87a' or '89a', trying anyway\n", p.pixels},
+         "vemo2swf: warning: gifread: bad version number, not '87a' or '89a', trying anyway\n", p.pixels},
         {"no end code", testimg::simpleGif(noEnd, map),
-         "gifread: missing EOD in data stream (common occurrence)\n", p.pixels},
+         "vemo2swf: warning: gifread: missing EOD in data stream (common occurrence)\n", p.pixels},
         {"extra data",
          GifWriter()
              .screen(4, 1, map)
@@ -380,43 +380,43 @@ TEST(GifRead, RefusedFilesWithTheirDiagnostics)
     smallMap.localMap = palette(8);
 
     const std::string partial =
-        "gifread: image reading error, recovery is off; partial data of a broken image\n";
+        "vemo2swf: warning: gifread: image reading error, recovery is off; partial data of a broken image\n";
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
         std::string diagnostics;
         GifReadOptions options = {};
     } cases[] = {
-        {"empty", {}, "gifread: error reading magic number\n"},
-        {"short magic", {'G', 'I', 'F', '8'}, "gifread: error reading magic number\n"},
-        {"not a GIF", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "gifread: not a GIF file\n"},
-        {"short screen descriptor", {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2}, "gifread: failed to read screen descriptor\n"},
-        {"short global map", cut(good, 6 + 7 + 6), "gifread: bad colormap\ngifread: error reading global colormap\n"},
-        {"bogus character", withScreen().raw({0x42}).bytes(), "gifread: bogus character 0x42\n"},
-        {"end of file before the trailer", withScreen().bytes(), "gifread: EOF / read error on image data\n"},
+        {"empty", {}, "vemo2swf: warning: gifread: error reading magic number\n"},
+        {"short magic", {'G', 'I', 'F', '8'}, "vemo2swf: warning: gifread: error reading magic number\n"},
+        {"not a GIF", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "vemo2swf: warning: gifread: not a GIF file\n"},
+        {"short screen descriptor", {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2}, "vemo2swf: warning: gifread: failed to read screen descriptor\n"},
+        {"short global map", cut(good, 6 + 7 + 6), "vemo2swf: warning: gifread: bad colormap\nvemo2swf: warning: gifread: error reading global colormap\n"},
+        {"bogus character", withScreen().raw({0x42}).bytes(), "vemo2swf: warning: gifread: bogus character 0x42\n"},
+        {"end of file before the trailer", withScreen().bytes(), "vemo2swf: warning: gifread: EOF / read error on image data\n"},
         {"extension without a label", withScreen().raw({'!'}).bytes(),
-         "gifread: EOF / read error on extension function code\n"},
+         "vemo2swf: warning: gifread: EOF / read error on extension function code\n"},
         {"unknown extension", withScreen().extension(0x33, std::vector<std::uint8_t>{1, 2}).image(p).trailer().bytes(), ""},
         {"short image descriptor", withScreen().raw({',', 0, 0, 0, 0, 4}).bytes(),
-         "gifread: couldn't read left/top/width/height\n"},
+         "vemo2swf: warning: gifread: couldn't read left/top/width/height\n"},
         {"short local map", cut(GifWriter().screen(4, 2, map).image(smallMap).bytes(), 6 + 7 + 12 + 10 + 9),
-         "gifread: bad colormap\ngifread: error reading local colormap\n"},
-        {"no code size", withScreen().imageDescriptor(4, 2).bytes(), "gifread: EOF / read error on image data\n"},
-        {"complete image without the trailer", cut(good, good.size() - 1), "gifread: EOF / read error on image data\n"},
-        {"cut inside a data block", cut(largeFile, dataStart + 256 + 100), "gifread: error in reading DataBlock\n" + partial},
-        {"cut before a block length", cut(largeFile, dataStart + 256), "gifread: error in getting DataBlock size\n" + partial},
+         "vemo2swf: warning: gifread: bad colormap\nvemo2swf: warning: gifread: error reading local colormap\n"},
+        {"no code size", withScreen().imageDescriptor(4, 2).bytes(), "vemo2swf: warning: gifread: EOF / read error on image data\n"},
+        {"complete image without the trailer", cut(good, good.size() - 1), "vemo2swf: warning: gifread: EOF / read error on image data\n"},
+        {"cut inside a data block", cut(largeFile, dataStart + 256 + 100), "vemo2swf: warning: gifread: error in reading DataBlock\n" + partial},
+        {"cut before a block length", cut(largeFile, dataStart + 256), "vemo2swf: warning: gifread: error in getting DataBlock size\n" + partial},
         {"codes run out (verbose)", handCoded(4, 2, 4, 2, {{4, 3}, {1, 3}, {2, 3}}),
-         "gifread: ran off the end of input bits\n" + partial, GifReadOptions{.verbose = true}},
+         "vemo2swf: warning: gifread: ran off the end of input bits\n" + partial, GifReadOptions{.verbose = true}},
         {"codes run out", handCoded(4, 2, 4, 2, {{4, 3}, {1, 3}, {2, 3}}), partial},
         {"second image broken",
          GifWriter().screen(4, 2, map).image(p).imageDescriptor(4, 2).imageData(2, testimg::packCodes(std::vector<Code>{{4, 3}, {1, 3}, {5, 3}})).trailer().bytes(),
-         "gifread: image reading error, recovery is off; 1 complete image and partial data of a broken image\n"},
+         "vemo2swf: warning: gifread: image reading error, recovery is off; 1 complete image and partial data of a broken image\n"},
         {"undefined colour at the first pixel", handCoded(4, 2, 4, 3, {{8, 4}, {5, 4}, {9, 4}}),
-         "gifread: reference to undefined colormap entry\n"},
+         "vemo2swf: warning: gifread: reference to undefined colormap entry\n"},
         {"undefined colour later", handCoded(4, 2, 4, 3, {{8, 4}, {1, 4}, {5, 4}, {9, 4}}),
-         "gifread: reference to undefined colormap entry\n" + partial},
+         "vemo2swf: warning: gifread: reference to undefined colormap entry\n" + partial},
         {"table entry that is its own prefix", handCoded(4, 2, 4, 2, {{4, 3}, {0, 3}, {7, 3}, {1, 3}, {7, 4}}),
-         "gifread: circular table entry BIG ERROR\n" + partial},
+         "vemo2swf: warning: gifread: circular table entry BIG ERROR\n" + partial},
         {"table entries that refer to each other",
          GifWriter()
              .screen(4, 4, palette(16))
@@ -424,18 +424,18 @@ TEST(GifRead, RefusedFilesWithTheirDiagnostics)
              .imageData(3, testimg::packCodes(std::vector<Code>{{8, 4}, {12, 4}, {0, 4}, {10, 4}, {1, 4}, {10, 4}}))
              .trailer()
              .bytes(),
-         "gifread: circular table STACK OVERFLOW!\n" + partial},
+         "vemo2swf: warning: gifread: circular table STACK OVERFLOW!\n" + partial},
         {"code size too large", [&] {
              GifPicture q = p;
              q.minCodeSize = 12;
              return testimg::simpleGif(q, map);
          }(), ""},
         {"two images", withScreen().image(p).image(p).trailer().bytes(),
-         "gifread: Multiple Images in test.gif. Only single frame images are allowed\n"},
-        {"zero width", withScreen().image(picture(0, 5, {})).trailer().bytes(), "gifread: empty image (width 0, height 5)\n"},
-        {"zero height", withScreen().image(picture(7, 0, {})).trailer().bytes(), "gifread: empty image (width 7, height 0)\n"},
+         "vemo2swf: warning: gifread: Multiple Images in test.gif. Only single frame images are allowed\n"},
+        {"zero width", withScreen().image(picture(0, 5, {})).trailer().bytes(), "vemo2swf: warning: gifread: empty image (width 0, height 5)\n"},
+        {"zero height", withScreen().image(picture(7, 0, {})).trailer().bytes(), "vemo2swf: warning: gifread: empty image (width 7, height 0)\n"},
         {"absurd size", withScreen().imageDescriptor(65535, 65535).imageData(2, testimg::lzwCompress(p.pixels, 2)).trailer().bytes(),
-         "gifread: image of 65535 x 65535 pixels is too large\n"},
+         "vemo2swf: warning: gifread: image of 65535 x 65535 pixels is too large\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +454,7 @@ TEST(GifRead, RunningOutOfMemoryIsAnExceptionNotAnExit)
     EXPECT_THROW(
         testimg::captureStderr([&] { return readGifMemory(bytes, "big.gif", options); }, diagnostics),
         graphics::GifOutOfMemory);
-    EXPECT_EQ(diagnostics, "gifread: fatal error, out of memory\n");
+    EXPECT_EQ(diagnostics, "vemo2swf: warning: gifread: fatal error, out of memory\n");
 }
 
 TEST(GifRead, ReadsFromAFileByName)
@@ -472,7 +472,7 @@ TEST(GifRead, ReadsFromAFileByName)
     const auto missing =
         testimg::captureStderr([&] { return graphics::readGif("/nonexistent/x.gif"); }, diagnostics);
     EXPECT_FALSE(missing);
-    EXPECT_EQ(diagnostics, "gifread: cannot open /nonexistent/x.gif\n");
+    EXPECT_EQ(diagnostics, "vemo2swf: warning: gifread: cannot open /nonexistent/x.gif\n");
 }
 
 } // namespace

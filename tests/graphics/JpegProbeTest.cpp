@@ -95,7 +95,7 @@ TEST(JpegProbe, ReportsSizeAndProgressiveEncodingOfLibjpegFiles)
 
 TEST(JpegProbe, WalksHandMadeMarkerSequences)
 {
-    const std::string garbage = "Warning: garbage data found in JPEG file\n";
+    const std::string garbage = "vemo2swf: warning: garbage data found in JPEG file\n";
     const struct {
         const char* name;
         Bytes bytes;

@@ -237,7 +237,7 @@ TEST(MenuExport, UnexportedActionsAreReportedOncePerItemByLabel)
     };
     EXPECT_EQ(count("\"Change picture\""), 1u) << errors;
     EXPECT_EQ(count("\"Sound on\""), 1u) << errors;
-    EXPECT_EQ(count("Warning"), 2u) << errors;
+    EXPECT_EQ(count("vemo2swf: warning: "), 2u) << errors;
     EXPECT_EQ(errors.find("Next"), std::string::npos);
     EXPECT_EQ(errors.find("Stay"), std::string::npos);
 }
@@ -417,7 +417,7 @@ TEST(MenuExport, MenuWithoutItemsActsAsItemsWithoutAction)
     ASSERT_EQ(buttons.size(), 1u);
     ASSERT_EQ(buttons[0].conditions.size(), 1u);
     EXPECT_EQ(text(buttons[0].conditions[0].actions), sceneLink("g", "0"));
-    EXPECT_EQ(errors.find("Warning"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("warning"), std::string::npos) << errors;
 }
 
 TEST(MenuExport, DesignGroupOutsideAMenuIsAnOrdinaryClip)

@@ -30,10 +30,10 @@ TEST(ExportProgress, OneLineUpdatedInPlaceOnATerminalAndNothingElsewhere)
             off.frameDone(scene);
         }
     }
-    EXPECT_EQ(contents(shown), "\rExporting scene 1 of 2, frame 1 of 4 (25%)"
-                               "\rExporting scene 1 of 2, frame 2 of 4 (50%)"
-                               "\rExporting scene 2 of 2, frame 3 of 4 (75%)"
-                               "\rExporting scene 2 of 2, frame 4 of 4 (100%)\n");
+    EXPECT_EQ(contents(shown), "\rvemo2swf: exporting scene 1 of 2, frame 1 of 4 (25%)"
+                               "\rvemo2swf: exporting scene 1 of 2, frame 2 of 4 (50%)"
+                               "\rvemo2swf: exporting scene 2 of 2, frame 3 of 4 (75%)"
+                               "\rvemo2swf: exporting scene 2 of 2, frame 4 of 4 (100%)\n");
     EXPECT_EQ(contents(silent), "");
     // A file is not a terminal: the constructor that asks the stream stays quiet.
     {

@@ -1,4 +1,5 @@
 #include "swf/design/ButtonSwf.h"
+#include "platform/Diagnostics.h"
 
 #include "flash/FButtons.h"
 #include "flash/FObjCollection.h"
@@ -111,11 +112,8 @@ void ButtonSwf::begin(int index)
     press->addCondition(kRelease);
     if (!addPressActions(*press, item_ ? item_->action() : nullptr, sceneIndex())) {
         const std::string label = platform::cp1252ToUtf8(item_ ? item_->label() : actor_.name());
-        std::fprintf(
-            stderr,
-            "Warning: the action of the menu item \"%s\" cannot be exported; pressing the item will do "
-            "nothing.\n",
-            label.c_str());
+        platform::warning("the action of the menu item \"" + label +
+                          "\" cannot be exported; pressing the item will do nothing");
     }
     button_->addActionCondition(std::move(press));
 

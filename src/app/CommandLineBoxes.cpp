@@ -1,0 +1,75 @@
+#include "app/CommandLineBoxes.h"
+
+#include "model/ProductionManager.h"
+#include "platform/Diagnostics.h"
+#include "platform/FileNames.h"
+#include "platform/Text.h"
+
+#include <utility>
+
+namespace app {
+
+namespace {
+
+// A box's text on one line: its paragraphs joined by spaces.
+std::string oneLine(const std::string& text)
+{
+    std::string line;
+    bool space = false;
+    for (const char c : platform::cp1252ToUtf8(text)) {
+        if (c == '\n' || c == '\r') {
+            space = !line.empty();
+            continue;
+        }
+        if (space && line.back() != ' ')
+            line += ' ';
+        space = false;
+        line += c;
+    }
+    return line;
+}
+
+} // namespace
+
+CommandLineBoxes::CommandLineBoxes(const model::ProductionManager& manager, std::string source)
+    : manager_(manager), source_(std::move(source))
+{
+}
+
+platform::MbResult CommandLineBoxes::show(const std::string& text, const std::string& caption,
+                                          const platform::MessageBoxStyle& style)
+{
+    if (style.buttons == platform::MbButtons::OkCancel) {
+        // The only question a load asks: whether to open a file of an older format. Nothing is
+        // converted or saved here, so the file is simply exported as it is.
+        if (loading_ && manager_.lastLoadVersion() != 0)
+            platform::note(source_ + " is an older " +
+                           (platform::hasExtension(source_, ".vmx") ? "player" : "design") + " file (format " +
+                           std::to_string(manager_.lastLoadVersion()) + "); exporting it as it is");
+        else
+            platform::note(oneLine(caption) + ": " + oneLine(text) + " (answered OK)");
+        return platform::MbResult::Ok;
+    }
+    if (loading_)
+        held_.emplace_back(text, caption);
+    else
+        warn(text, caption);
+    return platform::MbResult::Ok;
+}
+
+void CommandLineBoxes::loadFinished(bool loaded)
+{
+    loading_ = false;
+    if (loaded)
+        for (const auto& [text, caption] : held_)
+            warn(text, caption);
+    held_.clear();
+}
+
+void CommandLineBoxes::warn(const std::string& text, const std::string& caption) const
+{
+    const std::string c = oneLine(caption);
+    platform::warning(c.empty() ? oneLine(text) : c + ": " + oneLine(text));
+}
+
+} // namespace app

@@ -1,0 +1,58 @@
+#include "app/LoadFailure.h"
+
+#include "model/ProductionManager.h"
+#include "platform/FileNames.h"
+#include "ufos/Pobject.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+std::string cannotOpenText(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat st{};
+    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    ::close(fd);
+    return folder ? "it is a folder" : "the file cannot be opened";
+}
+
+} // namespace
+
+std::string loadFailureText(const model::ProductionManager& manager, const std::string& path)
+{
+    using Failure = model::ProductionManager::LoadFailure;
+    const bool player = platform::hasExtension(path, ".vmx");
+    const std::string version = std::to_string(manager.lastLoadVersion());
+    switch (manager.lastLoadFailure()) {
+    case Failure::CannotOpen:
+        return cannotOpenText(path);
+    case Failure::NotDesignFile:
+        return player ? "not a player file (no 0xCAFEBEEF header)" : "not a design file (no 0xCAFEDE51 header)";
+    case Failure::NewerFormat:
+        return "newer format: version " + version + ", this program reads up to version " +
+               std::to_string(ufos::kDesignVersion);
+    case Failure::PlayerFileTooNew:
+        return "player file of version " + version +
+               ": only player files of version 54 or older load; open the design file (.vmd) instead";
+    case Failure::Corrupted:
+        return "corrupted file (" + manager.lastLoadError() + ")";
+    case Failure::Empty:
+        return "corrupted file (it holds no production)";
+    case Failure::Cancelled:
+        return "loading was cancelled";
+    case Failure::None:
+        break;
+    }
+    return "the file could not be loaded";
+}
+
+} // namespace app

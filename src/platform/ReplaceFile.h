@@ -1,0 +1,48 @@
+// Writing a file so that a failure or a crash never costs the user what was there before: the bytes
+// go to a new file beside the destination, which takes the destination's place only once it is
+// complete and on disk.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A file could not be written, or the destination may not be replaced; the message names the path
+// and the reason.
+class FileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes the file at path through write(file), which answers whether every byte was accepted, and
+// answers the number of bytes written.
+// - A new file is made with the usual permissions (0666 less the umask); an existing file keeps its
+//   permission bits.
+// - A symbolic link stays a link: the file it leads to is replaced.
+// - The new file is flushed to disk before it takes the old one's place, and the folder after.
+// - An existing destination that is not a regular file (a folder, a device, a FIFO, a socket) is
+//   refused, and nothing is written.
+// On any failure the temporary file is removed, the destination stays as it was, and
+// FileWriteError says why.
+std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
+
+// The same for bytes given in parts, written one after the other.
+std::uint64_t replaceFile(const std::string& path, std::initializer_list<std::string_view> parts);
+
+// Throws FileWriteError when path exists and is not a regular file (after following links):
+// what replaceFile refuses, checked before any work is done.
+void checkReplaceable(const std::string& path);
+
+// The size of the file at path (after following links); 0 when it cannot be read.
+std::uint64_t fileSize(const std::string& path);
+
+// Whether both paths name the same existing file (after resolving links: same device and inode).
+bool sameFile(const std::string& a, const std::string& b);
+
+} // namespace platform
