@@ -60,9 +60,18 @@ platform::MbResult CommandLineBoxes::show(const std::string& text, const std::st
 void CommandLineBoxes::loadFinished(bool loaded)
 {
     loading_ = false;
-    if (loaded)
-        for (const auto& [text, caption] : held_)
-            warn(text, caption);
+    // A load repeats the same box for every object it concerns: said once, with the count.
+    for (std::size_t i = 0; loaded && i < held_.size(); ++i) {
+        std::size_t times = 0;
+        bool earlier = false;
+        for (std::size_t j = 0; j < held_.size(); ++j)
+            if (held_[j] == held_[i]) {
+                earlier = earlier || j < i;
+                ++times;
+            }
+        if (!earlier)
+            warn(held_[i].first + (times > 1 ? " (" + std::to_string(times) + " times)" : ""), held_[i].second);
+    }
     held_.clear();
 }
 

@@ -1,7 +1,8 @@
 // Message boxes during a command-line export, where no one can answer them: the loader's question
 // about an older format becomes a note, and what the loader reports while loading is held back until
 // the load is over: when it failed, the one reason the command line prints says it all; when the
-// design loaded, the held boxes become warnings. Boxes after loading are warnings at once.
+// design loaded, the held boxes become warnings, each
+// text once. Boxes after loading are warnings at once.
 #pragma once
 
 #include "platform/MessageBox.h"

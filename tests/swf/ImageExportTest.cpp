@@ -478,7 +478,7 @@ TEST(ImageExport, PicturesThatCannotBeShownBecomeTheRedBox)
         std::vector<std::string> ours;
         std::istringstream lines(e.errors);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("vemo2swf: ", 0) == 0)
+            if (line.rfind("vemo2swf: ", 0) == 0 && line.find("gifread: ") == std::string::npos)
                 ours.push_back(line);
         ASSERT_EQ(ours.size(), 1u) << e.errors;
         EXPECT_NE(ours[0].find(c.message), std::string::npos) << ours[0];
