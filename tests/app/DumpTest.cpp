@@ -208,7 +208,7 @@ TEST_F(Dump, FilesThatDoNotLoadExitWithTheReason)
         std::string reason;
     };
     const Case cases[] = {
-        {dir.file("missing.vmd"), "the file cannot be opened"},
+        {dir.file("missing.vmd"), "No such file or directory"},
         {write("text.vmd", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "not a design file"},
         {write("newer.vmd", newer), "newer format: version 90"},
         {write("cut.vmd", cut), "corrupted file ("},
@@ -249,7 +249,7 @@ TEST_F(Dump, TheProgramDumpsFromTheCommandLine)
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         message.append(buffer, n);
     EXPECT_EQ(WEXITSTATUS(::pclose(pipe)), 1);
-    EXPECT_NE(message.find("the file cannot be opened"), std::string::npos);
+    EXPECT_NE(message.find("No such file or directory"), std::string::npos);
 }
 
 } // namespace

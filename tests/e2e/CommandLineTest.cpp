@@ -2,69 +2,257 @@
 
 #include "ProgramRunner.h"
 
+#include "model/Production.h"
+#include "model/ProductionManager.h"
+#include "model/RectangleActor.h"
+#include "model/Scene.h"
+#include "model/StreamClasses.h"
+#include "ufos/Pobject.h"
+
+#include <cstring>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
 namespace {
 
-
-
-TEST(CommandLine, ArgumentsDecideExitStatusMessagesAndOutput)
+// A design of one rectangle whose first scene lasts `duration` milliseconds.
+void saveDesign(const fs::path& file, std::int32_t duration, const std::string& sceneName = "Intro")
 {
-    const auto dir = e2e::scratch("command-line");
-    std::filesystem::copy_file(e2e::showcase(), dir / "show.vmd");
-    std::filesystem::create_directories(dir / "sub");
-    std::filesystem::copy_file(e2e::showcase(), dir / "sub" / "in folder.vmd");
+    model::registerStreamClasses();
+    model::ProductionManager manager;
+    auto p = std::make_unique<model::Production>();
+    p->setSize(320, 200);
+    auto scene = std::make_unique<model::Scene>(p.get());
+    scene->setName(sceneName);
+    scene->setDuration(duration);
+    scene->mainLayer()->addActor(std::make_unique<model::RectangleActor>(10, 10, 50, 30, 0x00FF00));
+    p->insertScene(std::move(scene), -1);
+    manager.setProduction(std::move(p));
+    const std::string path = file.string();
+    ASSERT_TRUE(manager.save(path.substr(0, path.size() - 4), ufos::kDesignSignature));
+}
 
+mode_t modeOf(const fs::path& file)
+{
+    struct stat st{};
+    return ::lstat(file.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+void makeSocket(const fs::path& file)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, file.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+bool isMovie(const std::string& bytes)
+{
+    return bytes.size() > 100 && bytes.compare(0, 3, "FWS") == 0;
+}
+
+std::string lineOf(const std::string& text)
+{
+    return text + "\n";
+}
+
+const char* const kTryHelp = "Try 'vemo2swf --help'.\n";
+
+TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
+{
+    const fs::path root = e2e::scratch("command-line");
+    const std::string design = e2e::slurp(e2e::showcase());
+    const std::string oldMovie = "old movie, not to be lost";
     struct Case {
         const char* what;
         std::vector<std::string> args;
+        std::function<void(const fs::path&)> prepare; // beside show.vmd, images/ and sub/in folder.vmd
         int status;
-        std::string inOut;      // expected in standard output
-        std::string inErr;      // expected in standard error
-        std::string written;    // a file that must exist afterwards (relative to dir)
-        std::string notWritten; // a file that must not
+        std::function<std::string(const fs::path&)> err; // the whole of standard error ("" for none)
+        std::function<void(const fs::path&, const e2e::Run&)> check;
     };
+    auto exactly = [](std::string text) { return [text](const fs::path&) { return text; }; };
+    auto wrote = [](std::string file, std::string rest) {
+        return [file, rest](const fs::path& dir) {
+            const std::string size = std::to_string(fs::file_size(dir / file));
+            return "vemo2swf: note: images/bands.jpg is a progressive JPEG; embedded as baseline\n"
+                   "vemo2swf: wrote '" +
+                   (dir / file).lexically_normal().string() + "': " + size + " bytes, " + rest + "\n";
+        };
+    };
+    const std::string showcaseFigures = "4 scenes, 172 frames, 0 warnings";
+    auto nothing = [](const fs::path&) {};
+    auto fine = [](const fs::path&, const e2e::Run&) {};
+    auto designIntact = [design](const fs::path& dir, const e2e::Run&) {
+        EXPECT_EQ(e2e::slurp(dir / "show.vmd"), design);
+    };
+
     const Case cases[] = {
-        {"help", {"--help"}, 0, "Usage:", "", "", ""},
-        {"version", {"--version"}, 0, "vemo2swf ", "", "", ""},
-        {"two tokens", {"-e", "show.vmd"}, 1, "", "Incorrect parameters: Incorrect number of parameters:", "", ""},
-        {"four tokens", {"-e", "dir", "show.vmd", "a.swf"}, 1, "", "4 arguments - -e designDir sourceFile destFile",
-         "", "a.swf"},
-        {"wrong switch", {"-x", "show.vmd", "b.swf"}, 1, "", "Incorrect parameters", "", "b.swf"},
-        {"export", {"-e", "show.vmd", "c.swf"}, 0, "", "", "c.swf", ""},
-        {"a relative destination lands beside the design", {"-e", "sub/in folder.vmd", "d.swf"}, 0, "", "",
-         "sub/d.swf", "d.swf"},
-        {"missing design", {"-e", "missing.vmd", "e.swf"}, 1, "", "", "", "e.swf"},
-        {"unwritable destination", {"-e", "show.vmd", "/nonexistent-folder/f.swf"}, 1, "",
-         "Export failed: Export to SWF failed due to an unknown reason. What went wrong:", "", ""},
+        {"help", {"--help"}, nothing, 0, exactly(""),
+         [](const fs::path&, const e2e::Run& r) {
+             EXPECT_EQ(r.out.rfind("Usage:\n", 0), 0u);
+             EXPECT_NE(r.out.find("-q, --quiet"), std::string::npos);
+         }},
+        {"version", {"--version"}, nothing, 0, exactly(""),
+         [](const fs::path&, const e2e::Run& r) { EXPECT_EQ(r.out.rfind("vemo2swf ", 0), 0u); }},
+        {"unknown option", {"-x", "show.vmd", "b.swf"}, nothing, 2,
+         exactly(lineOf("vemo2swf: unknown option '-x'") + kTryHelp),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "b.swf")); }},
+        {"two arguments", {"-e", "show.vmd"}, nothing, 2,
+         exactly(lineOf("vemo2swf: -e needs a source and a destination") + kTryHelp), fine},
+        {"four arguments", {"-e", "dir", "show.vmd", "a.swf"}, nothing, 2,
+         exactly(lineOf("vemo2swf: -e needs a source and a destination; 'a.swf' is one too many") + kTryHelp),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "a.swf")); }},
+        {"export", {"-e", "show.vmd", "c.swf"}, nothing, 0, wrote("c.swf", showcaseFigures),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(isMovie(e2e::slurp(dir / "c.swf"))); }},
+        {"quiet, given before -e", {"-q", "-e", "show.vmd", "c.swf"}, nothing, 0, exactly(""),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(isMovie(e2e::slurp(dir / "c.swf"))); }},
+        {"a relative destination lands beside the design", {"-e", "sub/in folder.vmd", "d.swf"}, nothing, 0,
+         [](const fs::path& dir) {
+             return "vemo2swf: wrote '" + (dir / "sub" / "d.swf").string() + "': " +
+                    std::to_string(fs::file_size(dir / "sub" / "d.swf")) + " bytes, 1 scene, 7 frames, 0 warnings\n";
+         },
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "d.swf")); }},
+        {"missing design", {"-e", "missing.vmd", "e.swf"}, nothing, 1,
+         exactly("vemo2swf: cannot export 'missing.vmd': No such file or directory\n"),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "e.swf")); }},
+        {"damaged design, over an old movie", {"-e", "broken.vmd", "old.swf"},
+         [&](const fs::path& dir) {
+             std::ofstream(dir / "broken.vmd", std::ios::binary) << design.substr(0, 3000);
+             std::ofstream(dir / "old.swf", std::ios::binary) << oldMovie;
+         },
+         1, exactly("vemo2swf: cannot export 'broken.vmd': corrupted file (Invalid string length in file)\n"),
+         [&](const fs::path& dir, const e2e::Run&) { EXPECT_EQ(e2e::slurp(dir / "old.swf"), oldMovie); }},
+        {"the design as its own destination", {"-e", "show.vmd", "show.vmd"}, nothing, 1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': cannot write '" + (dir / "show.vmd").string() +
+                    "': it is the design file itself\n";
+         },
+         designIntact},
+        {"the design by another path", {"-e", "show.vmd", "sub/../show.vmd"}, nothing, 1, nullptr, designIntact},
+        {"a hard link to the design", {"-e", "show.vmd", "hard.swf"},
+         [](const fs::path& dir) { fs::create_hard_link(dir / "show.vmd", dir / "hard.swf"); }, 1, nullptr,
+         designIntact},
+        {"a link to the design", {"-e", "show.vmd", "alias.swf"},
+         [](const fs::path& dir) { fs::create_symlink("show.vmd", dir / "alias.swf"); }, 1, nullptr,
+         [designIntact](const fs::path& dir, const e2e::Run& r) {
+             designIntact(dir, r);
+             EXPECT_TRUE(fs::is_symlink(dir / "alias.swf"));
+         }},
+        {"a FIFO", {"-e", "show.vmd", "fifo.swf"},
+         [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "fifo.swf").c_str(), 0644), 0); }, 1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': cannot write '" + (dir / "fifo.swf").string() +
+                    "': it is a FIFO, not a regular file\n";
+         },
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(S_ISFIFO(modeOf(dir / "fifo.swf"))); }},
+        {"a socket", {"-e", "show.vmd", "socket.swf"}, [](const fs::path& dir) { makeSocket(dir / "socket.swf"); },
+         1, nullptr, [](const fs::path& dir, const e2e::Run& r) {
+             EXPECT_TRUE(S_ISSOCK(modeOf(dir / "socket.swf")));
+             EXPECT_NE(r.err.find("it is a socket, not a regular file"), std::string::npos);
+         }},
+        {"a folder", {"-e", "show.vmd", "folder.swf"}, [](const fs::path& dir) { fs::create_directory(dir / "folder.swf"); },
+         1, nullptr, [](const fs::path& dir, const e2e::Run& r) {
+             EXPECT_TRUE(fs::is_directory(dir / "folder.swf"));
+             EXPECT_NE(r.err.find("it is a folder, not a regular file"), std::string::npos);
+         }},
+        {"a link to a movie is written through", {"-e", "show.vmd", "link.swf"},
+         [&](const fs::path& dir) {
+             fs::create_directory(dir / "movies");
+             std::ofstream(dir / "movies" / "real.swf", std::ios::binary) << oldMovie;
+             fs::create_symlink("movies/real.swf", dir / "link.swf");
+         },
+         0, wrote("link.swf", showcaseFigures),
+         [](const fs::path& dir, const e2e::Run&) {
+             EXPECT_TRUE(fs::is_symlink(dir / "link.swf"));
+             EXPECT_EQ(fs::read_symlink(dir / "link.swf"), "movies/real.swf");
+             EXPECT_TRUE(isMovie(e2e::slurp(dir / "movies" / "real.swf")));
+             EXPECT_EQ(std::distance(fs::directory_iterator(dir / "movies"), fs::directory_iterator()), 1);
+         }},
+        {"a replaced movie keeps its permissions", {"-e", "show.vmd", "kept.swf"},
+         [&](const fs::path& dir) {
+             std::ofstream(dir / "kept.swf", std::ios::binary) << oldMovie;
+             fs::permissions(dir / "kept.swf", fs::perms(0640));
+         },
+         0, wrote("kept.swf", showcaseFigures),
+         [](const fs::path& dir, const e2e::Run&) {
+             EXPECT_EQ(modeOf(dir / "kept.swf") & 07777, 0640u);
+             EXPECT_TRUE(isMovie(e2e::slurp(dir / "kept.swf")));
+         }},
+        {"standard output", {"-e", "show.vmd", "-"}, nothing, 0,
+         [&](const fs::path&) {
+             return "vemo2swf: note: images/bands.jpg is a progressive JPEG; embedded as baseline\n"
+                    "vemo2swf: wrote '-': " +
+                    std::to_string(e2e::slurp(root / "case-c.swf").size()) + " bytes, " + showcaseFigures + "\n";
+         },
+         [&](const fs::path& dir, const e2e::Run& r) {
+             EXPECT_EQ(r.out, e2e::slurp(root / "case-c.swf"));
+             EXPECT_FALSE(fs::exists(dir / "-"));
+         }},
+        {"a destination without .swf", {"-e", "show.vmd", "movie.out"}, nothing, 0,
+         [&](const fs::path& dir) {
+             return "vemo2swf: warning: the movie '" + (dir / "movie.out").string() + "' does not end in .swf\n" +
+                    wrote("movie.out", "4 scenes, 172 frames, 1 warning")(dir);
+         },
+         fine},
+        {"a scene longer than a movie holds", {"-e", "long.vmd", "long.swf"},
+         [](const fs::path& dir) { saveDesign(dir / "long.vmd", 2000000000); }, 1,
+         exactly("vemo2swf: cannot export 'long.vmd': scene 1 \"Intro\" lasts 2000000000 ms (555 h 33 min 20 s), "
+                 "longer than a movie can hold: at 25 frames per second a scene lasts at most 2621359 ms "
+                 "(43 min 41 s)\n"),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "long.swf")); }},
+        {"the longest scene that fits", {"-q", "-e", "fits.vmd", "fits.swf"},
+         [](const fs::path& dir) { saveDesign(dir / "fits.vmd", 2621359); }, 0, exactly(""),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(isMovie(e2e::slurp(dir / "fits.swf"))); }},
     };
-    for (const auto& c : cases) {
+
+    // The movie of the plain export, for the standard-output case to compare with.
+    {
+        const fs::path dir = root / "reference";
+        fs::create_directories(dir);
+        fs::copy(e2e::showcase().parent_path() / "images", dir / "images");
+        fs::copy_file(e2e::showcase(), dir / "show.vmd");
+        ASSERT_EQ(e2e::runProgram(VEMO_EXE, {"-q", "-e", "show.vmd", (root / "case-c.swf").string()}, dir).status, 0);
+    }
+    int index = 0;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const fs::path dir = root / ("case-" + std::to_string(index++));
+        fs::create_directories(dir / "sub");
+        fs::copy(e2e::showcase().parent_path() / "images", dir / "images");
+        fs::copy_file(e2e::showcase(), dir / "show.vmd");
+        saveDesign(dir / "sub" / "in folder.vmd", 200);
+        c.prepare(dir);
         const e2e::Run r = e2e::runProgram(VEMO_EXE, c.args, dir);
         EXPECT_EQ(r.status, c.status) << r.err;
-        if (!c.inOut.empty()) {
-            EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
+        if (c.err) {
+            EXPECT_EQ(r.err, c.err(dir));
+        } else {
+            // Refusals: one line naming the source.
+            EXPECT_EQ(r.err.rfind("vemo2swf: cannot export 'show.vmd': ", 0), 0u) << r.err;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
-        if (!c.inErr.empty()) {
-            EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
-        }
-        if (!c.written.empty()) {
-            EXPECT_TRUE(std::filesystem::exists(dir / c.written));
-        }
-        if (!c.notWritten.empty()) {
-            EXPECT_FALSE(std::filesystem::exists(dir / c.notWritten));
-        }
+        c.check(dir, r);
+        // No temporary file is left anywhere.
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            EXPECT_NE(e.path().extension(), ".tmp") << e.path();
     }
-    // Nothing but the movies is left behind (no temporary files).
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        EXPECT_TRUE(e.is_directory() || e.path().extension() == ".swf" || e.path().extension() == ".vmd")
-            << e.path();
 }
 
 TEST(CommandLine, WithoutArgumentsAndWithoutADisplayItSaysSo)
 {
     const e2e::Run r = e2e::runProgram(VEMO_EXE, {}, e2e::scratch("no-display"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Usage:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "vemo2swf: no display to open the window on (is DISPLAY set?)\nTry 'vemo2swf --help'.\n");
 }
 
 TEST(Showcase, ExportingTheSameDesignTwiceGivesIdenticalBytes)
