@@ -2,7 +2,6 @@
 
 #include "app/WindowWidgets.h"
 #include "platform/DialogFont.h"
-#include "platform/FileNames.h"
 #include "platform/FltkLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/SystemColors.h"
@@ -50,9 +49,11 @@ Fl_Button* addButton(int x, int y, int w, int h, const char* text)
     return b;
 }
 
+// The name's last four characters, in any case: a file named ".vmd" is taken too, as the classic
+// desktop did.
 bool hasDesignExtension(const std::string& name)
 {
-    return platform::hasExtension(name, ".vmd");
+    return name.size() >= 4 && platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
 }
 
 // The status after an export: "complete", or "complete, 3 warnings".

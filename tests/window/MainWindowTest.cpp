@@ -4,6 +4,7 @@
 #include "app/WindowWidgets.h"
 #include "platform/DialogFont.h"
 #include "platform/MessageBox.h"
+#include "platform/Text.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -71,7 +72,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
         {"Bevel1", c().bevel1, nullptr, 8, 97, 417, 7, true, true},
         {"Label7", c().label7, "Status:", 32, 112, 0, 0, true, true},
         {"statusLabel", c().statusLabel, "idle", 80, 112, 0, 0, true, true},
-        {"exportBtn", c().exportBtn, "Export", 464, 104, 75, 25, true, true},
+        {"exportBtn", c().exportBtn, "Export", 464, 104, 75, 25, true, false}, // until a design is chosen
         {"closeBtn", c().closeBtn, "Close", 464, 136, 75, 25, true, true},
         {"Label4", c().label4, "Width:", 34, 136, 0, 0, true, true},
         {"widthLabel", c().widthLabel, "<not loaded>", 80, 136, 0, 0, true, true},
@@ -117,7 +118,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
     EXPECT_STREQ(c().outputTypeList->text(0), "Flash SWF format");
     EXPECT_EQ(c().outputTypeList->value(), 0);
     EXPECT_NE(c().memo1->text().find('\n'), std::string::npos) << "a two-line notice";
-    EXPECT_TRUE(window->inputChosen());
+    EXPECT_FALSE(window->inputChosen());
     EXPECT_TRUE(window->outputChosen());
     // The manager starts with an empty design path.
     EXPECT_EQ(fake.designPaths, std::vector<std::string>{""});
@@ -126,6 +127,13 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
 TEST_F(MainWindowTest, TabMovesThroughTheVisibleControlsInOrder)
 {
     windowtest::showAndSettle(*window);
+    // Export takes the focus once a design file is chosen; before, Tab passes it by.
+    ASSERT_TRUE(c().selectInputBtn->take_focus());
+    for (const Fl_Widget* next : std::initializer_list<const Fl_Widget*>{c().closeBtn, c().memo1, c().selectInputBtn}) {
+        windowtest::pressKey(*window, FL_Tab);
+        EXPECT_EQ(Fl::focus(), next) << (Fl::focus() ? shownText(Fl::focus()) : "nothing");
+    }
+    choose("/tmp/Show.vmd");
     ASSERT_TRUE(c().selectInputBtn->take_focus());
     const Fl_Widget* order[] = {c().exportBtn, c().closeBtn, c().memo1, c().selectInputBtn, c().exportBtn};
     for (const Fl_Widget* next : order) {
@@ -170,7 +178,7 @@ TEST_F(MainWindowTest, ChoosingADesignFileSetsBothPaths)
     const app::FileDialogRequest& r = dialog.requests.front();
     EXPECT_EQ(r.kind, app::FileDialogRequest::Kind::Open);
     EXPECT_EQ(r.filterName, "Vemo Movie Files");
-    EXPECT_EQ(r.pattern, "*.vmd");
+    EXPECT_EQ(r.pattern, "*.[Vv][Mm][Dd]");
 }
 
 TEST_F(MainWindowTest, AWrongExtensionIsRefusedAndTheDialogShownAgain)
@@ -236,6 +244,56 @@ TEST_F(MainWindowTest, ExportShowsTheProductionsSize)
     ASSERT_EQ(fake.runs.size(), 3u);
     EXPECT_EQ(fake.runs[0], std::make_pair(std::string("/tmp/Show.vmd"), std::string("/tmp/Show.swf")));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindowTest, TheWarningsOfAnExportAreShownInTheWindow)
+{
+    choose("/tmp/Show.vmd");
+    fake.production = app::ProductionInfo{640, 480, 1};
+    struct Case {
+        std::vector<std::string> warnings;
+        std::string status;
+    };
+    const Case cases[] = {
+        {{"images/a.gif: not a GIF file; drawn as a red box"}, "complete, 1 warning"},
+        {{"images/a.gif: not a GIF file; drawn as a red box", "font \"Caf\xC3\xA9\" is not installed; using \"DejaVu Sans\"",
+          "font \"Arial\" has no glyph for: \xE2\x82\xAC"},
+         "complete, 3 warnings"},
+        {{}, "complete"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.status);
+        boxes.shown.clear();
+        fake.warnings = k.warnings;
+        c().exportBtn->do_callback();
+        EXPECT_EQ(shownText(c().statusLabel), k.status);
+        if (k.warnings.empty()) {
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const auto& box = boxes.shown[0];
+        EXPECT_EQ(box.caption, "Export warnings");
+        EXPECT_EQ(box.style.icon, platform::MbIcon::Warning);
+        // Every warning, in the box's own code page.
+        const std::string text = platform::cp1252ToUtf8(box.text);
+        for (const std::string& w : k.warnings)
+            EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+    }
+}
+
+TEST_F(MainWindowTest, ALongListOfWarningsIsCutAndSaysWhereTheRestIs)
+{
+    choose("/tmp/Show.vmd");
+    fake.production = app::ProductionInfo{640, 480, 1};
+    for (int i = 1; i <= 40; ++i)
+        fake.warnings.push_back("warning number " + std::to_string(i) + ".");
+    c().exportBtn->do_callback();
+    EXPECT_EQ(shownText(c().statusLabel), "complete, 40 warnings");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("warning number 15."), std::string::npos);
+    EXPECT_EQ(boxes.shown[0].text.find("warning number 16."), std::string::npos);
+    EXPECT_NE(boxes.shown[0].text.find("25 more"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, StatusReadsProcessingOnScreenWhileTheRunBlocks)

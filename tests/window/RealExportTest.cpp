@@ -101,4 +101,43 @@ TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
     EXPECT_GT(first.size(), second.size());
 }
 
+TEST(WindowWithTheRealExport, TheWarningsOfTheExportReachTheWindow)
+{
+    model::registerStreamClasses();
+    struct KeepFolder {
+        std::filesystem::path folder = std::filesystem::current_path();
+        ~KeepFolder() { std::filesystem::current_path(folder); }
+    } keep;
+    // The example without its pictures: every picture is drawn as a red box, with a warning.
+    const auto dir = std::filesystem::path(VEMO_BINARY_DIR) / "window-export-warnings";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "showcase.vmd",
+                               dir / "show.vmd");
+
+    platform::RecordingMessageBoxes boxes;
+    platform::ScopedMessageBoxBackend scope(boxes);
+    swf::SwfProductionManager manager;
+    windowtest::ScriptedDialog dialog;
+    app::WindowServices services = app::windowServices(manager);
+    services.fileDialog = dialog.hook();
+    {
+        app::MainWindow window(services);
+        const app::MainWindowControls& c = window.controls();
+        EXPECT_FALSE(c.exportBtn->active());
+        dialog.answers.push_back((dir / "show.vmd").string());
+        c.selectInputBtn->do_callback();
+        EXPECT_TRUE(c.exportBtn->active());
+        c.exportBtn->do_callback();
+        const std::string status = windowtest::shownText(c.statusLabel);
+        EXPECT_EQ(status.rfind("complete, ", 0), 0u) << status;
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "Export warnings");
+        EXPECT_NE(boxes.shown[0].text.find("drawn as a red box"), std::string::npos) << boxes.shown[0].text;
+        EXPECT_NE(status.find(" warnings"), std::string::npos);
+    }
+    Fl::wait(0);
+    EXPECT_EQ(slurp(dir / "show.swf").substr(0, 3), "FWS");
+}
+
 } // namespace

@@ -211,7 +211,7 @@ TEST(RunWindow, RunsUntilClosedWithItsOwnDialogsAndCursor)
     app::WindowServices services;
     services.setDesignPath = [&](const std::string& path) { designPaths.push_back(path); };
     services.loadedProduction = [] { return std::optional<app::ProductionInfo>(); };
-    services.exportRun = [&](const std::string&, const std::string&) -> int {
+    services.exportRun = [&](const std::string&, const std::string&) -> app::ExportReport {
         ++runs;
         platform::WaitCursor waiting; // as the loader does
         throw std::runtime_error("The file could not be opened.");

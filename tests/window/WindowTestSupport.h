@@ -67,6 +67,7 @@ struct FakeExport {
     std::vector<std::string> designPaths;
     std::optional<app::ProductionInfo> production;
     std::function<void()> duringRun; // called inside each run
+    std::vector<std::string> warnings; // the warnings each run reports
     app::WindowServices services(ScriptedDialog& dialog)
     {
         app::WindowServices s;
@@ -74,7 +75,10 @@ struct FakeExport {
             runs.emplace_back(source, destination);
             if (duringRun)
                 duringRun();
-            return 0;
+            app::ExportReport report;
+            report.written = production.has_value();
+            report.warnings = warnings;
+            return report;
         };
         s.loadedProduction = [this] { return production; };
         s.setDesignPath = [this](const std::string& path) { designPaths.push_back(path); };
