@@ -76,7 +76,8 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
     if (c.operands.size() < mode->minOperands)
         problem(mode->operandsText);
     else if (c.operands.size() > mode->maxOperands)
-        problem(std::string(mode->operandsText) + "; '" + c.operands[mode->maxOperands] + "' is one too many");
+        problem(std::string(mode->operandsText) + "; '" + c.operands[mode->maxOperands] +
+                "' is one too many");
     return c;
 }
 

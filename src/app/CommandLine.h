@@ -34,9 +34,9 @@ struct ModeSpec {
     const char* name;
     std::size_t minOperands;
     std::size_t maxOperands;
-    const char* operandsText; // what the operands are: "-e needs a source and a destination"
+    const char* operandsText;           // what the operands are: "-e needs a source and a destination"
     int (*run)(const Command& command); // answers the exit status
-    const char* usage;        // its lines in the usage text, without the last line end
+    const char* usage;                  // its lines in the usage text, without the last line end
 };
 
 // The exit status of a usage error, as common tools give it; failed work answers 1.

@@ -43,9 +43,9 @@ platform::MbResult CommandLineBoxes::show(const std::string& text, const std::st
         // The only question a load asks: whether to open a file of an older format. Nothing is
         // converted or saved here, so the file is simply exported as it is.
         if (loading_ && manager_.lastLoadVersion() != 0)
-            platform::note(source_ + " is an older " +
-                           (platform::hasExtension(source_, ".vmx") ? "player" : "design") + " file (format " +
-                           std::to_string(manager_.lastLoadVersion()) + "); exporting it as it is");
+            platform::note(
+                source_ + " is an older " + (platform::hasExtension(source_, ".vmx") ? "player" : "design") +
+                " file (format " + std::to_string(manager_.lastLoadVersion()) + "); exporting it as it is");
         else
             platform::note(oneLine(caption) + ": " + oneLine(text) + " (answered OK)");
         return platform::MbResult::Ok;
@@ -70,7 +70,8 @@ void CommandLineBoxes::loadFinished(bool loaded)
                 ++times;
             }
         if (!earlier)
-            warn(held_[i].first + (times > 1 ? " (" + std::to_string(times) + " times)" : ""), held_[i].second);
+            warn(held_[i].first + (times > 1 ? " (" + std::to_string(times) + " times)" : ""),
+                 held_[i].second);
     }
     held_.clear();
 }

@@ -79,15 +79,17 @@ int runExport(const Command& command)
     platform::ScopedMessageBoxBackend scope(boxes);
     ExportReport report;
     try {
-        report = exportRun(manager, source, destination, [&boxes](bool loaded) { boxes.loadFinished(loaded); });
+        report =
+            exportRun(manager, source, destination, [&boxes](bool loaded) { boxes.loadFinished(loaded); });
     } catch (const std::exception& e) {
         return exportFailed(source, e.what());
     }
     if (!report.written)
         return exportFailed(source, loadFailureText(manager, design));
     if (!platform::consoleDiagnostics().quiet())
-        printLine("wrote '" + report.destination + "': " + counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") +
-                  ", " + counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +
+        printLine("wrote '" + report.destination +
+                  "': " + counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") + ", " +
+                  counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +
                   counted(report.frames, "frame", "frames") + ", " +
                   counted(static_cast<std::int64_t>(report.warnings.size()), "warning", "warnings"));
     return 0;

@@ -32,8 +32,8 @@ std::string destinationPath(const std::string& source, const std::string& destin
     return error ? destination : path.lexically_normal().string();
 }
 
-ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source, const std::string& destination,
-                       const std::function<void(bool loaded)>& afterLoad)
+ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source,
+                       const std::string& destination, const std::function<void(bool loaded)>& afterLoad)
 {
     if (manager.path() != source) {
         manager.setProduction(nullptr);

@@ -15,11 +15,11 @@ namespace app {
 
 // What one export run made.
 struct ExportReport {
-    bool written = false;     // false when the design could not be loaded (the loader has said why)
-    std::string destination;  // where the movie went: a full path, or "-" for standard output
-    std::uint64_t bytes = 0;  // the movie's size
+    bool written = false;    // false when the design could not be loaded (the loader has said why)
+    std::string destination; // where the movie went: a full path, or "-" for standard output
+    std::uint64_t bytes = 0; // the movie's size
     std::size_t scenes = 0;
-    std::int64_t frames = 0;  // the frames of all scenes
+    std::int64_t frames = 0;           // the frames of all scenes
     std::vector<std::string> warnings; // the warnings reported during the run, in order
 };
 
@@ -32,7 +32,8 @@ std::string destinationPath(const std::string& source, const std::string& destin
 // The destination is refused before anything is loaded or written when it is the design file itself
 // or an existing file that is not a regular one. Failures to write and refusals travel as exceptions
 // whose message says why.
-ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source, const std::string& destination,
+ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source,
+                       const std::string& destination,
                        const std::function<void(bool loaded)>& afterLoad = {});
 
 } // namespace app

@@ -19,7 +19,7 @@ std::string cannotOpenText(const std::string& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::strerror(errno);
-    struct stat st{};
+    struct stat st {};
     const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
     ::close(fd);
     return folder ? "it is a folder" : "the file cannot be opened";
@@ -36,7 +36,8 @@ std::string loadFailureText(const model::ProductionManager& manager, const std::
     case Failure::CannotOpen:
         return cannotOpenText(path);
     case Failure::NotDesignFile:
-        return player ? "not a player file (no 0xCAFEBEEF header)" : "not a design file (no 0xCAFEDE51 header)";
+        return player ? "not a player file (no 0xCAFEBEEF header)"
+                      : "not a design file (no 0xCAFEDE51 header)";
     case Failure::NewerFormat:
         return "newer format: version " + version + ", this program reads up to version " +
                std::to_string(ufos::kDesignVersion);

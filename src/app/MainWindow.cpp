@@ -53,7 +53,8 @@ Fl_Button* addButton(int x, int y, int w, int h, const char* text)
 // desktop did.
 bool hasDesignExtension(const std::string& name)
 {
-    return name.size() >= 4 && platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
+    return name.size() >= 4 &&
+           platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
 }
 
 // The status after an export: "complete", or "complete, 3 warnings".
@@ -61,7 +62,8 @@ std::string completeText(std::size_t warnings)
 {
     if (warnings == 0)
         return kComplete;
-    return std::string(kComplete) + ", " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+    return std::string(kComplete) + ", " + std::to_string(warnings) +
+           (warnings == 1 ? " warning" : " warnings");
 }
 
 // UTF-8 text (as the warnings are) in the Windows-1252 bytes a box shows; what that code page lacks
@@ -71,7 +73,11 @@ std::string toCp1252(const std::string& text)
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        const std::size_t length = lead < 0x80    ? 1
+                                   : lead >= 0xF0 ? 4
+                                   : lead >= 0xE0 ? 3
+                                   : lead >= 0xC0 ? 2
+                                                  : 1;
         const std::string character = text.substr(i, length);
         i += length;
         if (length == 1) {

@@ -35,7 +35,7 @@ std::string followLinks(const std::string& path)
 {
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return current;
         std::string target(static_cast<std::size_t>(PATH_MAX), '\0');
@@ -95,7 +95,7 @@ void checkReplaceable(const std::string& path)
 {
     if (path.empty())
         fail(path, "write", ENOENT);
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         throw FileWriteError("cannot write '" + path + "': it is " + kindOf(st.st_mode) +
                              ", not a regular file");
@@ -105,13 +105,14 @@ void checkReplaceable(const std::string& path)
 
 std::uint64_t fileSize(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
 bool sameFile(const std::string& a, const std::string& b)
 {
-    struct stat sa{}, sb{};
+    struct stat sa {
+    }, sb{};
     return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
 }
@@ -120,7 +121,7 @@ std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(
 {
     checkReplaceable(path);
     const std::string target = followLinks(path);
-    struct stat old{};
+    struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0;
 
     std::string tempPath;

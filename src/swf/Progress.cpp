@@ -36,8 +36,9 @@ void ExportProgress::frameDone(std::size_t scene)
 
 void ExportProgress::show(std::size_t scene)
 {
-    std::fprintf(out_, "\rvemo2swf: exporting scene %zu of %zu, frame %lld of %lld (%d%%)", scene + 1, sceneCount_,
-                 static_cast<long long>(framesDone_), static_cast<long long>(totalFrames_), lastPercent_);
+    std::fprintf(out_, "\rvemo2swf: exporting scene %zu of %zu, frame %lld of %lld (%d%%)", scene + 1,
+                 sceneCount_, static_cast<long long>(framesDone_), static_cast<long long>(totalFrames_),
+                 lastPercent_);
     std::fflush(out_);
     shown_ = true;
     if (out_ == stderr)

@@ -66,9 +66,9 @@ FrameTiming movieTiming(const model::Production& production)
     }
     int period = production.sceneAt(0)->framePeriod();
     if (period <= 0) {
-        platform::warning("the first scene's frame period is " + std::to_string(period) + " ms; exporting at " +
-                          std::to_string(kDefaultFramePeriod) + " ms (" + std::to_string(1000 / kDefaultFramePeriod) +
-                          " frames per second)");
+        platform::warning("the first scene's frame period is " + std::to_string(period) +
+                          " ms; exporting at " + std::to_string(kDefaultFramePeriod) + " ms (" +
+                          std::to_string(1000 / kDefaultFramePeriod) + " frames per second)");
         period = kDefaultFramePeriod;
     }
     FrameTiming timing = frameTiming(period);
@@ -87,8 +87,8 @@ std::vector<std::int64_t> sceneFrames(const model::Production& production, const
 {
     const std::size_t sceneCount = production.sceneCount();
     if (sceneCount > kMaxScenes)
-        throw ExportLimitError("the production has " + std::to_string(sceneCount) + " scenes; a movie holds at most " +
-                               std::to_string(kMaxScenes));
+        throw ExportLimitError("the production has " + std::to_string(sceneCount) +
+                               " scenes; a movie holds at most " + std::to_string(kMaxScenes));
     std::vector<std::int64_t> frames;
     for (std::size_t i = 0; i < sceneCount; ++i) {
         model::Scene& scene = *production.sceneAt(i);
@@ -96,10 +96,12 @@ std::vector<std::int64_t> sceneFrames(const model::Production& production, const
         frames.push_back(frameCount(duration, timing.interval));
         if (frames.back() > kMaxSceneFrames)
             throw ExportLimitError(
-                "scene " + std::to_string(i + 1) + " \"" + platform::cp1252ToUtf8(scene.name()) + "\" lasts " +
-                durationText(duration) + (scene.duration(false) == kUntilStopped ? " (it runs until stopped)" : "") +
+                "scene " + std::to_string(i + 1) + " \"" + platform::cp1252ToUtf8(scene.name()) +
+                "\" lasts " + durationText(duration) +
+                (scene.duration(false) == kUntilStopped ? " (it runs until stopped)" : "") +
                 ", longer than a movie can hold: at " + std::to_string(timing.frameRate) +
-                " frames per second a scene lasts at most " + durationText(longestSceneDuration(timing.interval)));
+                " frames per second a scene lasts at most " +
+                durationText(longestSceneDuration(timing.interval)));
     }
     return frames;
 }
@@ -158,7 +160,8 @@ ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
     }
     progress.finish();
     if (destination == kStandardOutput) {
-        figures.bytes = writeToStandardOutput(exporter.movie().movieBytes(width * 20, height * 20, timing.frameRate));
+        figures.bytes =
+            writeToStandardOutput(exporter.movie().movieBytes(width * 20, height * 20, timing.frameRate));
     } else {
         exporter.movie().writeMovie(destination, width * 20, height * 20, timing.frameRate);
         figures.bytes = platform::fileSize(destination);

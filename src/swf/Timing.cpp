@@ -35,7 +35,7 @@ std::int64_t frameCount(std::int64_t duration, float interval)
     // Frame times never decrease with k, so the first frame past the duration is found by halving.
     if (frameTime(kMaxSceneFrames - 1, interval) <= duration)
         return kMaxSceneFrames + 1;
-    std::int64_t low = 0;                   // frames before low are not past the duration
+    std::int64_t low = 0;                    // frames before low are not past the duration
     std::int64_t high = kMaxSceneFrames - 1; // the frame at high is
     while (low < high) {
         const std::int64_t middle = low + (high - low) / 2;

@@ -43,7 +43,9 @@ TEST(CommandLine, TokensDecideWhatTheProgramDoesOrWhatIsWrong)
         {{"-E", "a.vmd", "b.swf"}, "", {}, "unknown option '-E'"},
         {{"-e", "a.vmd"}, "-e", {"a.vmd"}, "-e needs a source and a destination"},
         {{"-e"}, "-e", {}, "-e needs a source and a destination"},
-        {{"-e", "dir", "a.vmd", "b.swf"}, "-e", {"dir", "a.vmd", "b.swf"},
+        {{"-e", "dir", "a.vmd", "b.swf"},
+         "-e",
+         {"dir", "a.vmd", "b.swf"},
          "-e needs a source and a destination; 'b.swf' is one too many"},
         {{"--help", "x"}, "--help", {"x"}, "--help takes no arguments; 'x' is one too many"},
         {{"a.vmd", "b.swf"}, "", {"a.vmd", "b.swf"}, "'a.vmd' is given without a mode such as -e"},
@@ -54,7 +56,8 @@ TEST(CommandLine, TokensDecideWhatTheProgramDoesOrWhatIsWrong)
         {{"-e", "a", "b", "--jobs"}, "-e", {"a", "b"}, "--jobs needs a value (--jobs N)"},
     };
     for (const auto& c : cases) {
-        const std::string shown = c.tokens.empty() ? "(none)" : c.tokens[0] + " (" + std::to_string(c.tokens.size()) + ")";
+        const std::string shown =
+            c.tokens.empty() ? "(none)" : c.tokens[0] + " (" + std::to_string(c.tokens.size()) + ")";
         SCOPED_TRACE(shown);
         const app::Command cmd = app::parseCommandLine(c.tokens, kOptions, kModes);
         EXPECT_EQ(cmd.problem, c.problem);

@@ -39,7 +39,7 @@ void saveDesign(const fs::path& file, std::int32_t duration, const std::string& 
 
 mode_t modeOf(const fs::path& file)
 {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(file.c_str(), &st) == 0 ? st.st_mode : 0;
 }
 
@@ -97,121 +97,197 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
     };
 
     const Case cases[] = {
-        {"help", {"--help"}, nothing, 0, exactly(""),
+        {"help",
+         {"--help"},
+         nothing,
+         0,
+         exactly(""),
          [](const fs::path&, const e2e::Run& r) {
              EXPECT_EQ(r.out.rfind("Usage:\n", 0), 0u);
              EXPECT_NE(r.out.find("-q, --quiet"), std::string::npos);
          }},
-        {"version", {"--version"}, nothing, 0, exactly(""),
+        {"version",
+         {"--version"},
+         nothing,
+         0,
+         exactly(""),
          [](const fs::path&, const e2e::Run& r) { EXPECT_EQ(r.out.rfind("vemo2swf ", 0), 0u); }},
-        {"unknown option", {"-x", "show.vmd", "b.swf"}, nothing, 2,
+        {"unknown option",
+         {"-x", "show.vmd", "b.swf"},
+         nothing,
+         2,
          exactly(lineOf("vemo2swf: unknown option '-x'") + kTryHelp),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "b.swf")); }},
-        {"two arguments", {"-e", "show.vmd"}, nothing, 2,
-         exactly(lineOf("vemo2swf: -e needs a source and a destination") + kTryHelp), fine},
-        {"four arguments", {"-e", "dir", "show.vmd", "a.swf"}, nothing, 2,
+        {"two arguments",
+         {"-e", "show.vmd"},
+         nothing,
+         2,
+         exactly(lineOf("vemo2swf: -e needs a source and a destination") + kTryHelp),
+         fine},
+        {"four arguments",
+         {"-e", "dir", "show.vmd", "a.swf"},
+         nothing,
+         2,
          exactly(lineOf("vemo2swf: -e needs a source and a destination; 'a.swf' is one too many") + kTryHelp),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "a.swf")); }},
-        {"export", {"-e", "show.vmd", "c.swf"}, nothing, 0, wrote("c.swf", showcaseFigures),
+        {"export",
+         {"-e", "show.vmd", "c.swf"},
+         nothing,
+         0,
+         wrote("c.swf", showcaseFigures),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(isMovie(e2e::slurp(dir / "c.swf"))); }},
-        {"quiet, given before -e", {"-q", "-e", "show.vmd", "c.swf"}, nothing, 0, exactly(""),
+        {"quiet, given before -e",
+         {"-q", "-e", "show.vmd", "c.swf"},
+         nothing,
+         0,
+         exactly(""),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(isMovie(e2e::slurp(dir / "c.swf"))); }},
-        {"a relative destination lands beside the design", {"-e", "sub/in folder.vmd", "d.swf"}, nothing, 0,
+        {"a relative destination lands beside the design",
+         {"-e", "sub/in folder.vmd", "d.swf"},
+         nothing,
+         0,
          [](const fs::path& dir) {
-             return "vemo2swf: wrote '" + (dir / "sub" / "d.swf").string() + "': " +
-                    std::to_string(fs::file_size(dir / "sub" / "d.swf")) + " bytes, 1 scene, 7 frames, 0 warnings\n";
+             return "vemo2swf: wrote '" + (dir / "sub" / "d.swf").string() +
+                    "': " + std::to_string(fs::file_size(dir / "sub" / "d.swf")) +
+                    " bytes, 1 scene, 7 frames, 0 warnings\n";
          },
          [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "d.swf")); }},
-        {"missing design", {"-e", "missing.vmd", "e.swf"}, nothing, 1,
+        {"missing design",
+         {"-e", "missing.vmd", "e.swf"},
+         nothing,
+         1,
          exactly("vemo2swf: cannot export 'missing.vmd': No such file or directory\n"),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "e.swf")); }},
-        {"damaged design, over an old movie", {"-e", "broken.vmd", "old.swf"},
+        {"damaged design, over an old movie",
+         {"-e", "broken.vmd", "old.swf"},
          [&](const fs::path& dir) {
              std::ofstream(dir / "broken.vmd", std::ios::binary) << design.substr(0, 3000);
              std::ofstream(dir / "old.swf", std::ios::binary) << oldMovie;
          },
-         1, exactly("vemo2swf: cannot export 'broken.vmd': corrupted file (Invalid string length in file)\n"),
+         1,
+         exactly("vemo2swf: cannot export 'broken.vmd': corrupted file (Invalid string length in file)\n"),
          [&](const fs::path& dir, const e2e::Run&) { EXPECT_EQ(e2e::slurp(dir / "old.swf"), oldMovie); }},
-        {"the design as its own destination", {"-e", "show.vmd", "show.vmd"}, nothing, 1,
+        {"the design as its own destination",
+         {"-e", "show.vmd", "show.vmd"},
+         nothing,
+         1,
          [](const fs::path& dir) {
              return "vemo2swf: cannot export 'show.vmd': cannot write '" + (dir / "show.vmd").string() +
                     "': it is the design file itself\n";
          },
          designIntact},
-        {"the design by another path", {"-e", "show.vmd", "sub/../show.vmd"}, nothing, 1, nullptr, designIntact},
-        {"a hard link to the design", {"-e", "show.vmd", "hard.swf"},
-         [](const fs::path& dir) { fs::create_hard_link(dir / "show.vmd", dir / "hard.swf"); }, 1, nullptr,
+        {"the design by another path",
+         {"-e", "show.vmd", "sub/../show.vmd"},
+         nothing,
+         1,
+         nullptr,
          designIntact},
-        {"a link to the design", {"-e", "show.vmd", "alias.swf"},
-         [](const fs::path& dir) { fs::create_symlink("show.vmd", dir / "alias.swf"); }, 1, nullptr,
+        {"a hard link to the design",
+         {"-e", "show.vmd", "hard.swf"},
+         [](const fs::path& dir) { fs::create_hard_link(dir / "show.vmd", dir / "hard.swf"); },
+         1,
+         nullptr,
+         designIntact},
+        {"a link to the design",
+         {"-e", "show.vmd", "alias.swf"},
+         [](const fs::path& dir) { fs::create_symlink("show.vmd", dir / "alias.swf"); },
+         1,
+         nullptr,
          [designIntact](const fs::path& dir, const e2e::Run& r) {
              designIntact(dir, r);
              EXPECT_TRUE(fs::is_symlink(dir / "alias.swf"));
          }},
-        {"a FIFO", {"-e", "show.vmd", "fifo.swf"},
-         [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "fifo.swf").c_str(), 0644), 0); }, 1,
+        {"a FIFO",
+         {"-e", "show.vmd", "fifo.swf"},
+         [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "fifo.swf").c_str(), 0644), 0); },
+         1,
          [](const fs::path& dir) {
              return "vemo2swf: cannot export 'show.vmd': cannot write '" + (dir / "fifo.swf").string() +
                     "': it is a FIFO, not a regular file\n";
          },
          [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(S_ISFIFO(modeOf(dir / "fifo.swf"))); }},
-        {"a socket", {"-e", "show.vmd", "socket.swf"}, [](const fs::path& dir) { makeSocket(dir / "socket.swf"); },
-         1, nullptr, [](const fs::path& dir, const e2e::Run& r) {
+        {"a socket",
+         {"-e", "show.vmd", "socket.swf"},
+         [](const fs::path& dir) { makeSocket(dir / "socket.swf"); },
+         1,
+         nullptr,
+         [](const fs::path& dir, const e2e::Run& r) {
              EXPECT_TRUE(S_ISSOCK(modeOf(dir / "socket.swf")));
              EXPECT_NE(r.err.find("it is a socket, not a regular file"), std::string::npos);
          }},
-        {"a folder", {"-e", "show.vmd", "folder.swf"}, [](const fs::path& dir) { fs::create_directory(dir / "folder.swf"); },
-         1, nullptr, [](const fs::path& dir, const e2e::Run& r) {
+        {"a folder",
+         {"-e", "show.vmd", "folder.swf"},
+         [](const fs::path& dir) { fs::create_directory(dir / "folder.swf"); },
+         1,
+         nullptr,
+         [](const fs::path& dir, const e2e::Run& r) {
              EXPECT_TRUE(fs::is_directory(dir / "folder.swf"));
              EXPECT_NE(r.err.find("it is a folder, not a regular file"), std::string::npos);
          }},
-        {"a link to a movie is written through", {"-e", "show.vmd", "link.swf"},
+        {"a link to a movie is written through",
+         {"-e", "show.vmd", "link.swf"},
          [&](const fs::path& dir) {
              fs::create_directory(dir / "movies");
              std::ofstream(dir / "movies" / "real.swf", std::ios::binary) << oldMovie;
              fs::create_symlink("movies/real.swf", dir / "link.swf");
          },
-         0, wrote("link.swf", showcaseFigures),
+         0,
+         wrote("link.swf", showcaseFigures),
          [](const fs::path& dir, const e2e::Run&) {
              EXPECT_TRUE(fs::is_symlink(dir / "link.swf"));
              EXPECT_EQ(fs::read_symlink(dir / "link.swf"), "movies/real.swf");
              EXPECT_TRUE(isMovie(e2e::slurp(dir / "movies" / "real.swf")));
              EXPECT_EQ(std::distance(fs::directory_iterator(dir / "movies"), fs::directory_iterator()), 1);
          }},
-        {"a replaced movie keeps its permissions", {"-e", "show.vmd", "kept.swf"},
+        {"a replaced movie keeps its permissions",
+         {"-e", "show.vmd", "kept.swf"},
          [&](const fs::path& dir) {
              std::ofstream(dir / "kept.swf", std::ios::binary) << oldMovie;
              fs::permissions(dir / "kept.swf", fs::perms(0640));
          },
-         0, wrote("kept.swf", showcaseFigures),
+         0,
+         wrote("kept.swf", showcaseFigures),
          [](const fs::path& dir, const e2e::Run&) {
              EXPECT_EQ(modeOf(dir / "kept.swf") & 07777, 0640u);
              EXPECT_TRUE(isMovie(e2e::slurp(dir / "kept.swf")));
          }},
-        {"standard output", {"-e", "show.vmd", "-"}, nothing, 0,
+        {"standard output",
+         {"-e", "show.vmd", "-"},
+         nothing,
+         0,
          [&](const fs::path&) {
              return "vemo2swf: note: images/bands.jpg is a progressive JPEG; embedded as baseline\n"
                     "vemo2swf: wrote '-': " +
-                    std::to_string(e2e::slurp(root / "case-c.swf").size()) + " bytes, " + showcaseFigures + "\n";
+                    std::to_string(e2e::slurp(root / "case-c.swf").size()) + " bytes, " + showcaseFigures +
+                    "\n";
          },
          [&](const fs::path& dir, const e2e::Run& r) {
              EXPECT_EQ(r.out, e2e::slurp(root / "case-c.swf"));
              EXPECT_FALSE(fs::exists(dir / "-"));
          }},
-        {"a destination without .swf", {"-e", "show.vmd", "movie.out"}, nothing, 0,
+        {"a destination without .swf",
+         {"-e", "show.vmd", "movie.out"},
+         nothing,
+         0,
          [&](const fs::path& dir) {
-             return "vemo2swf: warning: the movie '" + (dir / "movie.out").string() + "' does not end in .swf\n" +
-                    wrote("movie.out", "4 scenes, 172 frames, 1 warning")(dir);
+             return "vemo2swf: warning: the movie '" + (dir / "movie.out").string() +
+                    "' does not end in .swf\n" + wrote("movie.out", "4 scenes, 172 frames, 1 warning")(dir);
          },
          fine},
-        {"a scene longer than a movie holds", {"-e", "long.vmd", "long.swf"},
-         [](const fs::path& dir) { saveDesign(dir / "long.vmd", 2000000000); }, 1,
-         exactly("vemo2swf: cannot export 'long.vmd': scene 1 \"Intro\" lasts 2000000000 ms (555 h 33 min 20 s), "
-                 "longer than a movie can hold: at 25 frames per second a scene lasts at most 2621359 ms "
-                 "(43 min 41 s)\n"),
+        {"a scene longer than a movie holds",
+         {"-e", "long.vmd", "long.swf"},
+         [](const fs::path& dir) { saveDesign(dir / "long.vmd", 2000000000); },
+         1,
+         exactly(
+             "vemo2swf: cannot export 'long.vmd': scene 1 \"Intro\" lasts 2000000000 ms (555 h 33 min 20 s), "
+             "longer than a movie can hold: at 25 frames per second a scene lasts at most 2621359 ms "
+             "(43 min 41 s)\n"),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "long.swf")); }},
-        {"the longest scene that fits", {"-q", "-e", "fits.vmd", "fits.swf"},
-         [](const fs::path& dir) { saveDesign(dir / "fits.vmd", 2621359); }, 0, exactly(""),
+        {"the longest scene that fits",
+         {"-q", "-e", "fits.vmd", "fits.swf"},
+         [](const fs::path& dir) { saveDesign(dir / "fits.vmd", 2621359); },
+         0,
+         exactly(""),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_TRUE(isMovie(e2e::slurp(dir / "fits.swf"))); }},
     };
 
@@ -221,7 +297,9 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
         fs::create_directories(dir);
         fs::copy(e2e::showcase().parent_path() / "images", dir / "images");
         fs::copy_file(e2e::showcase(), dir / "show.vmd");
-        ASSERT_EQ(e2e::runProgram(VEMO_EXE, {"-q", "-e", "show.vmd", (root / "case-c.swf").string()}, dir).status, 0);
+        ASSERT_EQ(
+            e2e::runProgram(VEMO_EXE, {"-q", "-e", "show.vmd", (root / "case-c.swf").string()}, dir).status,
+            0);
     }
     int index = 0;
     for (const Case& c : cases) {
@@ -252,7 +330,8 @@ TEST(CommandLine, WithoutArgumentsAndWithoutADisplayItSaysSo)
 {
     const e2e::Run r = e2e::runProgram(VEMO_EXE, {}, e2e::scratch("no-display"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vemo2swf: no display to open the window on (is DISPLAY set?)\nTry 'vemo2swf --help'.\n");
+    EXPECT_EQ(r.err,
+              "vemo2swf: no display to open the window on (is DISPLAY set?)\nTry 'vemo2swf --help'.\n");
 }
 
 TEST(Showcase, ExportingTheSameDesignTwiceGivesIdenticalBytes)
@@ -275,7 +354,8 @@ TEST(Showcase, TheGeneratorStillMakesTheCommittedExample)
         << "examples/showcase.vmd is out of date: run make_showcase examples/showcase.vmd";
     // The picture files it names, written beside it.
     for (const char* picture : {"blocks.gif", "stripes.jpg", "window.png", "bands.jpg"}) {
-        const auto made = dir / "images" / picture, committed = e2e::showcase().parent_path() / "images" / picture;
+        const auto made = dir / "images" / picture,
+                   committed = e2e::showcase().parent_path() / "images" / picture;
         ASSERT_TRUE(std::filesystem::exists(made)) << made;
         EXPECT_EQ(e2e::slurp(made), e2e::slurp(committed))
             << "examples/images/" << picture << " is out of date: run make_showcase examples/showcase.vmd";

@@ -24,8 +24,8 @@ TEST(SceneLength, FrameCountsAreBoundedAndTheLongestDurationIsExact)
         // Durations far past the limit are counted in a few steps, not frame by frame.
         EXPECT_EQ(swf::frameCount(INT32_MAX, interval), swf::kMaxSceneFrames + 1);
         // The counts agree with playing frame by frame until the first frame past the duration.
-        for (const std::int64_t duration : {std::int64_t{-5}, std::int64_t{0}, std::int64_t{99}, std::int64_t{100},
-                                            std::int64_t{12345}, longest}) {
+        for (const std::int64_t duration : {std::int64_t{-5}, std::int64_t{0}, std::int64_t{99},
+                                            std::int64_t{100}, std::int64_t{12345}, longest}) {
             std::int64_t k = 0;
             while (swf::frameTime(k, interval) <= duration)
                 ++k;
@@ -50,7 +50,8 @@ TEST(SceneLength, AProductionWithATooLongSceneIsRefusedBeforeAnythingIsPlayed)
          "scene 2 \"Scene 2\" lasts 2000000000 ms (555 h 33 min 20 s), longer than a movie can hold: at 25 "
          "frames per second a scene lasts at most 2621359 ms (43 min 41 s)"},
         {"one frame too many", 2621360, 40, "scene 2 \"Scene 2\" lasts 2621360 ms (43 min 41 s)"},
-        {"at one frame per second", 65534000, 1000, "at 1 frames per second a scene lasts at most 65533999 ms"},
+        {"at one frame per second", 65534000, 1000,
+         "at 1 frames per second a scene lasts at most 65533999 ms"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

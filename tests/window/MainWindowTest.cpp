@@ -129,7 +129,8 @@ TEST_F(MainWindowTest, TabMovesThroughTheVisibleControlsInOrder)
     windowtest::showAndSettle(*window);
     // Export takes the focus once a design file is chosen; before, Tab passes it by.
     ASSERT_TRUE(c().selectInputBtn->take_focus());
-    for (const Fl_Widget* next : std::initializer_list<const Fl_Widget*>{c().closeBtn, c().memo1, c().selectInputBtn}) {
+    for (const Fl_Widget* next :
+         std::initializer_list<const Fl_Widget*>{c().closeBtn, c().memo1, c().selectInputBtn}) {
         windowtest::pressKey(*window, FL_Tab);
         EXPECT_EQ(Fl::focus(), next) << (Fl::focus() ? shownText(Fl::focus()) : "nothing");
     }
@@ -256,7 +257,8 @@ TEST_F(MainWindowTest, TheWarningsOfAnExportAreShownInTheWindow)
     };
     const Case cases[] = {
         {{"images/a.gif: not a GIF file; drawn as a red box"}, "complete, 1 warning"},
-        {{"images/a.gif: not a GIF file; drawn as a red box", "font \"Caf\xC3\xA9\" is not installed; using \"DejaVu Sans\"",
+        {{"images/a.gif: not a GIF file; drawn as a red box",
+          "font \"Caf\xC3\xA9\" is not installed; using \"DejaVu Sans\"",
           "font \"Arial\" has no glyph for: \xE2\x82\xAC"},
          "complete, 3 warnings"},
         {{}, "complete"},

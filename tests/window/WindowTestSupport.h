@@ -66,7 +66,7 @@ struct FakeExport {
     std::vector<std::pair<std::string, std::string>> runs;
     std::vector<std::string> designPaths;
     std::optional<app::ProductionInfo> production;
-    std::function<void()> duringRun; // called inside each run
+    std::function<void()> duringRun;   // called inside each run
     std::vector<std::string> warnings; // the warnings each run reports
     app::WindowServices services(ScriptedDialog& dialog)
     {
