@@ -1,5 +1,6 @@
 #include "app/Entry.h"
 
+#include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "app/Dump.h"
 #include "app/ExportRun.h"
@@ -22,6 +23,14 @@ const char* usage()
            "  vemo2swf                          open the exporter window\n"
            "  vemo2swf -e SOURCE.vmd DEST.swf   export a Vemo design file to a Flash movie\n"
            "                                    (a relative DEST is taken from SOURCE's folder)\n"
+           "  vemo2swf --batch [OPTIONS] SOURCE... -o OUTDIR\n"
+           "                                    export every design (.vmd, .vmx) of the SOURCE files and\n"
+           "                                    folders (searched recursively) into OUTDIR, in parallel\n"
+           "  vemo2swf --batch [OPTIONS] --jobs FILE\n"
+           "                                    run a job file's exports, one a line: -e \"source\" \"dest\"\n"
+           "      -j N (workers; default: the cores), --report FILE (JSON), --force (also what is up to\n"
+           "      date), --timeout SECONDS (per design; default 600, 0: none), --memory-limit MB (per\n"
+           "      worker, 0: none), --worker PROGRAM (run as PROGRAM -e SOURCE DEST)\n"
            "  vemo2swf --dump FILE              print a design or player file as JSON\n"
            "  vemo2swf --help | --version\n";
 }
@@ -69,6 +78,8 @@ void showIncorrectParameters()
 int entry(int argc, char** argv)
 {
     std::vector<std::string> tokens(argv + 1, argv + argc);
+    if (!tokens.empty() && (tokens[0] == "--batch" || tokens[0] == "--jobs"))
+        return runBatch(tokens);
     const Command command = parseCommandLine(tokens);
     switch (command.kind) {
     case Command::Help:
