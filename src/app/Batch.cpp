@@ -194,6 +194,7 @@ private:
             }
             if (running_.empty())
                 break;
+            showProgress();
             wait();
             collect();
             showProgress();
