@@ -149,6 +149,7 @@ public:
     BatchRunResult run()
     {
         const auto start = Clock::now();
+        BatchPlan plan = planBatch(options_);
         if (options_.outputFolder) {
             std::error_code ec;
             fs::create_directories(*options_.outputFolder, ec);
@@ -156,7 +157,6 @@ public:
                 throw std::runtime_error("cannot create the output folder '" +
                                          options_.outputFolder->string() + "': " + ec.message());
         }
-        BatchPlan plan = planBatch(options_);
         for (const auto& bad : plan.badJobLines)
             progress_.print("vemo2swf: " + bad.file + ":" + std::to_string(bad.line) + ": " + bad.error +
                             "; line skipped\n");
