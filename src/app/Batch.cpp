@@ -24,6 +24,8 @@ namespace {
 
 // How often the progress line is redrawn while nothing else happens.
 constexpr int kRefreshMilliseconds = 250;
+// How soon a worker that closed its output is looked at again (it is usually ending).
+constexpr int kEndingMilliseconds = 5;
 
 // Set by SIGINT and SIGTERM while a batch runs; workers run in process groups of their own, so the
 // terminal's interrupt reaches the batch alone, which then ends them.
@@ -254,11 +256,13 @@ private:
     void wait()
     {
         std::vector<pollfd> fds;
+        int timeout = kRefreshMilliseconds;
         for (const auto& r : running_) {
             if (r.process->outputFd() >= 0)
                 fds.push_back({r.process->outputFd(), POLLIN, 0});
+            else // closed its output: about to end, or something it started holds on
+                timeout = kEndingMilliseconds;
         }
-        int timeout = kRefreshMilliseconds;
         if (options_.timeoutSeconds > 0) {
             for (const auto& r : running_) {
                 const auto left =

@@ -150,6 +150,8 @@ private:
                    "'" + task.entry.destination + "' is also the destination of '" + claim->second + "'");
         else if (sources_.count(destination) != 0)
             refuse(task, "the destination '" + task.entry.destination + "' is a design of this batch");
+        else if (platform::isDesignFileName(task.entry.destination))
+            refuse(task, "the destination '" + task.entry.destination + "' is named as a design file");
         else if (task.inOutputFolder && !isInside(destination, outputResolved_))
             refuse(task, "the destination '" + task.entry.destination + "' leads outside the output folder");
         else if (fs::exists(destination, ec) && !fs::is_regular_file(destination, ec))

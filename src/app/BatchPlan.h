@@ -25,10 +25,10 @@ struct BatchPlan {
 // in name order, without following links to folders and without entering the output folder), each
 // with the movie at the same path relative to its source folder in the output folder, and the jobs
 // of the job files. Refused: a destination outside the output folder, a destination that is a
-// source of the batch or is not a regular file, a destination already claimed by an earlier
-// design. Skipped unless force: a design whose movie is up to date (isUpToDate).
-// Throws BatchUsageError for a source that is neither a design file nor a folder, and for a job
-// file that cannot be read.
+// source of the batch, is named as a design file or is not a regular file, a destination already claimed by
+// an earlier design. Skipped unless force: a design whose movie is up to date (isUpToDate). Throws
+// BatchUsageError for a source that is neither a design file nor a folder, and for a job file that cannot be
+// read.
 BatchPlan planBatch(const BatchOptions& options);
 
 // Whether the movie is newer than the design and its pictures: than the design file and than every

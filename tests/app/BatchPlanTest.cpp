@@ -141,14 +141,16 @@ TEST(BatchPlan, AJobMayNotWriteOverADesign)
     TempDir dir;
     touch(dir.path() / "a.vmd");
     touch(dir.path() / "b.vmd");
-    std::ofstream(dir.path() / "jobs.txt") << "-e a.vmd b.vmd\n-e b.vmd b.swf\n";
+    std::ofstream(dir.path() / "jobs.txt") << "-e a.vmd b.vmd\n-e b.vmd b.swf\n-e b.vmd other.VMX\n";
     app::BatchOptions options;
     options.jobFiles = {dir.path() / "jobs.txt"};
     const app::BatchPlan plan = app::planBatch(options);
-    ASSERT_EQ(plan.tasks.size(), 2u);
+    ASSERT_EQ(plan.tasks.size(), 3u);
     EXPECT_FALSE(plan.tasks[0].run);
     EXPECT_NE(plan.tasks[0].entry.error.find("is a design of this batch"), std::string::npos);
     EXPECT_TRUE(plan.tasks[1].run);
+    EXPECT_FALSE(plan.tasks[2].run); // not a design of the batch, but one all the same
+    EXPECT_NE(plan.tasks[2].entry.error.find("is named as a design file"), std::string::npos);
 }
 
 TEST(BatchReport, JsonHasAnEntryPerDesignAndCountsPerStatus)
