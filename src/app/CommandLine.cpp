@@ -58,6 +58,11 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
                 problem(std::string("'") + m->name + "' is given twice");
             mode = m;
             c.mode = m->name;
+            if (m->ownArguments && c.problem.empty()) {
+                c.operands.insert(c.operands.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                  tokens.end());
+                break;
+            }
         } else if (!operandsOnly && looksLikeOption(token)) {
             problem("unknown option '" + token + "'");
         } else {
@@ -86,7 +91,8 @@ std::string usageText(std::span<const OptionSpec> options, std::span<const ModeS
     std::string text = "Usage:\n"
                        "  vemo2swf                          open the exporter window\n";
     for (const ModeSpec& m : modes)
-        text += std::string(m.usage) + "\n";
+        if (*m.usage != '\0')
+            text += std::string(m.usage) + "\n";
     if (!options.empty())
         text += "Options:\n";
     for (const OptionSpec& o : options)

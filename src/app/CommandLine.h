@@ -37,6 +37,8 @@ struct ModeSpec {
     const char* operandsText;           // what the operands are: "-e needs a source and a destination"
     int (*run)(const Command& command); // answers the exit status
     const char* usage;                  // its lines in the usage text, without the last line end
+    // The mode reads its own options: every token after its name is an operand, as written.
+    bool ownArguments = false;
 };
 
 // The exit status of a usage error, as common tools give it; failed work answers 1.

@@ -1,5 +1,6 @@
 #include "app/Entry.h"
 
+#include "app/Batch.h"
 #include "app/CommandLine.h"
 #include "app/CommandLineBoxes.h"
 #include "app/Dump.h"
@@ -13,6 +14,7 @@
 #include "swf/SwfProductionManager.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,6 +30,7 @@ int runExport(const Command& command);
 int runDumpCommand(const Command& command);
 int runHelp(const Command& command);
 int runVersion(const Command& command);
+int runBatchCommand(const Command& command);
 
 // Every option and every mode of the command line; a new one is one more line here.
 const OptionSpec kOptions[] = {
@@ -39,6 +42,18 @@ const ModeSpec kModes[] = {
      "  vemo2swf [-q] -e SOURCE DEST      export a Vemo design file (.vmd, .vmx) to a Flash movie;\n"
      "                                    a relative DEST is taken from SOURCE's folder, and DEST\n"
      "                                    '-' writes the movie to standard output"},
+    {"--batch", 1, SIZE_MAX, "--batch needs sources and -o OUTDIR, or --jobs FILE", runBatchCommand,
+     "  vemo2swf --batch [OPTIONS] SOURCE... -o OUTDIR\n"
+     "                                    export every design (.vmd, .vmx) of the SOURCE files and\n"
+     "                                    folders (searched recursively) into OUTDIR, in parallel\n"
+     "  vemo2swf --batch [OPTIONS] --jobs FILE\n"
+     "                                    run the exports of a job file, one a line:\n"
+     "                                    -e \"source\" \"destination\"\n"
+     "      -j N (workers; default: the cores), --report FILE (JSON), --force (also what is up to\n"
+     "      date), --timeout SECONDS (per design; default 600, 0: none), --memory-limit MB (per\n"
+     "      worker, 0: none), --worker PROGRAM (run as PROGRAM -e SOURCE DEST)",
+     true},
+    {"--jobs", 1, SIZE_MAX, "--jobs needs a job file", runBatchCommand, "", true},
     {"--dump", 1, 1, "--dump needs one file", runDumpCommand,
      "  vemo2swf --dump FILE              print a design or player file as JSON"},
     {"--help", 0, 0, "--help takes no arguments", runHelp, "  vemo2swf --help | --version"},
@@ -104,6 +119,13 @@ int runHelp(const Command&)
 {
     std::fputs(usage().c_str(), stdout);
     return 0;
+}
+
+int runBatchCommand(const Command& command)
+{
+    std::vector<std::string> args{command.mode};
+    args.insert(args.end(), command.operands.begin(), command.operands.end());
+    return runBatch(args);
 }
 
 int runVersion(const Command&)

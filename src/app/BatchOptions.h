@@ -1,0 +1,36 @@
+// The batch command line:
+//   vemo2swf --batch [OPTIONS] SOURCE... -o OUTDIR
+//   vemo2swf --batch [OPTIONS] --jobs FILE        (also: vemo2swf --jobs FILE [OPTIONS])
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct BatchOptions {
+    std::vector<std::filesystem::path> sources;        // design files and folders searched recursively
+    std::vector<std::filesystem::path> jobFiles;       // --jobs FILE, one or more
+    std::optional<std::filesystem::path> outputFolder; // -o OUTDIR
+    std::optional<std::filesystem::path> report;       // --report FILE
+    int workers = 0;                                   // -j N; 0: one per core
+    double timeoutSeconds = 600;                       // --timeout SECONDS; 0: none
+    std::optional<std::uint64_t> memoryLimitMb;        // --memory-limit MB; 0: none; unset: the default
+    bool force = false;                                // --force: convert up-to-date designs too
+    std::string worker;                                // --worker PROGRAM; "": this program
+};
+
+// A batch command line that cannot be run; the message says why (exit status 2).
+class BatchUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// args are the arguments after the program name, starting with "--batch" or "--jobs".
+BatchOptions parseBatchOptions(const std::vector<std::string>& args);
+
+} // namespace app
