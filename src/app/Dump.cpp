@@ -27,7 +27,9 @@ std::string failureText(const model::ProductionManager& manager, bool player)
     const std::string version = std::to_string(manager.lastLoadVersion());
     switch (manager.lastLoadFailure()) {
     case Failure::CannotOpen:
-        return "the file cannot be opened";
+        return "the file cannot be opened: " + manager.lastLoadError();
+    case Failure::WrongExtension:
+        return manager.lastLoadError();
     case Failure::NotDesignFile:
         return player ? "not a player file (no 0xCAFEBEEF header)"
                       : "not a design file (no 0xCAFEDE51 header)";

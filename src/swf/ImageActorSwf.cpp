@@ -12,6 +12,7 @@
 #include "model/ImageActor.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "platform/WindowsPath.h"
 #include "swf/ExportContext.h"
 #include "swf/ImageFiles.h"
 #include "swf/ShapeEdges.h"
@@ -90,7 +91,8 @@ void ImageActorSwf::begin(int index)
         std::string places;
         for (const std::string& place : search.tried)
             places += (places.empty() ? "" : ", ") + place;
-        drawSubstitute(*shape, "image file \"" + name + "\" not found (looked for " + places + ")");
+        drawSubstitute(*shape, "image file \"" + platform::storedNameToUtf8(name) + "\" not found (looked for " +
+                                   places + ")");
     } else {
         switch (format) {
         case Format::Jpeg:

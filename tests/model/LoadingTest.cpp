@@ -386,7 +386,7 @@ TEST_F(Loading, FailureTextsAreTheUsersOwn)
         boxes.shown[0].text.rfind("[This message is normal after upgrading to a newer version of Vemo", 0),
         0u);
     EXPECT_EQ(boxes.shown[0].style.buttons, platform::MbButtons::OkCancel);
-    EXPECT_EQ(boxes.shown[1].text, "The file could not be opened.");
+    EXPECT_EQ(boxes.shown[1].text, "The file could not be opened: No such file or directory.");
     EXPECT_EQ(boxes.shown[2].text, "Corrupted file");
     EXPECT_EQ(boxes.shown[3].text,
               "Error reading file - possible causes:\n\n- it was created with a newer version "
