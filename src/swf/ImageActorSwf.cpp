@@ -91,8 +91,8 @@ void ImageActorSwf::begin(int index)
         std::string places;
         for (const std::string& place : search.tried)
             places += (places.empty() ? "" : ", ") + place;
-        drawSubstitute(*shape, "image file \"" + platform::storedNameToUtf8(name) + "\" not found (looked for " +
-                                   places + ")");
+        drawSubstitute(*shape, "image file \"" + platform::storedNameToUtf8(name) +
+                                   "\" not found (looked for " + places + ")");
     } else {
         switch (format) {
         case Format::Jpeg:
