@@ -65,6 +65,8 @@ ImageFileSearch findImageFile(const std::string& name)
     const platform::WindowsPath stored = platform::parseWindowsPath(name);
     const std::vector<Folder> folders = searchFolders();
     const auto& parts = stored.components;
+    if (parts.empty())
+        return {}; // nothing but separators and dots: no file
 
     std::vector<Folder> places;
     if (stored.root == platform::WindowsPath::Root::Relative) {
@@ -81,8 +83,6 @@ ImageFileSearch findImageFile(const std::string& name)
     ImageFileSearch search;
     std::vector<fs::path> seen;
     for (const Folder& place : places) {
-        if (place.components.empty())
-            continue;
         fs::path shown = place.base;
         for (const std::string& component : place.components)
             shown /= platform::storedNameToUtf8(component);

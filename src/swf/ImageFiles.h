@@ -22,7 +22,8 @@ struct ImageFileSearch {
 // name of this system ("/..."); then, as for a name from another machine ("C:\...", "\..."), its
 // last components are looked for in those four folders, the longest first. In every place each
 // component is taken as it is written, then ignoring case (the first match in byte order). Places
-// that come out the same are looked at once.
+// that come out the same are looked at once. A name of nothing but separators and dots is looked
+// for nowhere.
 ImageFileSearch findImageFile(const std::string& name);
 
 } // namespace swf

@@ -405,6 +405,7 @@ TEST(ImageExport, ProgressiveJpegThatCannotBeConvertedIsEmbeddedWithAWarningBox)
     EXPECT_EQ(boxes.shown[0].text, "JPEG images must not use progressive encoding, Resave image: " +
                                        (dir / "odd.jpg").string() + " with standard encoding");
     EXPECT_EQ(boxes.shown[0].style.icon, platform::MbIcon::Error);
+    EXPECT_EQ(boxes.shown[0].style.encoding, platform::MbEncoding::Utf8); // the file name is printed as it is
     const auto bitmaps = bitmapsOf(e.movie);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0].data, jpeg);
@@ -577,6 +578,8 @@ TEST(ImageExport, AMissingWindowsNameListsEveryPlaceTriedInUtf8)
               "vemo2swf: warning: image file \"C:\\Pr\xC3\xA4sentation\\Gone.gif\" not found (looked for "
               "Pr\xC3\xA4sentation/Gone.gif, Gone.gif, images/Pr\xC3\xA4sentation/Gone.gif, "
               "images/Gone.gif); drawn as a red box\n");
+    EXPECT_EQ(exportOneImage("x.gif\\..", dir / "show.vmd").errors,
+              "vemo2swf: warning: image file \"x.gif\\..\" names no file; drawn as a red box\n");
 }
 
 TEST(ImageExport, ANameIsFirstTakenRelativeToTheCurrentDirectory)
