@@ -3,7 +3,7 @@
 #include "model/ProductionManager.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileNames.h"
-#include "platform/Text.h"
+#include "platform/MessageBox.h"
 
 #include <utility>
 
@@ -11,12 +11,12 @@ namespace app {
 
 namespace {
 
-// A box's text on one line: its paragraphs joined by spaces.
+// A box's text (already UTF-8) on one line: its paragraphs joined by spaces.
 std::string oneLine(const std::string& text)
 {
     std::string line;
     bool space = false;
-    for (const char c : platform::cp1252ToUtf8(text)) {
+    for (const char c : text) {
         if (c == '\n' || c == '\r') {
             space = !line.empty();
             continue;
@@ -36,9 +36,12 @@ CommandLineBoxes::CommandLineBoxes(const model::ProductionManager& manager, std:
 {
 }
 
-platform::MbResult CommandLineBoxes::show(const std::string& text, const std::string& caption,
+platform::MbResult CommandLineBoxes::show(const std::string& boxText, const std::string& boxCaption,
                                           const platform::MessageBoxStyle& style)
 {
+    // Design texts are Windows-1252, file names the bytes the user typed: both printed as UTF-8.
+    const std::string text = platform::shownText(boxText, style);
+    const std::string caption = platform::shownText(boxCaption, style);
     if (style.buttons == platform::MbButtons::OkCancel) {
         // The only question a load asks: whether to open a file of an older format. Nothing is
         // converted or saved here, so the file is simply exported as it is.

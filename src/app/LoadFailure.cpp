@@ -35,6 +35,8 @@ std::string loadFailureText(const model::ProductionManager& manager, const std::
     switch (manager.lastLoadFailure()) {
     case Failure::CannotOpen:
         return cannotOpenText(path);
+    case Failure::WrongExtension:
+        return manager.lastLoadError();
     case Failure::NotDesignFile:
         return player ? "not a player file (no 0xCAFEBEEF header)"
                       : "not a design file (no 0xCAFEDE51 header)";

@@ -7,8 +7,9 @@
 #include "model/Scene.h"
 #include "model/StreamClasses.h"
 #include "platform/Cursor.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
-#include "platform/Text.h"
+#include "platform/WindowsPath.h"
 #include "ufos/ByteStreams.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +89,26 @@ platform::MessageBoxStyle boxStyle(platform::MbIcon icon,
     return style;
 }
 
+// A box whose caption or text holds a file name: UTF-8, shown as it is.
+platform::MessageBoxStyle fileBoxStyle(platform::MbIcon icon)
+{
+    platform::MessageBoxStyle style = boxStyle(icon);
+    style.encoding = platform::MbEncoding::Utf8;
+    return style;
+}
+
+// The design file beside a player file: the same name with the design extension, found as on
+// Windows (the name as written first, then ignoring case).
+std::optional<std::string> designFileOf(const std::string& playerFile)
+{
+    const std::filesystem::path design(platform::withExtension(playerFile, ".vmd"));
+    const std::optional<std::filesystem::path> found =
+        platform::findIgnoringCase(design.parent_path(), {design.filename().string()});
+    if (!found)
+        return std::nullopt;
+    return found->string();
+}
+
 const char* const kOlderFormatText =
     "[This message is normal after upgrading to a newer version of Vemo when the internal format of "
     ".vmd files has been modified to incorporate new features.]\n\nThis design file was created with an "
@@ -145,20 +167,32 @@ void ProductionManager::writePrologue(ufos::ObjOutputStream& out)
 
 bool ProductionManager::open()
 {
+    // Only a design or player file is loaded: another file is not taken for the design of the
+    // same name.
+    if (!platform::isDesignFileName(path_)) {
+        loadFailure_ = LoadFailure::WrongExtension;
+        loadError_ = "not a design file (.vmd) or a player file (.vmx)";
+        loadVersion_ = 0;
+        platform::messageBox("The file is " + loadError_ + ".", path_, fileBoxStyle(platform::MbIcon::Error));
+        return false;
+    }
     const PathParts parts = splitPath(path_);
     const std::string directory = absoluteDirectory(parts.directory);
     // Image names and a relative movie destination are relative to the design file's folder.
     if (!directory.empty() && ::chdir(directory.c_str()) != 0)
         platform::warning("cannot change to the folder " + directory + ": " + std::strerror(errno));
-    const std::string base = directory + parts.name;
-    if (!platform::equalsIgnoreCase(parts.extension, ".vmx"))
-        return load(base, ufos::kDesignSignature, true);
+    // The name as the user gave it, in a folder that stays right in the new current directory.
+    const std::string file = directory + parts.name + parts.extension;
+    if (!platform::hasExtension(path_, ".vmx"))
+        return loadFile(file, path_, ufos::kDesignSignature, true);
     // A player file was chosen: its design file, when there is one, is what the user edits.
-    if (load(base, ufos::kDesignSignature, false)) {
-        path_ = base + ".vmd";
-        return true;
+    if (const std::optional<std::string> design = designFileOf(file)) {
+        if (loadFile(*design, *design, ufos::kDesignSignature, false)) {
+            path_ = *design;
+            return true;
+        }
     }
-    return load(base, ufos::kPlayerSignature, true);
+    return loadFile(file, path_, ufos::kPlayerSignature, true);
 }
 
 bool ProductionManager::load(const std::string& base, std::int32_t signature, bool interactive)
@@ -168,16 +202,31 @@ bool ProductionManager::load(const std::string& base, std::int32_t signature, bo
 
 bool ProductionManager::loadFile(const std::string& fileName, std::int32_t signature, bool interactive)
 {
+    return loadFile(fileName, fileName, signature, interactive);
+}
+
+bool ProductionManager::loadFile(const std::string& fileName, const std::string& shownName,
+                                 std::int32_t signature, bool interactive)
+{
     registerStreamClasses();
     loadFailure_ = LoadFailure::None;
     loadError_.clear();
     loadVersion_ = 0;
 
-    auto input = std::make_unique<ufos::FileInputStream>(fileName);
-    if (!input->good()) {
+    std::string reason = platform::whyUnreadable(fileName);
+    std::unique_ptr<ufos::FileInputStream> input;
+    if (reason.empty()) {
+        errno = 0;
+        input = std::make_unique<ufos::FileInputStream>(fileName);
+        if (!input->good())
+            reason = errno ? std::strerror(errno) : "the file could not be read";
+    }
+    if (!reason.empty()) {
         if (interactive)
-            platform::messageBox("The file could not be opened.", fileName, boxStyle(platform::MbIcon::None));
+            platform::messageBox("The file could not be opened: " + reason + ".", shownName,
+                                 fileBoxStyle(platform::MbIcon::None));
         loadFailure_ = LoadFailure::CannotOpen;
+        loadError_ = reason;
         return false;
     }
     ufos::ObjInputStream in(std::move(input), signature);
@@ -230,7 +279,7 @@ bool ProductionManager::loadFile(const std::string& fileName, std::int32_t signa
         if (failed) {
             production.reset();
             if (interactive)
-                platform::messageBox("Corrupted file", fileName, boxStyle(platform::MbIcon::Error));
+                platform::messageBox("Corrupted file", shownName, fileBoxStyle(platform::MbIcon::Error));
             setProduction(nullptr);
             loadFailure_ = LoadFailure::Corrupted;
         } else if (production) {
@@ -249,7 +298,7 @@ bool ProductionManager::loadFile(const std::string& fileName, std::int32_t signa
         }
     }
     if (!loaded && interactive)
-        platform::messageBox(kReadErrorText, fileName, boxStyle(platform::MbIcon::Error));
+        platform::messageBox(kReadErrorText, shownName, fileBoxStyle(platform::MbIcon::Error));
     if (loaded)
         setModified(version < kCurrentVersion);
     return loaded;
@@ -259,8 +308,21 @@ bool ProductionManager::save(const std::string& base, std::int32_t signature)
 {
     if (!production_)
         return false;
+    return saveFile(base + playerOrDesignExtension(signature), signature);
+}
+
+std::string ProductionManager::playerOrDesignExtension(std::int32_t signature) const
+{
+    if (signature == ufos::kDesignSignature)
+        return ".vmd";
+    return production_ && production_->cabinet() ? ".cab" : ".vmx";
+}
+
+bool ProductionManager::saveFile(const std::string& fileName, std::int32_t signature)
+{
+    if (!production_)
+        return false;
     const bool design = signature == ufos::kDesignSignature;
-    const std::string fileName = base + (design ? ".vmd" : production_->cabinet() ? ".cab" : ".vmx");
     // The file is written beside its destination and takes its place only when it is complete, so
     // that a full disk never leaves a broken design behind.
     const std::string temporary = fileName + ".saving";
@@ -291,7 +353,7 @@ bool ProductionManager::save(const std::string& base, std::int32_t signature)
     if (!reason.empty()) {
         std::remove(temporary.c_str());
         platform::messageBox("The file\n\n" + fileName + "\n\ncould not be saved: " + reason + ".",
-                             "Save failed", boxStyle(platform::MbIcon::Error));
+                             "Save failed", fileBoxStyle(platform::MbIcon::Error));
         return false;
     }
     if (design)
@@ -303,14 +365,16 @@ bool ProductionManager::saveAll(bool withPlayer)
 {
     if (path_.empty())
         return false;
-    const PathParts parts = splitPath(path_);
-    const std::string base = parts.directory + parts.name;
+    // The design file keeps the name the user gave it; the player file's name follows its case.
+    const std::string design =
+        platform::hasExtension(path_, ".vmd") ? path_ : platform::withExtension(path_, ".vmd");
     createResourceDirectories();
-    bool saved = save(base, ufos::kDesignSignature);
+    bool saved = saveFile(design, ufos::kDesignSignature);
     if (withPlayer)
-        saved = save(base, ufos::kPlayerSignature) && saved;
-    if (platform::equalsIgnoreCase(parts.extension, ".vmx"))
-        path_ = base + ".vmd";
+        saved = saveFile(platform::withExtension(design, playerOrDesignExtension(ufos::kPlayerSignature)),
+                         ufos::kPlayerSignature) &&
+                saved;
+    path_ = design;
     return saved;
 }
 
@@ -334,7 +398,7 @@ void ProductionManager::createResourceDirectories()
             "\nhave just been created to store various extra files that your Vemo designs may "
             "require.\n\nWhen you add images or sounds to your design Vemo will import them to the "
             "appropriate directory.",
-        "Image and Sound directories created", boxStyle(platform::MbIcon::Information));
+        "Image and Sound directories created", fileBoxStyle(platform::MbIcon::Information));
 }
 
 } // namespace model

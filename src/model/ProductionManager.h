@@ -72,13 +72,14 @@ public:
     // Why the last load gave up.
     enum class LoadFailure {
         None,
-        CannotOpen,       // the file could not be opened
+        CannotOpen,       // the file could not be opened (the reason is the last load error)
         NotDesignFile,    // wrong signature, or no complete header
         Cancelled,        // the user declined to open an older format
         NewerFormat,      // a format version above the one this program writes
         PlayerFileTooNew, // a player file of a version that only the design file can replace
         Corrupted,        // reading the objects failed
         Empty,            // the file holds no production
+        WrongExtension,   // the path names neither a design file (.vmd) nor a player file (.vmx)
     };
 
     // Checks that every action has a target actor; shows the report of the first that has none
@@ -92,8 +93,12 @@ public:
     // Writes the production to base + ".vmd" (design) or base + ".vmx" / ".cab" (player). The file
     // is replaced only when every byte was written; a failure is shown and answered with false.
     virtual bool save(const std::string& base, std::int32_t signature);
+    // save, for a file name given whole.
+    bool saveFile(const std::string& fileName, std::int32_t signature);
     // Opens the path: the design file, or for a player file the design file of the same name when
-    // it loads, else the player file. The file's folder becomes the current directory.
+    // it loads, else the player file. Extensions count in any case, and the file opened is the one
+    // named (a design file beside a player file is found ignoring case); a path with another
+    // extension is refused. The file's folder becomes the current directory.
     virtual bool open();
     // Loads base + ".vmd" (design) or base + ".vmx" (player); interactive loads show what went wrong.
     virtual bool load(const std::string& base, std::int32_t signature, bool interactive);
@@ -104,7 +109,8 @@ public:
     // load, for a file name given whole.
     bool loadFile(const std::string& fileName, std::int32_t signature, bool interactive);
     LoadFailure lastLoadFailure() const { return loadFailure_; }
-    // The reader's message when the objects could not be read.
+    // The reader's message when the objects could not be read; the system's reason when the file
+    // could not be opened.
     const std::string& lastLoadError() const { return loadError_; }
     // The format version of the last file whose header was read (0 when none).
     std::uint16_t lastLoadVersion() const { return loadVersion_; }
@@ -114,6 +120,12 @@ public:
     static void setStamp(std::int32_t stamp);
 
 private:
+    // loadFile, whose boxes name shownName: the file as the user gave it.
+    bool loadFile(const std::string& fileName, const std::string& shownName, std::int32_t signature,
+                  bool interactive);
+    // ".vmd" for a design file; ".cab" or ".vmx" for a player file, as the production asks.
+    std::string playerOrDesignExtension(std::int32_t signature) const;
+
     LoadFailure loadFailure_ = LoadFailure::None;
     std::string loadError_;
     std::uint16_t loadVersion_ = 0;

@@ -2,6 +2,13 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 std::string_view extensionOf(std::string_view path)
@@ -22,6 +29,32 @@ bool hasExtension(std::string_view path, std::string_view extension)
 bool isDesignFileName(std::string_view path)
 {
     return hasExtension(path, ".vmd") || hasExtension(path, ".vmx");
+}
+
+std::string withExtension(std::string_view path, std::string_view extension)
+{
+    const std::string_view old = extensionOf(path);
+    std::string result(path.substr(0, path.size() - old.size()));
+    const bool capitals = std::any_of(old.begin(), old.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+                          std::none_of(old.begin(), old.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    for (char c : extension)
+        result += capitals && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return result;
+}
+
+std::string whyUnreadable(const std::string& path)
+{
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0)
+        return std::strerror(errno);
+    struct stat status {};
+    std::string reason;
+    if (::fstat(file, &status) != 0)
+        reason = std::strerror(errno);
+    else if (S_ISDIR(status.st_mode))
+        reason = std::strerror(EISDIR);
+    ::close(file);
+    return reason;
 }
 
 } // namespace platform

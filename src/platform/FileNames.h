@@ -2,6 +2,7 @@
 // on Windows, where the design files were made.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -15,5 +16,13 @@ bool hasExtension(std::string_view path, std::string_view extension);
 
 // A design file (".vmd") or an older player file (".vmx"), in any case.
 bool isDesignFileName(std::string_view path);
+
+// path with its extension replaced by extension (".vmx"), written in capitals when the old one
+// was ("SHOW.VMD" gives "SHOW.VMX"); added when path has none.
+std::string withExtension(std::string_view path, std::string_view extension);
+
+// Why path cannot be read as a file: the system's reason ("No such file or directory", "Permission
+// denied", "Is a directory"), or "" when it opens for reading.
+std::string whyUnreadable(const std::string& path);
 
 } // namespace platform

@@ -16,11 +16,16 @@ MbResult messageBox(const std::string& text, const std::string& caption, const M
     return currentBackend->show(text, caption, style);
 }
 
+std::string shownText(const std::string& text, const MessageBoxStyle& style)
+{
+    return style.encoding == MbEncoding::Utf8 ? text : cp1252ToUtf8(text);
+}
+
 MbResult ConsoleMessageBoxes::show(const std::string& text, const std::string& caption,
                                    const MessageBoxStyle& style)
 {
-    const std::string c = cp1252ToUtf8(caption);
-    const std::string t = cp1252ToUtf8(text);
+    const std::string c = shownText(caption, style);
+    const std::string t = shownText(text, style);
     std::fprintf(stderr, "vemo2swf: %s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
     if (style.buttons == MbButtons::OkCancel)
         std::fprintf(stderr, "vemo2swf: (answered OK)\n");

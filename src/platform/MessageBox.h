@@ -11,21 +11,31 @@ namespace platform {
 enum class MbIcon { None, Information, Warning, Error, Question };
 enum class MbButtons { Ok, OkCancel };
 enum class MbResult { Ok, Cancel };
+// What the bytes of a box's text and caption are: text from a design file (Windows-1252, shown
+// converted), or text this program made from file names and system messages (UTF-8, the bytes of
+// the file system, shown as they are).
+enum class MbEncoding { Windows1252, Utf8 };
 
 struct MessageBoxStyle {
     MbIcon icon = MbIcon::None;
     MbButtons buttons = MbButtons::Ok;
     bool taskModal = false;
     bool topmost = false;
+    MbEncoding encoding = MbEncoding::Windows1252;
 };
 
-// Shows a box. `text` and `caption` are Windows-1252 bytes, as the design files hold them.
+// A box's text or caption as UTF-8, for showing it.
+std::string shownText(const std::string& text, const MessageBoxStyle& style);
+
+// Shows a box. `text` and `caption` are Windows-1252 bytes, as the design files hold them, unless the
+// style says they are UTF-8.
 MbResult messageBox(const std::string& text, const std::string& caption, const MessageBoxStyle& style = {});
 
 class MessageBoxBackend {
 public:
     virtual ~MessageBoxBackend() = default;
-    virtual MbResult show(const std::string& text, const std::string& caption, const MessageBoxStyle& style) = 0;
+    virtual MbResult show(const std::string& text, const std::string& caption,
+                          const MessageBoxStyle& style) = 0;
 };
 
 // Writes the caption and the text to standard error. A question is answered with its affirmative

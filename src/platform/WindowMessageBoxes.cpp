@@ -108,8 +108,8 @@ WindowMessageBoxes::WindowMessageBoxes(Fl_Window* owner) : owner_(owner) {}
 MbResult WindowMessageBoxes::show(const std::string& text, const std::string& caption,
                                   const MessageBoxStyle& style)
 {
-    const std::string body = literalLabel(cp1252ToUtf8(text));
-    const std::string title = cp1252ToUtf8(caption);
+    const std::string body = literalLabel(shownText(text, style));
+    const std::string title = shownText(caption, style);
     const bool withCancel = style.buttons == MbButtons::OkCancel;
     const bool withIcon = style.icon != MessageBoxStyle{}.icon; // the default style has no icon
 

@@ -13,6 +13,7 @@
 #include "model/ImageActor.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "platform/WindowsPath.h"
 #include "swf/ExportContext.h"
 #include "swf/ImageFiles.h"
 #include "swf/ShapeEdges.h"
@@ -91,7 +92,9 @@ void ImageActorSwf::begin(int index)
         std::string places;
         for (const std::string& place : search.tried)
             places += (places.empty() ? "" : ", ") + place;
-        drawSubstitute(*shape, "image file \"" + name + "\" not found (looked for " + places + ")");
+        const std::string shown = "image file \"" + platform::storedNameToUtf8(name) + "\"";
+        drawSubstitute(*shape, places.empty() ? shown + " names no file" // "x.gif\.." and the like
+                                              : shown + " not found (looked for " + places + ")");
     } else {
         switch (format) {
         case Format::Jpeg:
@@ -134,7 +137,8 @@ void ImageActorSwf::exportJpeg(const std::string& file, flash::FDTDefineShape3& 
             platform::messageBox("JPEG images must not use progressive encoding, Resave image: " + file +
                                      " with standard encoding",
                                  "Unsupported feature: Do not open this .SWF file",
-                                 platform::MessageBoxStyle{platform::MbIcon::Error});
+                                 platform::MessageBoxStyle{.icon = platform::MbIcon::Error,
+                                                           .encoding = platform::MbEncoding::Utf8});
         }
     }
     drawBitmap(shape, std::make_unique<flash::FDTDefineBitsJPEG2>(std::move(*bytes)), probe.width,

@@ -2,6 +2,7 @@
 
 #include "model/Production.h"
 #include "model/ProductionManager.h"
+#include "platform/WindowsPath.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,9 +12,27 @@ namespace swf {
 
 namespace fs = std::filesystem;
 
-ImageFileSearch findImageFile(const std::string& name)
+namespace {
+
+// A folder to look in: a folder of this system and stored components below it.
+struct Folder {
+    fs::path base;
+    std::vector<std::string> components;
+};
+
+std::vector<std::string> joined(const std::vector<std::string>& a,
+                                std::vector<std::string>::const_iterator from,
+                                std::vector<std::string>::const_iterator to)
 {
-    const fs::path file(name);
+    std::vector<std::string> all = a;
+    all.insert(all.end(), from, to);
+    return all;
+}
+
+// The folders a name is looked in, in order: the current directory, the design file's folder,
+// and the image folder in each.
+std::vector<Folder> searchFolders()
+{
     fs::path designFolder;
     std::string imageFolder;
     if (const model::ProductionManager* manager = model::ProductionManager::currentManager()) {
@@ -23,26 +42,59 @@ ImageFileSearch findImageFile(const std::string& name)
             imageFolder = production->imageDirectory();
     }
 
-    std::vector<fs::path> places{file};
+    std::vector<Folder> folders{{fs::path(), {}}};
     if (!designFolder.empty())
-        places.push_back(designFolder / file);
-    if (!imageFolder.empty()) {
-        places.push_back(fs::path(imageFolder) / file);
+        folders.push_back({designFolder, {}});
+    platform::WindowsPath images = platform::parseWindowsPath(imageFolder);
+    if (images.root == platform::WindowsPath::Root::Windows && !images.components.empty())
+        images.components.erase(images.components.begin(), images.components.end() - 1);
+    if (images.root == platform::WindowsPath::Root::Slash) {
+        folders.push_back({fs::path("/"), images.components});
+    } else if (!images.components.empty()) {
+        folders.push_back({fs::path(), images.components});
         if (!designFolder.empty())
-            places.push_back(designFolder / imageFolder / file);
+            folders.push_back({designFolder, images.components});
+    }
+    return folders;
+}
+
+} // namespace
+
+ImageFileSearch findImageFile(const std::string& name)
+{
+    const platform::WindowsPath stored = platform::parseWindowsPath(name);
+    const std::vector<Folder> folders = searchFolders();
+    const auto& parts = stored.components;
+    if (parts.empty())
+        return {}; // nothing but separators and dots: no file
+
+    std::vector<Folder> places;
+    if (stored.root == platform::WindowsPath::Root::Relative) {
+        for (const Folder& folder : folders)
+            places.push_back({folder.base, joined(folder.components, parts.begin(), parts.end())});
+    } else {
+        if (stored.root == platform::WindowsPath::Root::Slash)
+            places.push_back({fs::path("/"), parts});
+        for (const Folder& folder : folders)
+            for (auto from = parts.begin(); from != parts.end(); ++from)
+                places.push_back({folder.base, joined(folder.components, from, parts.end())});
     }
 
     ImageFileSearch search;
     std::vector<fs::path> seen;
-    for (const fs::path& place : places) {
-        const fs::path normal = place.lexically_normal();
-        if (std::find(seen.begin(), seen.end(), normal) != seen.end())
-            continue;
-        seen.push_back(normal);
-        search.tried.push_back(place.string());
+    for (const Folder& place : places) {
+        fs::path shown = place.base;
+        for (const std::string& component : place.components)
+            shown /= platform::storedNameToUtf8(component);
         std::error_code error;
-        if (fs::exists(place, error)) {
-            search.found = place.string();
+        fs::path same = fs::absolute(shown, error);
+        same = (error ? shown : same).lexically_normal();
+        if (std::find(seen.begin(), seen.end(), same) != seen.end())
+            continue;
+        seen.push_back(same);
+        search.tried.push_back(shown.string());
+        if (std::optional<fs::path> file = platform::findIgnoringCase(place.base, place.components)) {
+            search.found = file->string();
             break;
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "undo/Modified.h"
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -306,6 +307,92 @@ TEST_F(Loading, OpenLoadsOldPlayerFilesOnly)
     EXPECT_NE(manager.production(), nullptr); // the previous production stays
 }
 
+TEST_F(Loading, OpenTakesTheFileTheUserNamedInAnyCase)
+{
+    testsupport::CurrentDirGuard cwd;
+    // The design file written by hand names its image folder "img"; the player file keeps "images".
+    struct Case {
+        const char* given;
+        std::vector<std::string> designs, players;
+        const char* path; // after opening
+        const char* imageDirectory;
+    };
+    const Case cases[] = {
+        {"Show.VMD", {"Show.VMD"}, {}, "Show.VMD", "img"},
+        {"Show.Vmd", {"Show.Vmd", "show.vmd"}, {}, "Show.Vmd", "img"},
+        {"SHOW.VMX", {"SHOW.VMD"}, {"SHOW.VMX"}, "SHOW.VMD", "img"},
+        {"Mixed.Vmx", {"mixed.vmd"}, {"Mixed.Vmx"}, "mixed.vmd", "img"},
+        {"Alone.VMX", {}, {"Alone.VMX"}, "Alone.VMX", "images"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const TempDir folder;
+        for (const std::string& name : c.designs)
+            writeFile(folder.file(name), oldProductionFile({81}));
+        for (const std::string& name : c.players)
+            writeFile(folder.file(name), oldProductionFile({54, true}));
+        manager.setPath(folder.file(c.given));
+        ASSERT_TRUE(manager.open()) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
+        EXPECT_EQ(manager.path(), folder.file(c.path));
+        EXPECT_EQ(manager.production()->imageDirectory(), c.imageDirectory);
+        boxes.shown.clear();
+    }
+}
+
+TEST_F(Loading, OpenRefusesAFileThatIsNeitherADesignNorAPlayerFile)
+{
+    testsupport::CurrentDirGuard cwd;
+    const auto before = std::filesystem::current_path();
+    put(oldProductionFile({81}), "q");
+    for (const char* name : {"q.png", "q", "q.vmd.bak", "q.vmdx"}) {
+        SCOPED_TRACE(name);
+        boxes.shown.clear();
+        manager.setPath(dir.file(name));
+        EXPECT_FALSE(manager.open());
+        EXPECT_EQ(manager.production(), nullptr); // q.vmd is not loaded in its place
+        EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::WrongExtension);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, dir.file(name));
+        EXPECT_EQ(boxes.shown[0].text, "The file is not a design file (.vmd) or a player file (.vmx).");
+        EXPECT_EQ(std::filesystem::current_path(), before);
+    }
+}
+
+TEST_F(Loading, AFileThatCannotBeOpenedSaysWhyAndIsNamedAsGiven)
+{
+    testsupport::CurrentDirGuard cwd;
+    std::filesystem::current_path(dir.path());
+    std::filesystem::create_directories(dir.path() / "sub" / "folder.vmd");
+    put(oldProductionFile({81}), "locked");
+    struct Case {
+        const char* given;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"sub/missing.vmd", "No such file or directory"},
+        {"sub/folder.vmd", "Is a directory"},
+        {"Pr\xC3\xA4sentation.vmd", "No such file or directory"}, // a UTF-8 name stays as it is
+        {"sub/missing.vmx", "No such file or directory"},
+    };
+    if (::geteuid() != 0) { // the superuser reads every file
+        std::filesystem::permissions(dir.path() / "locked.vmd", std::filesystem::perms::none);
+        cases.push_back({"locked.vmd", "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        std::filesystem::current_path(dir.path());
+        boxes.shown.clear();
+        manager.setPath(c.given);
+        EXPECT_FALSE(manager.open());
+        EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::CannotOpen);
+        EXPECT_EQ(manager.lastLoadError(), c.reason);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, c.given);
+        EXPECT_EQ(boxes.shown[0].text, std::string("The file could not be opened: ") + c.reason + ".");
+        EXPECT_EQ(boxes.shown[0].style.encoding, platform::MbEncoding::Utf8);
+    }
+}
+
 TEST_F(Loading, RelativePathsSurviveTheChangeOfFolder)
 {
     testsupport::CurrentDirGuard cwd;
@@ -386,7 +473,7 @@ TEST_F(Loading, FailureTextsAreTheUsersOwn)
         boxes.shown[0].text.rfind("[This message is normal after upgrading to a newer version of Vemo", 0),
         0u);
     EXPECT_EQ(boxes.shown[0].style.buttons, platform::MbButtons::OkCancel);
-    EXPECT_EQ(boxes.shown[1].text, "The file could not be opened.");
+    EXPECT_EQ(boxes.shown[1].text, "The file could not be opened: No such file or directory.");
     EXPECT_EQ(boxes.shown[2].text, "Corrupted file");
     EXPECT_EQ(boxes.shown[3].text,
               "Error reading file - possible causes:\n\n- it was created with a newer version "
@@ -454,6 +541,20 @@ TEST_F(Loading, PlayerFilesAreWrittenAsPlayerFiles)
     manager.production()->setCabinet(true);
     ASSERT_TRUE(manager.save(dir.file("p"), ufos::kPlayerSignature));
     EXPECT_TRUE(std::filesystem::exists(dir.file("p.cab")));
+}
+
+TEST_F(Loading, SavingKeepsTheNameTheUserGave)
+{
+    manager.setProduction(testsupport::productionWithMenu());
+    manager.setPath(dir.file("Show.VMD"));
+    ASSERT_TRUE(manager.saveAll(true));
+    EXPECT_EQ(manager.path(), dir.file("Show.VMD"));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Show.VMD", "Show.VMX"}));
 }
 
 TEST_F(Loading, SaveAllWritesBothFilesAndTheResourceFolders)

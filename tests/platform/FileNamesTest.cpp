@@ -1,6 +1,12 @@
 #include "platform/FileNames.h"
 
+#include "support/DesignSamples.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +35,43 @@ TEST(FileNames, ExtensionsCompareIgnoringCase)
     }
     EXPECT_TRUE(platform::hasExtension("Movie.SWF", ".swf"));
     EXPECT_FALSE(platform::hasExtension("movie.swf2", ".swf"));
+}
+
+TEST(FileNames, DerivedNamesFollowTheCaseOfTheExtension)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+        const char* derived;
+    };
+    const Case cases[] = {
+        {"show.vmd", ".vmx", "show.vmx"},
+        {"SHOW.VMD", ".vmx", "SHOW.VMX"},
+        {"Show.Vmd", ".vmx", "Show.vmx"},
+        {"shows.v1/Show.VMX", ".vmd", "shows.v1/Show.VMD"},
+        {"shows.v1/show", ".vmd", "shows.v1/show.vmd"},
+        {"Show.VMD", ".cab", "Show.CAB"},
+        {"Show.V2", ".vmx", "Show.VMX"}, // digits have no case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(platform::withExtension(c.path, c.extension), c.derived);
+    }
+}
+
+TEST(FileNames, AFileThatCannotBeReadSaysWhy)
+{
+    testsupport::TempDir dir;
+    std::ofstream(dir.file("show.vmd")) << "x";
+    std::filesystem::create_directories(dir.path() / "folder.vmd");
+    EXPECT_EQ(platform::whyUnreadable(dir.file("show.vmd")), "");
+    EXPECT_EQ(platform::whyUnreadable(dir.file("missing.vmd")), "No such file or directory");
+    EXPECT_EQ(platform::whyUnreadable(dir.file("folder.vmd")), "Is a directory");
+    EXPECT_EQ(platform::whyUnreadable(dir.file("show.vmd/inner.vmd")), "Not a directory");
+    if (::geteuid() != 0) { // the superuser reads every file
+        std::filesystem::permissions(dir.path() / "show.vmd", std::filesystem::perms::none);
+        EXPECT_EQ(platform::whyUnreadable(dir.file("show.vmd")), "Permission denied");
+    }
 }
 
 } // namespace

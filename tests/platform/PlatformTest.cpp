@@ -63,6 +63,34 @@ TEST(MessageBoxes, ConsoleBackendPrintsCaptionTextAndTheAnswerTaken)
     EXPECT_EQ(err, "vemo2swf: Caption: Line one\nline two\nvemo2swf: (answered OK)\n");
 }
 
+TEST(MessageBoxes, DesignTextIsConvertedAndFileNamesArePrintedAsTheirBytes)
+{
+    platform::ConsoleMessageBoxes console;
+    platform::ScopedMessageBoxBackend scope(console);
+    struct Case {
+        platform::MbEncoding encoding;
+        const char* text;
+        const char* caption;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // A design's text is Windows-1252: "Ärger" becomes UTF-8.
+        {platform::MbEncoding::Windows1252, "\xC4rger", "Men\xFC", "vemo2swf: Men\xC3\xBC: \xC3\x84rger\n"},
+        // A file name the user gave is UTF-8 already: "Präsentation.vmd" is printed unchanged.
+        {platform::MbEncoding::Utf8, "The file could not be opened: No such file or directory.",
+         "Pr\xC3\xA4sentation.vmd",
+         "vemo2swf: Pr\xC3\xA4sentation.vmd: The file could not be opened: No such file or directory.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printed);
+        platform::MessageBoxStyle style;
+        style.encoding = c.encoding;
+        testing::internal::CaptureStderr();
+        platform::messageBox(c.text, c.caption, style);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+    }
+}
+
 TEST(AssertDeathTest, StopsWithTheStandardMessage)
 {
     EXPECT_DEATH(VEMO_ASSERT_AT(1 + 1 == 3, "styleArraysFinished", "FDTShapes", 615),

@@ -405,6 +405,7 @@ TEST(ImageExport, ProgressiveJpegThatCannotBeConvertedIsEmbeddedWithAWarningBox)
     EXPECT_EQ(boxes.shown[0].text, "JPEG images must not use progressive encoding, Resave image: " +
                                        (dir / "odd.jpg").string() + " with standard encoding");
     EXPECT_EQ(boxes.shown[0].style.icon, platform::MbIcon::Error);
+    EXPECT_EQ(boxes.shown[0].style.encoding, platform::MbEncoding::Utf8); // the file name is printed as it is
     const auto bitmaps = bitmapsOf(e.movie);
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0].data, jpeg);
@@ -517,6 +518,68 @@ TEST(ImageExport, PicturesAreFoundBesideTheDesignThenInItsImageFolder)
     EXPECT_EQ(bitmaps[1].width, 40);
     EXPECT_EQ(bitmaps[2].width, 50);
     EXPECT_EQ(bitmaps[3].width, 40);
+}
+
+// Loading makes the design file's folder the current directory; the tests that look at the places
+// tried do the same.
+struct InFolder {
+    explicit InFolder(const fs::path& dir) { fs::current_path(dir); }
+    ~InFolder() { fs::current_path(previous); }
+    fs::path previous = fs::current_path();
+};
+
+TEST(ImageExport, NamesWrittenOnWindowsAreFoundAsWindowsFoundThem)
+{
+    // On disk the image folder is "IMAGES"; the production names it "images".
+    const fs::path dir = folder();
+    const Bytes photo = jpegFile(12, 12);
+    writeFile(dir / "IMAGES/photo.jpg", photo);
+    writeFile(dir / "IMAGES/pic.gif", gifFile(20, 20));
+    writeFile(dir / "Pr\xC3\xA4sentation.gif", gifFile(30, 30)); // a UTF-8 name on disk
+    writeFile(dir / "sub/Deep.GIF", gifFile(40, 40));
+    const InFolder in(dir);
+    struct Case {
+        const char* stored;
+        std::uint16_t code; // 21 JPEG, 20 colour-mapped
+        int width;
+    };
+    const Case cases[] = {
+        {"C:\\shows\\IMAGES\\Photo.JPG", 21, 0}, // another disk: its last components, here
+        {"images\\pic.gif", 20, 20},             // backslashes; the folder in another case
+        {"\\\\server\\share\\Pic.GIF", 20, 20},  // a network name: found in the image folder
+        {"D:Photo.jpg", 21, 0},                  // a drive's current folder
+        {"Pr\xE4sentation.GIF", 20, 30},         // stored in Windows-1252
+        {"SUB\\deep.gif", 20, 40},
+        {"./sub/../sub/Deep.GIF", 20, 40},
+    };
+    std::vector<std::unique_ptr<model::Actor>> actors;
+    for (const Case& c : cases)
+        actors.push_back(imageActor(c.stored, 0, 0, 10, 10));
+    const Exported e = exportActors(std::move(actors), dir / "show.vmd");
+    EXPECT_EQ(e.errors, "");
+    const auto bitmaps = bitmapsOf(e.movie);
+    ASSERT_EQ(bitmaps.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].stored);
+        EXPECT_EQ(bitmaps[i].code, cases[i].code);
+        if (cases[i].code == 21)
+            EXPECT_EQ(bitmaps[i].data, photo);
+        else
+            EXPECT_EQ(bitmaps[i].width, cases[i].width);
+    }
+}
+
+TEST(ImageExport, AMissingWindowsNameListsEveryPlaceTriedInUtf8)
+{
+    const fs::path dir = folder();
+    const InFolder in(dir);
+    const Exported e = exportOneImage("C:\\Pr\xE4sentation\\Gone.gif", dir / "show.vmd");
+    EXPECT_EQ(e.errors,
+              "vemo2swf: warning: image file \"C:\\Pr\xC3\xA4sentation\\Gone.gif\" not found (looked for "
+              "Pr\xC3\xA4sentation/Gone.gif, Gone.gif, images/Pr\xC3\xA4sentation/Gone.gif, "
+              "images/Gone.gif); drawn as a red box\n");
+    EXPECT_EQ(exportOneImage("x.gif\\..", dir / "show.vmd").errors,
+              "vemo2swf: warning: image file \"x.gif\\..\" names no file; drawn as a red box\n");
 }
 
 TEST(ImageExport, ANameIsFirstTakenRelativeToTheCurrentDirectory)
