@@ -3,6 +3,8 @@
 #include "app/CommandLine.h"
 #include "app/Dump.h"
 #include "app/ExportRun.h"
+#include "app/HtmlCommand.h"
+#include "app/ServeCommand.h"
 #include "app/Window.h"
 #include "app/WindowWiring.h"
 #include "platform/Display.h"
@@ -22,6 +24,14 @@ const char* usage()
            "  vemo2swf                          open the exporter window\n"
            "  vemo2swf -e SOURCE.vmd DEST.swf   export a Vemo design file to a Flash movie\n"
            "                                    (a relative DEST is taken from SOURCE's folder)\n"
+           "  vemo2swf --html -e SOURCE.vmd DEST.swf\n"
+           "                                    also write DEST.html, a page that plays the movie,\n"
+           "                                    and the player folder beside it\n"
+           "  vemo2swf --serve DIR [--port N]   serve DIR at http://127.0.0.1:N/ (any free port\n"
+           "                                    without --port) until Ctrl-C\n"
+           "  vemo2swf --play SOURCE.vmd [--port N]\n"
+           "                                    export to a temporary folder, serve its page and\n"
+           "                                    open it in the desktop's browser\n"
            "  vemo2swf --dump FILE              print a design or player file as JSON\n"
            "  vemo2swf --help | --version\n";
 }
@@ -69,7 +79,18 @@ void showIncorrectParameters()
 int entry(int argc, char** argv)
 {
     std::vector<std::string> tokens(argv + 1, argv + argc);
+    if (!tokens.empty() && tokens.front() == kServeFlag)
+        return runServeCommand({tokens.begin() + 1, tokens.end()});
+    if (!tokens.empty() && tokens.front() == kPlayFlag)
+        return runPlayCommand({tokens.begin() + 1, tokens.end()});
+    const bool html = takeHtmlFlag(tokens);
     const Command command = parseCommandLine(tokens);
+    if (html && command.kind != Command::Export) {
+        std::fputs("vemo2swf: --html goes before -e (vemo2swf --html -e SOURCE.vmd DEST.swf)\n"
+                   "Try 'vemo2swf --help'.\n",
+                   stderr);
+        return 2;
+    }
     switch (command.kind) {
     case Command::Help:
         std::fputs(usage(), stdout);
@@ -77,8 +98,11 @@ int entry(int argc, char** argv)
     case Command::Version:
         std::printf("vemo2swf %s\n", VEMO_VERSION);
         return 0;
-    case Command::Export:
-        return runExport(command);
+    case Command::Export: {
+        const HtmlTarget page = htmlTargetFor(command.source, command.destination); // before loading moves
+        const int status = runExport(command);
+        return html && status == 0 ? writeHtmlForExport(page) : status;
+    }
     case Command::WrongCount:
     case Command::WrongSwitch:
         showIncorrectParameters();
