@@ -38,15 +38,18 @@ int writeHtmlForExport(const HtmlTarget& target)
     }
 }
 
-int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top)
+int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top,
+                      const std::filesystem::path& playerSource)
 {
-    copyPlayer(bundledPlayerDir(), top);
+    copyPlayer(playerSource, top);
     int failed = 0;
     for (IndexEntry& entry : entries) {
         std::error_code error;
         if (!entry.error.empty() || !std::filesystem::is_regular_file(entry.destination, error))
             continue;
         try {
+            entry.hasPage = false;
+            entry.movie.reset();
             entry.movie = readMovieInfo(entry.destination);
             writeMoviePage(entry.destination, top, entry.source.stem().string());
             entry.hasPage = true;

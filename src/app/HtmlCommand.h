@@ -33,6 +33,8 @@ int writeHtmlForExport(const HtmlTarget& target);
 // `movie` and `hasPage` filled in), then `top`/index.html listing every entry. A page that cannot be
 // written is named in its entry's warnings. Answers the number of pages that failed; throws
 // HtmlWriteError when the player or the index cannot be written.
-int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top);
+// `playerSource` is the program's own copy (bundledPlayerDir()).
+int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top,
+                      const std::filesystem::path& playerSource);
 
 } // namespace app

@@ -58,6 +58,7 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
                        "<meta charset=\"utf-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                        "<meta name=\"generator\" content=\"vemo2swf\">\n"
+            "<link rel=\"icon\" href=\"data:,\">\n"
                        "<title>" + escapeHtml(title) + "</title>\n"
                        "<style>\n"
                        "  body { font-family: sans-serif; margin: 16px; }\n"

@@ -33,6 +33,7 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<meta name=\"generator\" content=\"vemo2swf\">\n"
+            "<link rel=\"icon\" href=\"data:,\">\n"
             "<title>" + name + "</title>\n"
             "<style>\n"
             "  html, body { margin: 0; padding: 0; background: " + cssColour(background) + "; color: " +

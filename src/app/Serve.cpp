@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -183,6 +184,12 @@ FolderServer::FolderServer(const std::filesystem::path& root) : impl_(std::make_
     http.set_keep_alive_timeout(kIdleSeconds);
     http.set_read_timeout(kIdleSeconds, 0);
     http.set_payload_max_length(64 * 1024); // requests carry no bodies worth the name
+    // The library's default also sets SO_REUSEPORT, which lets a second server take a port that is
+    // in use and share its requests; only the quick reuse of a port just closed is wanted.
+    http.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     http.Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
         const Resolved where = resolveRequestPath(root_, request.path);
         response.set_header("Cache-Control", "no-cache");
