@@ -28,7 +28,8 @@ int writeHtmlForExport(const HtmlTarget& target)
 {
     try {
         copyPlayer(bundledPlayerDir(), target.movie.parent_path());
-        const std::filesystem::path page = writeMoviePage(target.movie, target.movie.parent_path(), target.title);
+        const std::filesystem::path page =
+            writeMoviePage(target.movie, target.movie.parent_path(), target.title);
         std::printf("vemo2swf: wrote %s (serve its folder to watch it: vemo2swf --serve %s)\n",
                     page.string().c_str(), target.movie.parent_path().string().c_str());
         return 0;

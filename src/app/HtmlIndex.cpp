@@ -23,15 +23,17 @@ std::string row(const IndexEntry& e, const std::filesystem::path& top)
     const bool failed = !e.error.empty();
     std::string html = failed ? "<tr class=\"failed\">" : "<tr>";
     if (!failed && e.hasPage)
-        html += "<td><a href=\"" + escapeHtml(relativeHref(top, moviePagePath(e.destination))) + "\">" + name +
-                "</a></td>";
+        html += "<td><a href=\"" + escapeHtml(relativeHref(top, moviePagePath(e.destination))) + "\">" +
+                name + "</a></td>";
     else
         html += "<td>" + name + "</td>";
     if (e.movie)
-        html += "<td>" + std::to_string(e.movie->width) + " &times; " + std::to_string(e.movie->height) + "</td>";
+        html +=
+            "<td>" + std::to_string(e.movie->width) + " &times; " + std::to_string(e.movie->height) + "</td>";
     else
         html += "<td></td>";
-    html += failed ? "<td></td><td></td>" : "<td>" + std::to_string(e.scenes) + "</td><td>" + seconds(e.seconds) + "</td>";
+    html += failed ? "<td></td><td></td>"
+                   : "<td>" + std::to_string(e.scenes) + "</td><td>" + seconds(e.seconds) + "</td>";
     html += "<td>" + escapeHtml(e.status) + "</td><td>";
     if (failed)
         html += escapeHtml(e.error);
@@ -58,8 +60,10 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
                        "<meta charset=\"utf-8\">\n"
                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                        "<meta name=\"generator\" content=\"vemo2swf\">\n"
-            "<link rel=\"icon\" href=\"data:,\">\n"
-                       "<title>" + escapeHtml(title) + "</title>\n"
+                       "<link rel=\"icon\" href=\"data:,\">\n"
+                       "<title>" +
+                       escapeHtml(title) +
+                       "</title>\n"
                        "<style>\n"
                        "  body { font-family: sans-serif; margin: 16px; }\n"
                        "  table { border-collapse: collapse; }\n"
@@ -70,8 +74,11 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
                        "</style>\n"
                        "</head>\n"
                        "<body>\n"
-                       "<h1>" + escapeHtml(title) + "</h1>\n"
-                       "<p>" + std::to_string(entries.size() - failed) + " converted, " + std::to_string(failed) +
+                       "<h1>" +
+                       escapeHtml(title) +
+                       "</h1>\n"
+                       "<p>" +
+                       std::to_string(entries.size() - failed) + " converted, " + std::to_string(failed) +
                        " failed.</p>\n"
                        "<table>\n"
                        "<thead><tr><th>Design</th><th>Stage</th><th>Scenes</th><th>Length</th><th>Status</th>"

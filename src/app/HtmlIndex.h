@@ -18,13 +18,13 @@ struct IndexEntry {
     std::filesystem::path destination; // the movie (its page is beside it, NAME.html)
     std::string status;                // as the report says it ("ok", "warnings", "failed", ...)
     std::vector<std::string> warnings;
-    std::string error;                 // why it failed; empty when a movie was written
+    std::string error; // why it failed; empty when a movie was written
     std::uintmax_t bytes = 0;
     int scenes = 0;
     int frames = 0;
-    double seconds = 0.0;              // the movie's length when played once
-    std::optional<MovieInfo> movie;    // read from the movie file; nothing when there is none
-    bool hasPage = false;              // NAME.html was written beside the movie
+    double seconds = 0.0;           // the movie's length when played once
+    std::optional<MovieInfo> movie; // read from the movie file; nothing when there is none
+    bool hasPage = false;           // NAME.html was written beside the movie
 };
 
 // The page's HTML; links are relative to `top` (the folder index.html is written in).

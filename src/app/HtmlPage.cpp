@@ -34,24 +34,33 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
             "<meta name=\"generator\" content=\"vemo2swf\">\n"
             "<link rel=\"icon\" href=\"data:,\">\n"
-            "<title>" + name + "</title>\n"
+            "<title>" +
+            name +
+            "</title>\n"
             "<style>\n"
-            "  html, body { margin: 0; padding: 0; background: " + cssColour(background) + "; color: " +
-            textColourOn(background) + "; font-family: sans-serif; }\n"
+            "  html, body { margin: 0; padding: 0; background: " +
+            cssColour(background) + "; color: " + textColourOn(background) +
+            "; font-family: sans-serif; }\n"
             "  main { display: flex; flex-direction: column; align-items: center; padding: 16px; }\n"
             "  h1 { font-size: 1.25em; font-weight: normal; margin: 0 0 12px; }\n"
-            "  #stage { flex: none; width: " + width + "px; height: " + height + "px; }\n"
+            "  #stage { flex: none; width: " +
+            width + "px; height: " + height +
+            "px; }\n"
             "  #stage > * { display: block; width: 100%; height: 100%; }\n"
             "  .note { max-width: 40em; }\n"
             "</style>\n"
             "</head>\n"
             "<body>\n"
             "<main>\n"
-            "<h1>" + name + "</h1>\n"
+            "<h1>" +
+            name +
+            "</h1>\n"
             "<div id=\"stage\"></div>\n"
             "<p class=\"note\" id=\"note\" hidden></p>\n"
             "<noscript><p class=\"note\">The movie plays in a player written in JavaScript: allow scripts "
-            "on this page, or open <a href=\"" + escapeHtml(movieHref) + "\">the movie</a> in a Flash "
+            "on this page, or open <a href=\"" +
+            escapeHtml(movieHref) +
+            "\">the movie</a> in a Flash "
             "player.</p></noscript>\n"
             "</main>\n"
             // Started at once, without the player's play button or unmute overlay: whoever opens the
@@ -61,7 +70,9 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "window.RufflePlayer.config = { autoplay: \"on\", unmuteOverlay: \"hidden\", letterbox: \"off\", "
             "polyfills: false };\n"
             "</script>\n"
-            "<script src=\"" + escapeHtml(playerHref) + "\"></script>\n"
+            "<script src=\"" +
+            escapeHtml(playerHref) +
+            "\"></script>\n"
             "<script>\n"
             "(function () {\n"
             "  var note = document.getElementById(\"note\");\n"
@@ -70,13 +81,17 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "    say(\"Browsers do not run the player from a file on disk: serve this folder \" +\n"
             "        \"(vemo2swf --serve FOLDER) and open the address it prints.\");\n"
             "  if (!window.RufflePlayer.newest) {\n"
-            "    say(\"The player could not be loaded from \" + " + jsString(playerHref) + " + \".\");\n"
+            "    say(\"The player could not be loaded from \" + " +
+            jsString(playerHref) +
+            " + \".\");\n"
             "    return;\n"
             "  }\n"
             "  var player = window.RufflePlayer.newest().createPlayer();\n"
             "  player.id = \"player\";\n"
             "  document.getElementById(\"stage\").appendChild(player);\n"
-            "  player.ruffle().load({ url: " + jsString(movieHref) + " });\n"
+            "  player.ruffle().load({ url: " +
+            jsString(movieHref) +
+            " });\n"
             "})();\n"
             "</script>\n"
             "</body>\n"
@@ -98,7 +113,8 @@ std::filesystem::path writeMoviePage(const std::filesystem::path& movie, const s
     const std::filesystem::path page = moviePagePath(movie);
     const std::filesystem::path folder = std::filesystem::absolute(page).parent_path();
     const std::string movieHref = relativeHref(folder, std::filesystem::absolute(movie));
-    const std::string playerHref = relativeHref(folder, std::filesystem::absolute(top) / kPlayerFolder / kPlayerScript);
+    const std::string playerHref =
+        relativeHref(folder, std::filesystem::absolute(top) / kPlayerFolder / kPlayerScript);
     writeTextFileReplacing(page, moviePageHtml(info, title, movieHref, playerHref));
     return page;
 }

@@ -20,10 +20,10 @@ struct Rgb {
 
 struct MovieInfo {
     int version = 0;
-    int width = 0;          // stage, in pixels (the header's rectangle, twentieths of a pixel, rounded)
+    int width = 0; // stage, in pixels (the header's rectangle, twentieths of a pixel, rounded)
     int height = 0;
-    double frameRate = 0.0; // frames per second
-    int frameCount = 0;     // frames of the main timeline
+    double frameRate = 0.0;        // frames per second
+    int frameCount = 0;            // frames of the main timeline
     std::optional<Rgb> background; // the first SetBackgroundColor before the first frame, if any
 };
 

@@ -27,7 +27,8 @@ std::filesystem::path makeTemporaryFolder()
         base = "/tmp";
     std::string pattern = (base / "vemo2swf-play-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-        throw PlayError("cannot make a temporary folder in \"" + base.string() + "\": " + std::strerror(errno));
+        throw PlayError("cannot make a temporary folder in \"" + base.string() +
+                        "\": " + std::strerror(errno));
     return pattern;
 }
 

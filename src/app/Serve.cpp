@@ -21,8 +21,9 @@ namespace {
 
 std::string lowerAscii(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     return text;
 }
 
@@ -58,7 +59,8 @@ std::string listingHtml(const std::filesystem::path& folder, const std::string& 
                        "</h1>\n<ul>\n";
     for (const std::string& name : names) {
         const bool folderName = name.back() == '/';
-        const std::string href = relativeHref("/", "/" + (folderName ? name.substr(0, name.size() - 1) : name));
+        const std::string href =
+            relativeHref("/", "/" + (folderName ? name.substr(0, name.size() - 1) : name));
         html += "<li><a href=\"" + escapeHtml(href + (folderName ? "/" : "")) + "\">" + escapeHtml(name) +
                 "</a></li>\n";
     }
@@ -75,16 +77,16 @@ void sendFile(const std::filesystem::path& file, httplib::Response& response)
         response.set_content("cannot read this file\n", "text/plain; charset=utf-8");
         return;
     }
-    response.set_content_provider(
-        static_cast<std::size_t>(size), contentTypeFor(file),
-        [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            std::vector<char> buffer(std::min<std::size_t>(length, 64 * 1024));
-            in->clear();
-            in->seekg(static_cast<std::streamoff>(offset));
-            in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const std::streamsize got = in->gcount();
-            return got > 0 && sink.write(buffer.data(), static_cast<std::size_t>(got));
-        });
+    response.set_content_provider(static_cast<std::size_t>(size), contentTypeFor(file),
+                                  [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      std::vector<char> buffer(std::min<std::size_t>(length, 64 * 1024));
+                                      in->clear();
+                                      in->seekg(static_cast<std::streamoff>(offset));
+                                      in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                                      const std::streamsize got = in->gcount();
+                                      return got > 0 &&
+                                             sink.write(buffer.data(), static_cast<std::size_t>(got));
+                                  });
 }
 
 } // namespace
@@ -118,7 +120,8 @@ std::string contentTypeFor(const std::filesystem::path& file)
 Resolved resolveRequestPath(const std::filesystem::path& root, std::string_view requestPath)
 {
     Resolved result;
-    if (requestPath.empty() || requestPath.front() != '/' || requestPath.find('\0') != std::string_view::npos) {
+    if (requestPath.empty() || requestPath.front() != '/' ||
+        requestPath.find('\0') != std::string_view::npos) {
         result.kind = Resolved::NotFound;
         return result;
     }
@@ -212,7 +215,8 @@ FolderServer::FolderServer(const std::filesystem::path& root) : impl_(std::make_
             return;
         case Resolved::Forbidden:
             response.status = 403;
-            response.set_content("403 this path leaves the folder being served\n", "text/plain; charset=utf-8");
+            response.set_content("403 this path leaves the folder being served\n",
+                                 "text/plain; charset=utf-8");
             return;
         case Resolved::NotFound:
             break;
@@ -239,7 +243,8 @@ int FolderServer::bind(int port)
                               : (impl_->http.bind_to_port(kServeHost, port) ? port : -1);
     if (got <= 0) {
         const std::string reason = errno ? std::strerror(errno) : "the port is taken or not allowed";
-        throw ServeError("cannot listen on " + std::string(kServeHost) + ":" + std::to_string(port) + ": " + reason);
+        throw ServeError("cannot listen on " + std::string(kServeHost) + ":" + std::to_string(port) + ": " +
+                         reason);
     }
     port_ = got;
     return port_;

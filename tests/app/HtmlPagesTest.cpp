@@ -39,16 +39,17 @@ std::string smallMovie()
 {
     const unsigned char bytes[] = {'F', 'W', 'S', 4, 30, 0, 0, 0,
                                    // RECT: 15-bit fields 0, 9600, 0, 6400
-                                   0x78, 0x00, 0x04, 0xB0, 0x00, 0x00, 0x0C, 0x80, 0x00,
-                                   0x00, 25, 1, 0, // rate 25.0, one frame
+                                   0x78, 0x00, 0x04, 0xB0, 0x00, 0x00, 0x0C, 0x80, 0x00, 0x00, 25, 1,
+                                   0,                         // rate 25.0, one frame
                                    0x43, 0x02, 250, 246, 232, // SetBackgroundColor
-                                   0x40, 0x00, 0x00, 0x00}; // ShowFrame, End
+                                   0x40, 0x00, 0x00, 0x00};   // ShowFrame, End
     return {reinterpret_cast<const char*>(bytes), sizeof bytes};
 }
 
 TEST(HtmlText, EscapesLinksAndScriptStrings)
 {
-    EXPECT_EQ(app::escapeHtml("<b>\"Tom\" & 'Jerry'</b>"), "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;");
+    EXPECT_EQ(app::escapeHtml("<b>\"Tom\" & 'Jerry'</b>"),
+              "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;");
     const struct {
         const char* from;
         const char* target;
@@ -83,7 +84,8 @@ TEST(HtmlPage, ShowsTheMovieAtItsStageSizeOnItsBackgroundAndStartsIt)
         << "the settings must be there before the player reads them";
 
     info.background.reset();
-    EXPECT_TRUE(contains(app::moviePageHtml(info, "t", "m.swf", "p.js"), "background: #ffffff; color: #000000;"))
+    EXPECT_TRUE(
+        contains(app::moviePageHtml(info, "t", "m.swf", "p.js"), "background: #ffffff; color: #000000;"))
         << "without a colour in the movie, the player's white";
 }
 
@@ -116,7 +118,8 @@ TEST(HtmlFiles, TextIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(slurp(page), "new");
     EXPECT_EQ((fs::status(page).permissions() & fs::perms::others_read), fs::perms::others_read)
         << "a page is for anyone who may read the folder";
-    EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "no such folder" / "page.html", "x"), app::HtmlWriteError);
+    EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "no such folder" / "page.html", "x"),
+                 app::HtmlWriteError);
     // A folder standing where the page goes: the write fails and leaves no temporary file behind.
     fs::create_directories(dir.path() / "taken.html");
     EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "taken.html", "x"), app::HtmlWriteError);
@@ -189,9 +192,11 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     EXPECT_TRUE(contains(index, "<td><a href=\"a/intro.html\">intro.vmd</a></td><td>480 &times; 320</td>"
                                 "<td>4</td><td>12.2 s</td><td>ok</td>"))
         << index;
-    EXPECT_TRUE(contains(index, "<tr class=\"failed\"><td>menu &lt;1&gt;.vmd</td>")) << "no link, name escaped";
+    EXPECT_TRUE(contains(index, "<tr class=\"failed\"><td>menu &lt;1&gt;.vmd</td>"))
+        << "no link, name escaped";
     EXPECT_TRUE(contains(index, "cannot read &quot;menu &lt;1&gt;.vmd&quot;: not a design file"));
-    EXPECT_TRUE(contains(index, "<li>face &quot;Arial Black&quot; replaced by &quot;Liberation Sans&quot;</li>"));
+    EXPECT_TRUE(
+        contains(index, "<li>face &quot;Arial Black&quot; replaced by &quot;Liberation Sans&quot;</li>"));
     EXPECT_TRUE(contains(index, "<a href=\"b.html\">b.vmd</a>"));
 
     // A movie that cannot be read gets no page: the index says why, and the count of failed pages.

@@ -44,10 +44,13 @@ TEST(ManualPage, DescribesEveryOptionThatHelpNames)
         EXPECT_TRUE(options.count(known)) << known << " is not in --help:\n" << help;
     for (const std::string& o : options) {
         // Described under OPTIONS as a tagged paragraph (.B or .BI followed by the option).
-        const std::regex described("\\n\\.TP\\n\\.BI? " + std::regex_replace(o, std::regex("-"), "\\-") + "\\b");
-        EXPECT_TRUE(std::regex_search(page, described)) << o << " is named by --help but not described in the manual page";
+        const std::regex described("\\n\\.TP\\n\\.BI? " + std::regex_replace(o, std::regex("-"), "\\-") +
+                                   "\\b");
+        EXPECT_TRUE(std::regex_search(page, described))
+            << o << " is named by --help but not described in the manual page";
     }
-    for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES"})
+    for (const char* section :
+         {".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES", ".SH EXAMPLES"})
         EXPECT_NE(page.find(section), std::string::npos) << section;
 }
 

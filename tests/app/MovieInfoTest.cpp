@@ -107,17 +107,19 @@ TEST(MovieInfo, ReadsTheStageRateCountAndBackground)
         int frames;
         std::optional<app::Rgb> colour;
     } cases[] = {
-        {"plain movie", movie(0, 9600, 0, 6400, 25 << 8, 120, {background, tag(kShowFrame, {})}), 480, 320, 25.0,
-         120, app::Rgb{250, 246, 232}},
+        {"plain movie", movie(0, 9600, 0, 6400, 25 << 8, 120, {background, tag(kShowFrame, {})}), 480, 320,
+         25.0, 120, app::Rgb{250, 246, 232}},
         {"compressed movie", movie(0, 9600, 0, 6400, 25 << 8, 120, {background}, true), 480, 320, 25.0, 120,
          app::Rgb{250, 246, 232}},
-        {"fractional rate, offset stage", movie(-200, 10800, 100, 8100, 0x0c80, 7, {background}), 550, 400, 12.5, 7,
-         app::Rgb{250, 246, 232}},
-        {"other tags first, one in the long form", movie(0, 2000, 0, 2000, 12 << 8, 1,
-         {tag(kDoAction, Bytes(70, 0)), tag(kDoAction, {0}, true), tag(kBackground, {1, 2, 3})}), 100, 100, 12.0, 1,
-         app::Rgb{1, 2, 3}},
-        {"colour set only after the first frame", movie(0, 2000, 0, 2000, 12 << 8, 2,
-         {tag(kShowFrame, {}), background}), 100, 100, 12.0, 2, std::nullopt},
+        {"fractional rate, offset stage", movie(-200, 10800, 100, 8100, 0x0c80, 7, {background}), 550, 400,
+         12.5, 7, app::Rgb{250, 246, 232}},
+        {"other tags first, one in the long form",
+         movie(0, 2000, 0, 2000, 12 << 8, 1,
+               {tag(kDoAction, Bytes(70, 0)), tag(kDoAction, {0}, true), tag(kBackground, {1, 2, 3})}),
+         100, 100, 12.0, 1, app::Rgb{1, 2, 3}},
+        {"colour set only after the first frame",
+         movie(0, 2000, 0, 2000, 12 << 8, 2, {tag(kShowFrame, {}), background}), 100, 100, 12.0, 2,
+         std::nullopt},
         {"no tags at all", movie(0, 2000, 0, 2000, 12 << 8, 0, {}), 100, 100, 12.0, 0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -172,8 +174,8 @@ TEST(MovieInfo, NamesTheFileItCannotRead)
         EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
     }
     const Bytes bytes = movie(0, 9600, 0, 6400, 25 << 8, 3, {tag(kBackground, {0, 0, 0})});
-    std::ofstream(dir.file("show.swf"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir.file("show.swf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     EXPECT_EQ(app::readMovieInfo(dir.file("show.swf")).frameCount, 3);
 }
 

@@ -165,7 +165,8 @@ TEST(Serve, RefusesWhatCannotBeServed)
         second.bind(port);
         ADD_FAILURE() << "two servers on one port";
     } catch (const app::ServeError& e) {
-        EXPECT_NE(std::string(e.what()).find("127.0.0.1:" + std::to_string(port)), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("127.0.0.1:" + std::to_string(port)), std::string::npos)
+            << e.what();
     }
 }
 

@@ -107,7 +107,8 @@ TEST(PlayCommand, ServesTheDesignsPageUntilCtrlCThenRemovesItsFolder)
     const fs::path dir = e2e::scratch("play-command");
     const fs::path temp = dir / "tmp";
     fs::create_directories(temp);
-    const e2e::Run reference = e2e::runProgram(VEMO_EXE, {"-e", e2e::showcase().string(), (dir / "ref.swf").string()}, dir);
+    const e2e::Run reference =
+        e2e::runProgram(VEMO_EXE, {"-e", e2e::showcase().string(), (dir / "ref.swf").string()}, dir);
     ASSERT_EQ(reference.status, 0) << reference.err;
 
     Background play({"--play", e2e::showcase().string()}, {"TMPDIR=" + temp.string()});
@@ -161,11 +162,14 @@ TEST(PlayCommand, ReportsWhatIsWrong)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
-        const e2e::Run r = e2e::runProgram("env", [&] {
-            std::vector<std::string> a = {"TMPDIR=" + (dir / "tmp").string(), VEMO_EXE};
-            a.insert(a.end(), c.args.begin(), c.args.end());
-            return a;
-        }(), dir);
+        const e2e::Run r = e2e::runProgram(
+            "env",
+            [&] {
+                std::vector<std::string> a = {"TMPDIR=" + (dir / "tmp").string(), VEMO_EXE};
+                a.insert(a.end(), c.args.begin(), c.args.end());
+                return a;
+            }(),
+            dir);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << r.err;
     }
