@@ -3,7 +3,7 @@
 
 VEMO_BUILD_PACKAGES="g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev libfontconfig-dev
   fontconfig fonts-liberation2 libjpeg62-turbo-dev libpng-dev libfltk1.3-dev libgtest-dev libgmock-dev
-  libbenchmark-dev nlohmann-json3-dev"
+  libbenchmark-dev nlohmann-json3-dev libcpp-httplib-dev"
 # The real-player and window tests: a headless browser, Node.js for the player harness, a virtual
 # X server and a tool that sends it real input.
 VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool"
@@ -24,10 +24,11 @@ vemo_need_packages() {
     # shellcheck disable=SC2086
     local missing
     missing=$(vemo_missing_packages $wanted)
-    if [ "${1:-build}" = test ] && ! command -v node >/dev/null 2>&1; then
+    # Node.js and npm: the build fetches the web player with npm ci; the tests drive the browser.
+    if ! command -v node >/dev/null 2>&1; then
         missing="$missing nodejs"
     fi
-    if [ "${1:-build}" = test ] && ! command -v npm >/dev/null 2>&1; then
+    if ! command -v npm >/dev/null 2>&1; then
         missing="$missing npm"
     fi
     if [ -n "${missing// /}" ]; then

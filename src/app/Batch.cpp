@@ -1,6 +1,8 @@
 #include "app/Batch.h"
 
 #include "app/CommandLine.h"
+#include "app/HtmlCommand.h"
+#include "app/HtmlFiles.h"
 
 #include "app/BatchAtomicFile.h"
 #include "app/BatchPlan.h"
@@ -408,12 +410,37 @@ BatchRunResult runBatchOptions(const BatchOptions& options)
     return BatchRunner(options).run();
 }
 
-int runBatch(const std::vector<std::string>& args)
+namespace {
+
+// The report's entries as the index page lists them.
+std::vector<IndexEntry> indexEntries(const BatchOutcome& outcome)
+{
+    std::vector<IndexEntry> entries;
+    for (const BatchEntry& d : outcome.designs) {
+        IndexEntry e;
+        e.source = d.source;
+        e.destination = d.destination;
+        e.status = statusName(d.status);
+        e.warnings = d.warnings;
+        e.error = d.error;
+        e.bytes = d.bytes.value_or(0);
+        e.scenes = d.scenes.value_or(0);
+        e.frames = d.frames.value_or(0);
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+} // namespace
+
+int runBatch(const std::vector<std::string>& args, bool html)
 {
     BatchOptions options;
     BatchRunResult result;
     try {
         options = parseBatchOptions(args);
+        if (html && !options.outputFolder)
+            throw BatchUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
         result = runBatchOptions(options);
     } catch (const BatchUsageError& e) {
         std::fprintf(stderr, "vemo2swf: %s\nTry 'vemo2swf --help'.\n", e.what());
@@ -436,7 +463,16 @@ int runBatch(const std::vector<std::string>& args)
             status = 1;
         }
     }
-    // Here, with result.outcome.designs, an index page of the batch would be written beside the report.
+    if (html) {
+        std::vector<IndexEntry> entries = indexEntries(result.outcome);
+        try {
+            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir()) != 0)
+                status = 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vemo2swf: cannot write the pages: %s\n", e.what());
+            status = 1;
+        }
+    }
     return status;
 }
 

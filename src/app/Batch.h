@@ -14,7 +14,8 @@ namespace app {
 // exit status: 0 when every design was converted or was up to date, 1 when any failed (or a job
 // line was not understood, or the report could not be written), 2 for a command line that cannot be
 // run, 130 when interrupted.
-int runBatch(const std::vector<std::string>& args);
+// With `html`, a page beside each movie and OUTDIR/index.html are written after the exports.
+int runBatch(const std::vector<std::string>& args, bool html = false);
 
 // Runs the batch the options describe; prints failures and the progress line on standard error.
 // Answers the outcome, or nothing when interrupted. Throws BatchUsageError as planBatch does.

@@ -5,7 +5,9 @@
 #include "app/CommandLineBoxes.h"
 #include "app/Dump.h"
 #include "app/ExportRun.h"
+#include "app/HtmlCommand.h"
 #include "app/LoadFailure.h"
+#include "app/ServeCommand.h"
 #include "app/Window.h"
 #include "app/WindowWiring.h"
 #include "platform/Diagnostics.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,10 +34,16 @@ int runDumpCommand(const Command& command);
 int runHelp(const Command& command);
 int runVersion(const Command& command);
 int runBatchCommand(const Command& command);
+int runServe(const Command& command);
+int runPlay(const Command& command);
 
 // Every option and every mode of the command line; a new one is one more line here.
 const OptionSpec kOptions[] = {
     {"--quiet", "-q", nullptr, "  -q, --quiet                       print only warnings and errors"},
+    {kHtmlFlag, nullptr, nullptr,
+     "  --html                            with -e or --batch: also write NAME.html beside each movie,\n"
+     "                                    a page that plays it, and the player folder in the output's\n"
+     "                                    top folder (a batch also gets index.html)"},
 };
 
 const ModeSpec kModes[] = {
@@ -54,6 +63,14 @@ const ModeSpec kModes[] = {
      "      worker, 0: none), --worker PROGRAM (run as PROGRAM -e SOURCE DEST)",
      true},
     {"--jobs", 1, SIZE_MAX, "--jobs needs a job file", runBatchCommand, "", true},
+    {kServeFlag, 1, SIZE_MAX, "--serve needs a folder", runServe,
+     "  vemo2swf --serve DIR [--port N]   serve DIR at http://127.0.0.1:N/ (any free port\n"
+     "                                    without --port) until Ctrl-C",
+     true},
+    {kPlayFlag, 1, SIZE_MAX, "--play needs a design file", runPlay,
+     "  vemo2swf --play SOURCE [--port N] export to a temporary folder, serve its page and\n"
+     "                                    open it in the desktop's browser",
+     true},
     {"--dump", 1, 1, "--dump needs one file", runDumpCommand,
      "  vemo2swf --dump FILE              print a design or player file as JSON"},
     {"--help", 0, 0, "--help takes no arguments", runHelp, "  vemo2swf --help | --version"},
@@ -89,6 +106,9 @@ int runExport(const Command& command)
 
     std::error_code error;
     const std::string design = std::filesystem::absolute(source, error).string();
+    // Worked out before loading, which makes the design's folder the current one.
+    const std::optional<HtmlTarget> page =
+        command.has(kHtmlFlag) ? std::optional(htmlTargetFor(source, destination)) : std::nullopt;
     swf::SwfProductionManager manager;
     CommandLineBoxes boxes(manager, source);
     platform::ScopedMessageBoxBackend scope(boxes);
@@ -107,7 +127,7 @@ int runExport(const Command& command)
                   counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +
                   counted(report.frames, "frame", "frames") + ", " +
                   counted(static_cast<std::int64_t>(report.warnings.size()), "warning", "warnings"));
-    return 0;
+    return page ? writeHtmlForExport(*page) : 0;
 }
 
 int runDumpCommand(const Command& command)
@@ -125,7 +145,17 @@ int runBatchCommand(const Command& command)
 {
     std::vector<std::string> args{command.mode};
     args.insert(args.end(), command.operands.begin(), command.operands.end());
-    return runBatch(args);
+    return runBatch(args, command.has(kHtmlFlag));
+}
+
+int runServe(const Command& command)
+{
+    return runServeCommand(command.operands);
+}
+
+int runPlay(const Command& command)
+{
+    return runPlayCommand(command.operands);
 }
 
 int runVersion(const Command&)
@@ -169,6 +199,13 @@ int entry(int argc, char** argv)
     const Command command = parseCommandLine(tokens, kOptions, kModes);
     if (!command.problem.empty()) {
         printLine(command.problem);
+        std::fputs("Try 'vemo2swf --help'.\n", stderr);
+        return kUsageError;
+    }
+    const bool pageless = command.mode != "-e" && command.mode != "--batch" && command.mode != "--jobs";
+    if (command.has(kHtmlFlag) &&
+        (pageless || (command.mode == "-e" && command.operands[1] == swf::kStandardOutput))) {
+        printLine("--html goes with -e or --batch and a movie file (vemo2swf --html -e SOURCE DEST.swf)");
         std::fputs("Try 'vemo2swf --help'.\n", stderr);
         return kUsageError;
     }

@@ -182,6 +182,11 @@ void MainWindow::build()
     c_.selectOutputBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->changeOutput(); },
                                  this);
 
+    // Left of Export, on its row: the two things to do with the chosen design.
+    c_.playBtn = addButton(384, 104, 75, 25, "Play");
+    c_.playBtn->deactivate();
+    c_.playBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->playDesign(); }, this);
+
     c_.exportBtn = addButton(464, 104, 75, 25, "Export");
     c_.exportBtn->deactivate();
     c_.exportBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->exportDesign(); }, this);
@@ -215,6 +220,7 @@ void MainWindow::initialise()
     setLabelText(c_.inputFileLabel, inputText_);
     setLabelText(c_.outputFileLabel, outputText_);
     c_.exportBtn->deactivate();
+    c_.playBtn->deactivate();
 }
 
 std::optional<std::string> MainWindow::showDialog(const FileDialogRequest& request)
@@ -245,6 +251,8 @@ void MainWindow::changeInput()
     inputText_ = *chosen;
     setLabelText(c_.inputFileLabel, inputText_);
     inputChosen_ = true;
+    if (services_.play)
+        c_.playBtn->activate();
     if (outputChosen_)
         c_.exportBtn->activate();
     else
@@ -301,6 +309,25 @@ void MainWindow::exportDesign()
     } catch (...) {
         setLabelText(c_.statusLabel, kIdle);
         platform::messageBox("Export to SWF failed due to an unknown reason.", "Export failed",
+                             {platform::MbIcon::Error, platform::MbButtons::Ok});
+    }
+}
+
+void MainWindow::playDesign()
+{
+    if (!services_.play || inputText_.empty())
+        return;
+    setLabelText(c_.statusLabel, kProcessing);
+    Fl::flush();
+    try {
+        const std::string url = services_.play(inputText_);
+        setLabelText(c_.statusLabel, kIdle);
+        if (!services_.openBrowser || !services_.openBrowser(url))
+            platform::messageBox("The movie plays at\n" + url + "\nOpen that address in a browser.", "Play",
+                                 {platform::MbIcon::Information, platform::MbButtons::Ok});
+    } catch (const std::exception& e) {
+        setLabelText(c_.statusLabel, kIdle);
+        platform::messageBox(std::string("Playing failed:\n\n") + e.what(), "Play failed",
                              {platform::MbIcon::Error, platform::MbButtons::Ok});
     }
 }

@@ -28,6 +28,7 @@ struct MainWindowControls {
     Fl_Box* label7 = nullptr;
     Fl_Box* statusLabel = nullptr;
     Fl_Button* exportBtn = nullptr;
+    Fl_Button* playBtn = nullptr; // plays the chosen design in the browser
     Fl_Button* closeBtn = nullptr;
     Fl_Box* label4 = nullptr;
     Fl_Box* widthLabel = nullptr;
@@ -72,6 +73,7 @@ private:
     void changeOutput();
     void outputTypeChanged();
     void exportDesign();
+    void playDesign();
     void runExport();
     // Shows `text` in a label sized to it; the label repaints, and the area it left too.
     void setLabelText(Fl_Box* label, const std::string& text);

@@ -27,6 +27,11 @@ struct WindowServices {
     std::function<std::optional<ProductionInfo>()> loadedProduction;
     // Sets the production manager's design file path.
     std::function<void(const std::string& path)> setDesignPath;
+    // Play: exports the design to a temporary folder with its page and serves it on 127.0.0.1 until
+    // the window closes (or Play is pressed again); answers the page's address. May throw.
+    std::function<std::string(const std::string& source)> play;
+    // Opens an address in the desktop's browser; false when there is none to open it in.
+    std::function<bool(const std::string& url)> openBrowser;
     // The open and save dialogs; empty for the toolkit's native file chooser.
     FileDialog fileDialog;
 };

@@ -1,8 +1,12 @@
 #include "app/WindowWiring.h"
 
 #include "app/ExportRun.h"
+#include "app/HtmlFiles.h"
+#include "app/Play.h"
 #include "model/Production.h"
 #include "swf/SwfProductionManager.h"
+
+#include <memory>
 
 namespace app {
 
@@ -22,6 +26,15 @@ WindowServices windowServices(swf::SwfProductionManager& manager)
                               p->playCount()};
     };
     services.setDesignPath = [&manager](const std::string& path) { manager.setPath(path); };
+    // One session at a time, kept (and served) until the window's services go or Play is pressed again.
+    auto session = std::make_shared<std::unique_ptr<PlaySession>>();
+    services.play = [session](const std::string& source) {
+        session->reset();
+        *session = std::make_unique<PlaySession>(source, standardMovieExport(), bundledPlayerDir());
+        (*session)->serveInBackground();
+        return (*session)->url();
+    };
+    services.openBrowser = [](const std::string& url) { return openInBrowser(url); };
     return services;
 }
 

@@ -10,6 +10,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/DataDir.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -82,7 +83,7 @@ std::filesystem::path defaultFontConfigFile()
 {
     if (const char* env = std::getenv("VEMO_FONTCONFIG_FILE"); env && *env)
         return env;
-    return std::filesystem::path(VEMO_SOURCE_FONTCONF_DIR) / "vemo-fonts.conf";
+    return dataFile("fontconfig/vemo-fonts.conf");
 }
 
 struct FontResolver::Impl {

@@ -18,7 +18,8 @@ struct ResolvedFont {
     bool substituted = false; // another family than the one asked stands in (and a warning was due)
 };
 
-// Our font rules: $VEMO_FONTCONFIG_FILE when set, else vemo-fonts.conf of the source tree.
+// Our font rules: $VEMO_FONTCONFIG_FILE when set, else fontconfig/vemo-fonts.conf of the program's
+// data folder (see platform/DataDir.h).
 std::filesystem::path defaultFontConfigFile();
 
 class FontResolver {

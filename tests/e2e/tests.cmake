@@ -27,3 +27,16 @@ set_tests_properties(e2e_showcase_player PROPERTIES LABELS e2e TIMEOUT 300)
 if(TARGET test_e2e)
   add_dependencies(test_e2e make_showcase)
 endif()
+
+# The example exported with --html, its folder served by vemo2swf --serve, and the page watched in
+# headless Chromium: the movie starts by itself and plays its scenes at its place on the page.
+add_test(NAME e2e_html_page_player
+  COMMAND ${CMAKE_COMMAND}
+    -DNODE=${VEMO_NODE}
+    -DHARNESS=${CMAKE_CURRENT_LIST_DIR}/player
+    -DEXE=$<TARGET_FILE:vemo2swf>
+    -DDESIGN=${PROJECT_SOURCE_DIR}/examples/showcase.vmd
+    -DCHECKS=${CMAKE_CURRENT_LIST_DIR}/html-page-checks.json
+    -DOUT=${PROJECT_BINARY_DIR}/e2e/html-page
+    -P ${CMAKE_CURRENT_LIST_DIR}/html-page.cmake)
+set_tests_properties(e2e_html_page_player PROPERTIES LABELS e2e TIMEOUT 300)

@@ -72,6 +72,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
         {"Bevel1", c().bevel1, nullptr, 8, 97, 417, 7, true, true},
         {"Label7", c().label7, "Status:", 32, 112, 0, 0, true, true},
         {"statusLabel", c().statusLabel, "idle", 80, 112, 0, 0, true, true},
+        {"playBtn", c().playBtn, "Play", 384, 104, 75, 25, true, false},
         {"exportBtn", c().exportBtn, "Export", 464, 104, 75, 25, true, false}, // until a design is chosen
         {"closeBtn", c().closeBtn, "Close", 464, 136, 75, 25, true, true},
         {"Label4", c().label4, "Width:", 34, 136, 0, 0, true, true},
@@ -180,6 +181,32 @@ TEST_F(MainWindowTest, ChoosingADesignFileSetsBothPaths)
     EXPECT_EQ(r.kind, app::FileDialogRequest::Kind::Open);
     EXPECT_EQ(r.filterName, "Vemo Movie Files");
     EXPECT_EQ(r.pattern, "*.[Vv][Mm][Dd]");
+}
+
+TEST_F(MainWindowTest, PlayWaitsForADesignThenPlaysItInTheBrowser)
+{
+    EXPECT_FALSE(c().playBtn->active());
+    choose("/tmp/show.vmd");
+    ASSERT_TRUE(c().playBtn->active());
+
+    c().playBtn->do_callback();
+    EXPECT_EQ(fake.plays, std::vector<std::string>{"/tmp/show.vmd"});
+    EXPECT_EQ(fake.opened, std::vector<std::string>{"http://127.0.0.1:4321/show.html"});
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(shownText(c().statusLabel), "idle");
+
+    // No browser to open it in: the address is shown instead.
+    fake.browser = false;
+    c().playBtn->do_callback();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find("http://127.0.0.1:4321/show.html"), std::string::npos);
+
+    fake.playFailure = "cannot write the movie";
+    c().playBtn->do_callback();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].caption, "Play failed");
+    EXPECT_NE(boxes.shown[1].text.find("cannot write the movie"), std::string::npos);
+    EXPECT_EQ(window->w(), app::MainWindow::kClientWidth) << "the window keeps its size";
 }
 
 TEST_F(MainWindowTest, AWrongExtensionIsRefusedAndTheDialogShownAgain)

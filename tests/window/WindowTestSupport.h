@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <utility>
@@ -68,6 +69,10 @@ struct FakeExport {
     std::optional<app::ProductionInfo> production;
     std::function<void()> duringRun;   // called inside each run
     std::vector<std::string> warnings; // the warnings each run reports
+    std::vector<std::string> plays;    // designs Play was pressed for
+    std::string playFailure;           // when set, Play throws this
+    bool browser = true;               // a desktop browser opens the page
+    std::vector<std::string> opened;   // addresses opened in it
     app::WindowServices services(ScriptedDialog& dialog)
     {
         app::WindowServices s;
@@ -82,6 +87,16 @@ struct FakeExport {
         };
         s.loadedProduction = [this] { return production; };
         s.setDesignPath = [this](const std::string& path) { designPaths.push_back(path); };
+        s.play = [this](const std::string& source) {
+            plays.push_back(source);
+            if (!playFailure.empty())
+                throw std::runtime_error(playFailure);
+            return std::string("http://127.0.0.1:4321/show.html");
+        };
+        s.openBrowser = [this](const std::string& url) {
+            opened.push_back(url);
+            return browser;
+        };
         s.fileDialog = dialog.hook();
         return s;
     }

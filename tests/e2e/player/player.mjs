@@ -32,7 +32,7 @@ const RUFFLE_DIR = join(HERE, 'node_modules', '@ruffle-rs', 'ruffle');
 const MISSING_PACKAGES = 'the player harness packages are missing: run npm ci in tests/e2e/player';
 
 // Flags that let Chromium run as root on a machine without network, without phoning home.
-const CHROMIUM_ARGS = [
+export const CHROMIUM_ARGS = [
     '--disable-gpu',
     '--disable-quic',
     '--no-first-run',
@@ -67,7 +67,7 @@ const RUFFLE_CONFIG = {
 // Runs in the page before any of its scripts: the test's clock. A tick that runs for longer than
 // STALL_MS of real time sees time move on from there, so a movie caught in an endless script loop
 // still reaches the player's script time limit instead of hanging the test.
-function installClock() {
+export function installClock() {
     const STALL_MS = 3000;
     const realNow = performance.now.bind(performance);
     let now = 0;

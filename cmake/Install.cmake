@@ -1,0 +1,45 @@
+# Installation and the Debian package. The layout is the one the program looks for beside its
+# executable (see DataDir.cmake): bin/vemo2swf, share/vemo2swf/..., share/man/man1/vemo2swf.1.gz.
+
+# `cmake --install` and cpack install what is built; they do not build it first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
+set(VEMO_MANPAGE_SOURCE ${PROJECT_SOURCE_DIR}/doc/vemo2swf.1)
+set(VEMO_MANPAGE_GZ ${PROJECT_BINARY_DIR}/vemo2swf.1.gz)
+find_program(VEMO_GZIP gzip REQUIRED)
+# -n leaves the name and time out, so the same page always gives the same bytes.
+add_custom_command(
+  OUTPUT ${VEMO_MANPAGE_GZ}
+  COMMAND ${VEMO_GZIP} -9 -n -c ${VEMO_MANPAGE_SOURCE} > ${VEMO_MANPAGE_GZ}
+  DEPENDS ${VEMO_MANPAGE_SOURCE}
+  COMMENT "Compressing the manual page")
+add_custom_target(vemo_manpage ALL DEPENDS ${VEMO_MANPAGE_GZ})
+
+install(TARGETS vemo2swf RUNTIME DESTINATION bin)
+install(FILES ${VEMO_FONTCONF_SOURCE} DESTINATION ${VEMO_DATA_SUBDIR}/fontconfig)
+if(VEMO_BUNDLE_PLAYER)
+  install(DIRECTORY ${VEMO_STAGE_DIR}/player DESTINATION ${VEMO_DATA_SUBDIR})
+endif()
+install(FILES ${VEMO_MANPAGE_GZ} DESTINATION share/man/man1)
+
+set(CPACK_PACKAGE_NAME vemo2swf)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turns Vemo design files into Flash movies")
+set(CPACK_PACKAGE_DESCRIPTION
+  "vemo2swf loads Vemo design files (.vmd, .vmx), plays every scene frame by frame and writes one\
+ SWF movie. It can also write web pages that play the movies with a bundled player, and serve\
+ them on this computer.")
+set(CPACK_PACKAGE_CONTACT "vemo2swf maintainers <vemo2swf@localhost>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The run-time packages: the libraries the program links (tests/install checks that each library
+# the installed program needs comes from one of these), fontconfig's tools and the Liberation faces
+# that stand in for the Windows ones.
+set(VEMO_DEB_DEPENDS
+  libc6 libstdc++6 libgcc-s1 zlib1g libfreetype6 libfontconfig1 fontconfig fonts-liberation2
+  libjpeg62-turbo libpng16-16 libfltk1.3 libfltk-images1.3 libx11-6 libcpp-httplib0.11)
+list(JOIN VEMO_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+include(CPack)

@@ -1,0 +1,20 @@
+// Text for the pages: HTML escaping, links between files of one folder tree, JavaScript strings.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// & < > " ' as character references.
+std::string escapeHtml(std::string_view text);
+
+// A relative link (forward slashes, every byte but unreserved ones and '/' percent-encoded) to
+// `target` from a page in the folder `from`. Both are taken as they are spelled, made absolute.
+std::string relativeHref(const std::filesystem::path& from, const std::filesystem::path& target);
+
+// A double-quoted JavaScript string literal that is safe inside a <script> element.
+std::string jsString(std::string_view text);
+
+} // namespace app

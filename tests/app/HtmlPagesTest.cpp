@@ -1,0 +1,209 @@
+// The pages of --html: the movie page, the batch index, the links between them and the player
+// folder, and how they are written to disk.
+#include <gtest/gtest.h>
+
+#include "app/HtmlCommand.h"
+#include "app/HtmlFiles.h"
+#include "app/HtmlIndex.h"
+#include "app/HtmlPage.h"
+#include "app/HtmlText.h"
+#include "support/DesignSamples.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+std::string slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& file, const std::string& text)
+{
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A 480 x 320 movie at 25 fps with a cream background and one frame.
+std::string smallMovie()
+{
+    const unsigned char bytes[] = {'F', 'W', 'S', 4, 30, 0, 0, 0,
+                                   // RECT: 15-bit fields 0, 9600, 0, 6400
+                                   0x78, 0x00, 0x04, 0xB0, 0x00, 0x00, 0x0C, 0x80, 0x00, 0x00, 25, 1,
+                                   0,                         // rate 25.0, one frame
+                                   0x43, 0x02, 250, 246, 232, // SetBackgroundColor
+                                   0x40, 0x00, 0x00, 0x00};   // ShowFrame, End
+    return {reinterpret_cast<const char*>(bytes), sizeof bytes};
+}
+
+TEST(HtmlText, EscapesLinksAndScriptStrings)
+{
+    EXPECT_EQ(app::escapeHtml("<b>\"Tom\" & 'Jerry'</b>"),
+              "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;");
+    const struct {
+        const char* from;
+        const char* target;
+        const char* href;
+    } links[] = {
+        {"/site", "/site/show.swf", "show.swf"},
+        {"/site/a/b", "/site/player/ruffle.js", "../../player/ruffle.js"},
+        {"/site", "/site/my show #1.swf", "my%20show%20%231.swf"},
+        {"/site", "/site/caf\xc3\xa9?.swf", "caf%C3%A9%3F.swf"},
+        {"/site/./a/../", "/site/x.swf", "x.swf"},
+    };
+    for (const auto& l : links)
+        EXPECT_EQ(app::relativeHref(l.from, l.target), l.href) << l.target;
+    EXPECT_EQ(app::jsString("a\"b\\c</script>\n"), "\"a\\\"b\\\\c\\u003c/script\\u003e\\n\"");
+}
+
+TEST(HtmlPage, ShowsTheMovieAtItsStageSizeOnItsBackgroundAndStartsIt)
+{
+    app::MovieInfo info;
+    info.width = 480;
+    info.height = 320;
+    info.background = app::Rgb{10, 20, 30};
+    const std::string html = app::moviePageHtml(info, "<My show>", "my%20show.swf", "../player/ruffle.js");
+    EXPECT_TRUE(contains(html, "<title>&lt;My show&gt;</title>"));
+    EXPECT_TRUE(contains(html, "<h1>&lt;My show&gt;</h1>"));
+    EXPECT_TRUE(contains(html, "width: 480px; height: 320px;"));
+    EXPECT_TRUE(contains(html, "background: #0a141e; color: #ffffff;")) << "light text on a dark background";
+    EXPECT_TRUE(contains(html, "<script src=\"../player/ruffle.js\"></script>"));
+    EXPECT_TRUE(contains(html, "load({ url: \"my%20show.swf\" })"));
+    EXPECT_TRUE(contains(html, "autoplay: \"on\", unmuteOverlay: \"hidden\""));
+    EXPECT_LT(html.find("window.RufflePlayer.config"), html.find("ruffle.js\"></script>"))
+        << "the settings must be there before the player reads them";
+
+    info.background.reset();
+    EXPECT_TRUE(
+        contains(app::moviePageHtml(info, "t", "m.swf", "p.js"), "background: #ffffff; color: #000000;"))
+        << "without a colour in the movie, the player's white";
+}
+
+TEST(HtmlPage, WrittenBesideTheMovieWithLinksToTheTopFolder)
+{
+    TempDir dir;
+    const fs::path movie = dir.path() / "shows" / "first show.swf";
+    spit(movie, smallMovie());
+    const fs::path page = app::writeMoviePage(movie, dir.path(), "first show");
+    EXPECT_EQ(page, dir.path() / "shows" / "first show.html");
+    const std::string html = slurp(page);
+    EXPECT_TRUE(contains(html, "src=\"../player/ruffle.js\""));
+    EXPECT_TRUE(contains(html, "url: \"first%20show.swf\""));
+    EXPECT_TRUE(contains(html, "width: 480px; height: 320px;"));
+    EXPECT_TRUE(contains(html, "background: #faf6e8;"));
+
+    // Not a movie: no page, and an older page stays as it was.
+    spit(dir.path() / "broken.swf", "not a movie");
+    spit(dir.path() / "broken.html", "old page");
+    EXPECT_THROW(app::writeMoviePage(dir.path() / "broken.swf", dir.path(), "broken"), app::MovieInfoError);
+    EXPECT_EQ(slurp(dir.path() / "broken.html"), "old page");
+}
+
+TEST(HtmlFiles, TextIsReplacedWholeOrNotAtAll)
+{
+    TempDir dir;
+    const fs::path page = dir.path() / "page.html";
+    spit(page, "old");
+    app::writeTextFileReplacing(page, "new");
+    EXPECT_EQ(slurp(page), "new");
+    EXPECT_EQ((fs::status(page).permissions() & fs::perms::others_read), fs::perms::others_read)
+        << "a page is for anyone who may read the folder";
+    EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "no such folder" / "page.html", "x"),
+                 app::HtmlWriteError);
+    // A folder standing where the page goes: the write fails and leaves no temporary file behind.
+    fs::create_directories(dir.path() / "taken.html");
+    EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "taken.html", "x"), app::HtmlWriteError);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 2) << "page.html and taken.html only";
+}
+
+TEST(HtmlFiles, ThePlayerIsCopiedOnceAndAnOlderCopyReplaced)
+{
+    TempDir dir;
+    const fs::path source = dir.path() / "bundled";
+    spit(source / "ruffle.js", "loader");
+    spit(source / "core.wasm", "code");
+    spit(source / "package.json", "{\"version\": \"2\"}");
+    const fs::path top = dir.path() / "site";
+    fs::create_directories(top);
+    spit(top / "player" / "package.json", "{\"version\": \"1\"}");
+    spit(top / "player" / "old.wasm", "old code");
+
+    EXPECT_EQ(app::copyPlayer(source, top), top / "player");
+    EXPECT_EQ(slurp(top / "player" / "ruffle.js"), "loader");
+    EXPECT_EQ(slurp(top / "player" / "package.json"), "{\"version\": \"2\"}");
+    EXPECT_FALSE(fs::exists(top / "player" / "old.wasm")) << "the older copy is replaced as a whole";
+
+    // The same player again: left as it is (a file added beside it survives).
+    spit(top / "player" / "marker", "");
+    app::copyPlayer(source, top);
+    EXPECT_TRUE(fs::exists(top / "player" / "marker"));
+    for (const auto& e : fs::directory_iterator(top))
+        EXPECT_EQ(e.path().filename(), "player") << "no scratch folder is left behind";
+}
+
+TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
+{
+    TempDir dir;
+    const fs::path top = dir.path();
+    spit(top / "a" / "intro.swf", smallMovie());
+    std::vector<app::IndexEntry> entries(3);
+    entries[0].source = "/designs/a/intro.vmd";
+    entries[0].destination = top / "a" / "intro.swf";
+    entries[0].status = "ok";
+    entries[0].scenes = 4;
+    entries[0].seconds = 12.25;
+    entries[1].source = "/designs/menu <1>.vmd";
+    entries[1].destination = top / "menu <1>.swf";
+    entries[1].status = "failed";
+    entries[1].error = "cannot read \"menu <1>.vmd\": not a design file";
+    entries[2].source = "/designs/b.vmd";
+    entries[2].destination = top / "b.swf";
+    entries[2].status = "warnings";
+    entries[2].warnings = {"face \"Arial Black\" replaced by \"Liberation Sans\""};
+    spit(entries[2].destination, smallMovie());
+
+    const fs::path player = dir.path() / "bundled";
+    spit(player / "ruffle.js", "loader");
+    spit(player / "package.json", "{}");
+
+    EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 0);
+    EXPECT_TRUE(fs::exists(top / "player" / "ruffle.js"));
+    EXPECT_TRUE(entries[0].hasPage);
+    ASSERT_TRUE(entries[0].movie);
+    EXPECT_EQ(entries[0].movie->width, 480);
+    EXPECT_FALSE(entries[1].hasPage);
+    EXPECT_TRUE(contains(slurp(top / "a" / "intro.html"), "src=\"../player/ruffle.js\""));
+
+    const std::string index = slurp(top / "index.html");
+    EXPECT_TRUE(contains(index, "<p>2 converted, 1 failed.</p>"));
+    EXPECT_TRUE(contains(index, "<td><a href=\"a/intro.html\">intro.vmd</a></td><td>480 &times; 320</td>"
+                                "<td>4</td><td>12.2 s</td><td>ok</td>"))
+        << index;
+    EXPECT_TRUE(contains(index, "<tr class=\"failed\"><td>menu &lt;1&gt;.vmd</td>"))
+        << "no link, name escaped";
+    EXPECT_TRUE(contains(index, "cannot read &quot;menu &lt;1&gt;.vmd&quot;: not a design file"));
+    EXPECT_TRUE(
+        contains(index, "<li>face &quot;Arial Black&quot; replaced by &quot;Liberation Sans&quot;</li>"));
+    EXPECT_TRUE(contains(index, "<a href=\"b.html\">b.vmd</a>"));
+
+    // A movie that cannot be read gets no page: the index says why, and the count of failed pages.
+    spit(entries[2].destination, "damaged");
+    EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
+    EXPECT_FALSE(entries[2].hasPage);
+    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &quot;"));
+}
+
+} // namespace
