@@ -31,15 +31,24 @@ void ColorScript::writeOperands(ufos::ObjOutputStream& out) const
     out.writeU32(platform::resolveColor(color_));
 }
 
+ColorActor* ColorScript::coloredActor(bool lookUp)
+{
+    if (lookUp || actor() != lookedUp_) {
+        lookedUp_ = actor();
+        colored_ = dynamic_cast<ColorActor*>(lookedUp_);
+    }
+    return colored_;
+}
+
 void ColorScript::begin()
 {
-    if (auto* colored = dynamic_cast<ColorActor*>(actor()))
+    if (auto* colored = coloredActor(true))
         startColor_ = colored->getCurrentColor();
 }
 
 void ColorScript::apply(std::int32_t t)
 {
-    if (auto* colored = dynamic_cast<ColorActor*>(actor()))
+    if (auto* colored = coloredActor(false))
         colored->setCurrentColor(evaluateColor(startColor_, color_, t));
 }
 
