@@ -2,6 +2,7 @@
 
 #include "model/Basics.h"
 #include "model/ColorActor.h"
+#include "model/Profiles.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -56,8 +57,10 @@ ColorRef ColorScript::evaluateColor(ColorRef from, ColorRef to, std::int32_t t) 
 {
     const ColorRef a = platform::resolveColor(from);
     const ColorRef b = platform::resolveColor(to);
+    // The three channels share one progress.
+    const std::int32_t q = progressWith(profile_, t);
     auto channel = [&](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(roundHalfUp(evaluate(x, y, t)));
+        return static_cast<std::uint8_t>(roundHalfUp(valueAtProgress(x, y, q)));
     };
     return platform::rgb(channel(platform::redOf(a), platform::redOf(b)),
                          channel(platform::greenOf(a), platform::greenOf(b)),

@@ -160,12 +160,22 @@ std::int32_t shapeProgress(std::int32_t p, int type)
     return computeShapedProgress(p, type);
 }
 
+std::int32_t shapedProgressAt(std::int32_t t, std::int32_t start, std::int32_t end, std::uint8_t profile,
+                              std::int32_t period)
+{
+    return shapeProgress(profileProgress(t, start, end, profile, period), profile & 0x7F);
+}
+
+float valueAtProgress(std::int32_t a, std::int32_t b, std::int32_t q)
+{
+    const long double value = a + q * kTenThousandth * (static_cast<long double>(b) - a);
+    return static_cast<float>(value);
+}
+
 float evaluateProfile(std::int32_t a, std::int32_t b, std::int32_t t, std::int32_t start, std::int32_t end,
                       std::uint8_t profile, std::int32_t period)
 {
-    const std::int32_t q = shapeProgress(profileProgress(t, start, end, profile, period), profile & 0x7F);
-    const long double value = a + q * kTenThousandth * (static_cast<long double>(b) - a);
-    return static_cast<float>(value);
+    return valueAtProgress(a, b, shapedProgressAt(t, start, end, profile, period));
 }
 
 } // namespace model
