@@ -124,9 +124,10 @@ std::string Actor::describe() const
 void Actor::runScripts(std::int32_t t)
 {
     auto& list = currentScripts();
-    // Timed scripts only change their actor's values, never a running list: they are stepped in
-    // place, and those that finish leave the list, without copying it.
-    if (std::all_of(list.begin(), list.end(), [](const Script* s) { return s->isTimed(); })) {
+    // Timed scripts only change their actor's values, and instant ones do nothing before their start:
+    // such scripts are stepped in place, and those that finish leave the list, without copying it.
+    auto inPlace = [t](const Script* s) { return s->isTimed() || t < s->getStart(); };
+    if (std::all_of(list.begin(), list.end(), inPlace)) {
         size_t kept = 0;
         for (Script* script : list)
             if (script->step(t))
@@ -134,7 +135,7 @@ void Actor::runScripts(std::int32_t t)
         list.resize(kept);
         return;
     }
-    // Another script may reset this actor (and so empty the list) while it runs: work on a copy.
+    // An instant script may reset this actor (and so empty the list) while it runs: work on a copy.
     const std::vector<Script*> running = list;
     std::unordered_set<const Script*> finished;
     for (Script* script : running)
