@@ -123,17 +123,29 @@ std::string Actor::describe() const
 
 void Actor::runScripts(std::int32_t t)
 {
-    // A script may reset this actor (and so empty the list) while it runs: work on a copy.
-    const std::vector<Script*> running = currentScripts();
+    auto& list = currentScripts();
+    // Timed scripts only change their actor's values, and instant ones do nothing before their start:
+    // such scripts are stepped in place, and those that finish leave the list, without copying it.
+    auto inPlace = [t](const Script* s) { return s->isTimed() || t < s->getStart(); };
+    if (std::all_of(list.begin(), list.end(), inPlace)) {
+        size_t kept = 0;
+        for (Script* script : list)
+            if (script->step(t))
+                list[kept++] = script;
+        list.resize(kept);
+        return;
+    }
+    // An instant script may reset this actor (and so empty the list) while it runs: work on a copy.
+    const std::vector<Script*> running = list;
     std::unordered_set<const Script*> finished;
     for (Script* script : running)
         if (!script->step(t))
             finished.insert(script);
     if (finished.empty())
         return;
-    auto& list = currentScripts();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Script* s) { return finished.count(s) != 0; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const Script* s) { return finished.count(s) != 0; }),
+        list.end());
 }
 
 Rect Actor::getBounds() const

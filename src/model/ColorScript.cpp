@@ -2,6 +2,7 @@
 
 #include "model/Basics.h"
 #include "model/ColorActor.h"
+#include "model/Profiles.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -31,15 +32,24 @@ void ColorScript::writeOperands(ufos::ObjOutputStream& out) const
     out.writeU32(platform::resolveColor(color_));
 }
 
+ColorActor* ColorScript::coloredActor(bool lookUp)
+{
+    if (lookUp || actor() != lookedUp_) {
+        lookedUp_ = actor();
+        colored_ = dynamic_cast<ColorActor*>(lookedUp_);
+    }
+    return colored_;
+}
+
 void ColorScript::begin()
 {
-    if (auto* colored = dynamic_cast<ColorActor*>(actor()))
+    if (auto* colored = coloredActor(true))
         startColor_ = colored->getCurrentColor();
 }
 
 void ColorScript::apply(std::int32_t t)
 {
-    if (auto* colored = dynamic_cast<ColorActor*>(actor()))
+    if (auto* colored = coloredActor(false))
         colored->setCurrentColor(evaluateColor(startColor_, color_, t));
 }
 
@@ -47,8 +57,10 @@ ColorRef ColorScript::evaluateColor(ColorRef from, ColorRef to, std::int32_t t) 
 {
     const ColorRef a = platform::resolveColor(from);
     const ColorRef b = platform::resolveColor(to);
+    // The three channels share one progress.
+    const std::int32_t q = progressWith(profile_, t);
     auto channel = [&](std::uint8_t x, std::uint8_t y) {
-        return static_cast<std::uint8_t>(roundHalfUp(evaluate(x, y, t)));
+        return static_cast<std::uint8_t>(roundHalfUp(valueAtProgress(x, y, q)));
     };
     return platform::rgb(channel(platform::redOf(a), platform::redOf(b)),
                          channel(platform::greenOf(a), platform::greenOf(b)),

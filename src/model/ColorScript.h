@@ -6,6 +6,8 @@
 
 namespace model {
 
+class ColorActor;
+
 class ColorScript : public TimedScript {
 public:
     ColorScript() : TimedScript(2) {}
@@ -27,8 +29,14 @@ public:
     platform::ColorRef startColor() const { return startColor_; }
 
 private:
+    // The target as a colour actor (null for another kind): looked up when the script begins, and
+    // again only if the target has changed since, not in every frame.
+    ColorActor* coloredActor(bool lookUp);
+
     platform::ColorRef color_ = 0;
     platform::ColorRef startColor_ = 0;
+    Actor* lookedUp_ = nullptr;
+    ColorActor* colored_ = nullptr;
 };
 
 } // namespace model

@@ -2,6 +2,7 @@
 
 #include "model/Actor.h"
 #include "model/Changes.h"
+#include "model/Profiles.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 #include "undo/ChangeManager.h"
@@ -84,10 +85,13 @@ void Path::setProfiles(std::uint8_t horizontal, std::uint8_t vertical)
 
 void LinearPath::apply(std::int32_t t)
 {
-    const float x = evaluateWith(profile_, startX_, targetX_, t);
-    const float width = evaluateWith(profile_, startWidth_, targetWidth_, t);
-    const float y = evaluateWith(verticalProfile_, startY_, targetY_, t);
-    const float height = evaluateWith(verticalProfile_, startHeight_, targetHeight_, t);
+    // x and width share the horizontal profile, y and height the vertical one.
+    const std::int32_t across = progressWith(profile_, t);
+    const std::int32_t down = progressWith(verticalProfile_, t);
+    const float x = valueAtProgress(startX_, targetX_, across);
+    const float width = valueAtProgress(startWidth_, targetWidth_, across);
+    const float y = valueAtProgress(startY_, targetY_, down);
+    const float height = valueAtProgress(startHeight_, targetHeight_, down);
     actor()->setCurrentPositionF(x, y);
     actor()->setCurrentSizeF(width, height);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Assert.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace model {
@@ -26,7 +28,9 @@ long double cosOf(long double x)
 
 std::int32_t exponential(std::int64_t p)
 {
-    return static_cast<std::int32_t>(10000 * expOf(p * 3 * 2 * kTenThousandth - 3) / expOf(3));
+    // Far outside 0 ... 10000 the value leaves the integers: kept just above the top it is clamped to.
+    const long double value = 10000 * expOf(p * 3 * 2 * kTenThousandth - 3) / expOf(3);
+    return static_cast<std::int32_t>(std::min(value, 10001.0L));
 }
 } // namespace
 
@@ -61,8 +65,10 @@ std::int32_t profileProgress(std::int32_t t, std::int32_t start, std::int32_t en
     return static_cast<std::int32_t>(p);
 }
 
-std::int32_t shapeProgress(std::int32_t p, int type)
+std::int32_t computeShapedProgress(std::int32_t progress, int type)
 {
+    // 64 bits: twice the progress may not fit in 32.
+    const std::int64_t p = progress;
     std::int64_t q;
     switch (type) {
     case kLinear:
@@ -72,7 +78,7 @@ std::int32_t shapeProgress(std::int32_t p, int type)
         q = exponential(p);
         break;
     case kLog:
-        q = 10000 - static_cast<std::int64_t>(exponential(10000 - static_cast<std::int64_t>(p)));
+        q = 10000 - static_cast<std::int64_t>(exponential(10000 - p));
         break;
     case kSinusoidal:
         q = static_cast<std::int64_t>((sinOf(p * 2 * kPi * kTenThousandth - kPi) + 1) * 5000);
@@ -106,12 +112,70 @@ std::int32_t shapeProgress(std::int32_t p, int type)
     return static_cast<std::int32_t>(q);
 }
 
+namespace {
+constexpr std::int32_t kFullProgress = 10000;
+
+// The shaped progress of one curved profile type for every progress 0 ... 10000.
+using ShapeTable = std::array<std::int16_t, kFullProgress + 1>;
+
+template <int Type>
+const ShapeTable& shapeTable()
+{
+    static const ShapeTable table = [] {
+        ShapeTable t{};
+        for (std::int32_t p = 0; p <= kFullProgress; ++p)
+            t[static_cast<size_t>(p)] = static_cast<std::int16_t>(computeShapedProgress(p, Type));
+        return t;
+    }();
+    return table;
+}
+
+const ShapeTable* tableFor(int type)
+{
+    switch (type) {
+    case kExponential:
+        return &shapeTable<kExponential>();
+    case kLog:
+        return &shapeTable<kLog>();
+    case kSinusoidal:
+        return &shapeTable<kSinusoidal>();
+    case kCosinusoidal:
+        return &shapeTable<kCosinusoidal>();
+    case kHalfSine:
+        return &shapeTable<kHalfSine>();
+    case kHalfCosine:
+        return &shapeTable<kHalfCosine>();
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+std::int32_t shapeProgress(std::int32_t p, int type)
+{
+    // The curved profiles are looked up: a script's progress is always within 0 ... 10000.
+    if (p >= 0 && p <= kFullProgress)
+        if (const ShapeTable* table = tableFor(type))
+            return (*table)[static_cast<size_t>(p)];
+    return computeShapedProgress(p, type);
+}
+
+std::int32_t shapedProgressAt(std::int32_t t, std::int32_t start, std::int32_t end, std::uint8_t profile,
+                              std::int32_t period)
+{
+    return shapeProgress(profileProgress(t, start, end, profile, period), profile & 0x7F);
+}
+
+float valueAtProgress(std::int32_t a, std::int32_t b, std::int32_t q)
+{
+    const long double value = a + q * kTenThousandth * (static_cast<long double>(b) - a);
+    return static_cast<float>(value);
+}
+
 float evaluateProfile(std::int32_t a, std::int32_t b, std::int32_t t, std::int32_t start, std::int32_t end,
                       std::uint8_t profile, std::int32_t period)
 {
-    const std::int32_t q = shapeProgress(profileProgress(t, start, end, profile, period), profile & 0x7F);
-    const long double value = a + q * kTenThousandth * (static_cast<long double>(b) - a);
-    return static_cast<float>(value);
+    return valueAtProgress(a, b, shapedProgressAt(t, start, end, profile, period));
 }
 
 } // namespace model

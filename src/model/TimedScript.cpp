@@ -90,6 +90,11 @@ float TimedScript::evaluateWith(std::uint8_t profile, std::int32_t from, std::in
     return evaluateProfile(from, to, t, start_, end_, profile, period_);
 }
 
+std::int32_t TimedScript::progressWith(std::uint8_t profile, std::int32_t t) const
+{
+    return shapedProgressAt(t, start_, end_, profile, period_);
+}
+
 void TimedScript::setEnd(std::int32_t t)
 {
     end_ = t;

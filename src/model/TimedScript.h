@@ -52,6 +52,9 @@ public:
 protected:
     // Evaluates with the given profile byte (paths shape y and height with their own).
     float evaluateWith(std::uint8_t profile, std::int32_t from, std::int32_t to, std::int32_t t) const;
+    // The shaped progress 0 ... 10000 at time t with the given profile byte, for scripts that drive
+    // several values along one profile (valueAtProgress gives each value).
+    std::int32_t progressWith(std::uint8_t profile, std::int32_t t) const;
 
     std::int16_t from_ = 0;
     std::int16_t to_ = 0;

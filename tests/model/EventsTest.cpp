@@ -143,6 +143,9 @@ TEST_F(Events, ResetScriptCanEmptyTheRunningListWhileItRuns)
     a.resetForPlay();
     a.startEvent(6);
     ASSERT_EQ(a.currentScripts().size(), 2u);
+    const std::vector<Script*> started = a.currentScripts();
+    a.runScripts(20);
+    EXPECT_EQ(a.currentScripts(), started) << "both wait, in order, while the reset is pending";
     a.runScripts(60);
     EXPECT_TRUE(a.currentScripts().empty());
 }

@@ -71,6 +71,28 @@ TEST(Profiles, SineComesBackNearTheMiddle)
     EXPECT_NEAR(end, 5000.0f, 1.0f);
 }
 
+// The looked-up shapes give exactly what the extended-precision formulas give, for every progress a
+// script reaches and for the progress outside it that evaluation can meet.
+TEST(Profiles, LookedUpShapesMatchTheFormulasEverywhere)
+{
+    for (int type = kLinear; type <= kAlwaysOn; ++type) {
+        int mismatches = 0;
+        for (std::int32_t p = -200; p <= 10200; ++p)
+            if (shapeProgress(p, type) != computeShapedProgress(p, type) && ++mismatches <= 3)
+                ADD_FAILURE() << profileName(type) << " at progress " << p << ": " << shapeProgress(p, type)
+                              << " instead of " << computeShapedProgress(p, type);
+        EXPECT_EQ(mismatches, 0) << profileName(type);
+        for (std::int32_t p : {-2147483647, -1000000, 1000000, 2147483647})
+            EXPECT_EQ(shapeProgress(p, type), computeShapedProgress(p, type))
+                << profileName(type) << " at " << p;
+    }
+    // Far outside, the curves stay within 0 ... 10000 on the side they head for.
+    EXPECT_EQ(shapeProgress(2147483647, kExponential), 10000);
+    EXPECT_EQ(shapeProgress(-2147483647, kExponential), 0);
+    EXPECT_EQ(shapeProgress(-2147483647, kLog), 0);
+    EXPECT_EQ(shapeProgress(2147483647, kLog), 10000);
+}
+
 TEST(TimedScripts, StepBeginsAtTheStartAndEndsAtTheEnd)
 {
     Actor actor(0, 0, 10, 10);
