@@ -48,7 +48,7 @@ int createTemporary(const std::string& path, std::string& tempPath)
 
 } // namespace
 
-void writeFileReplacing(const std::string& path, std::initializer_list<const FSWFStream*> parts)
+void writeFileReplacing(const std::string& path, const std::vector<std::span<const std::uint8_t>>& parts)
 {
     if (path.empty())
         fail(path, "write the movie to", ENOENT);
@@ -70,8 +70,8 @@ void writeFileReplacing(const std::string& path, std::initializer_list<const FSW
 
     errno = 0;
     bool written = true;
-    for (const FSWFStream* part : parts)
-        written = written && part->writeToFile(file);
+    for (const std::span<const std::uint8_t> part : parts)
+        written = written && (part.empty() || std::fwrite(part.data(), 1, part.size(), file) == part.size());
     int error = 0;
     if (!written || std::fflush(file) != 0 || std::ferror(file) != 0)
         error = errno != 0 ? errno : EIO;
