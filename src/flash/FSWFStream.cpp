@@ -145,38 +145,46 @@ std::uint32_t FSWFStream::tagLength(std::size_t size)
     return static_cast<std::uint32_t>(size);
 }
 
-FSWFStream::TagMark FSWFStream::openTag()
+FSWFStream::TagMark FSWFStream::openTag(bool forceLong)
 {
-    reserve(kLongHeader);
-    const TagMark mark{used_, payloads_.size(), payloadBytes_};
-    used_ += kLongHeader; // room for the long header, filled in by closeTag
+    // Most tags are short: room for the short header, widened in closeTag when the body is long.
+    const std::size_t room = forceLong ? kLongHeader : kShortHeader;
+    reserve(room);
+    const TagMark mark{used_, payloads_.size(), payloadBytes_, room};
+    used_ += room;
     ++openTags_;
     return mark;
 }
 
 void FSWFStream::closeTag(std::uint16_t code, const TagMark& mark, bool forceLong)
 {
-    --openTags_;
-    const std::size_t bodyStart = mark.headerAt + kLongHeader;
+    const std::size_t bodyStart = mark.headerAt + mark.headerRoom;
     const std::uint32_t length = tagLength(used_ - bodyStart + (payloadBytes_ - mark.payloadBytes));
-    std::uint8_t* header = buffer_.get() + mark.headerAt;
     const std::uint16_t shifted = static_cast<std::uint16_t>(code << 6);
     if (length <= kLargestShortLength && !forceLong) {
         const std::uint16_t word = static_cast<std::uint16_t>(shifted | length);
-        header[0] = static_cast<std::uint8_t>(word);
-        header[1] = static_cast<std::uint8_t>(word >> 8);
-        const std::size_t shift = kLongHeader - kShortHeader;
-        std::memmove(header + kShortHeader, header + kLongHeader, used_ - bodyStart);
-        used_ -= shift;
-        for (std::size_t i = mark.payloadIndex; i < payloads_.size(); ++i)
-            payloads_[i].position -= shift;
-    } else {
-        const std::uint16_t word = static_cast<std::uint16_t>(shifted | 63u);
-        header[0] = static_cast<std::uint8_t>(word);
-        header[1] = static_cast<std::uint8_t>(word >> 8);
-        for (int i = 0; i < 4; ++i)
-            header[2 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        buffer_[mark.headerAt] = static_cast<std::uint8_t>(word);
+        buffer_[mark.headerAt + 1] = static_cast<std::uint8_t>(word >> 8);
+        --openTags_;
+        return;
     }
+    if (mark.headerRoom != kLongHeader) {
+        // A long body after all: it moves up to make room for the long header (the tag stays in
+        // this chunk, which may grow for it).
+        const std::size_t shift = kLongHeader - mark.headerRoom;
+        reserve(shift);
+        std::memmove(buffer_.get() + bodyStart + shift, buffer_.get() + bodyStart, used_ - bodyStart);
+        used_ += shift;
+        for (std::size_t i = mark.payloadIndex; i < payloads_.size(); ++i)
+            payloads_[i].position += shift;
+    }
+    --openTags_;
+    std::uint8_t* header = buffer_.get() + mark.headerAt;
+    const std::uint16_t word = static_cast<std::uint16_t>(shifted | 63u);
+    header[0] = static_cast<std::uint8_t>(word);
+    header[1] = static_cast<std::uint8_t>(word >> 8);
+    for (int i = 0; i < 4; ++i)
+        header[2 + i] = static_cast<std::uint8_t>(length >> (8 * i));
 }
 
 void FSWFStream::appendParts(std::vector<std::span<const std::uint8_t>>& parts) const

@@ -108,8 +108,9 @@ private:
         std::size_t headerAt; // in the current chunk, which a tag never leaves
         std::size_t payloadIndex;
         std::size_t payloadBytes;
+        std::size_t headerRoom; // bytes kept for the header: short unless forced long
     };
-    TagMark openTag();
+    TagMark openTag(bool forceLong);
     void closeTag(std::uint16_t code, const TagMark& mark, bool forceLong);
     static std::uint32_t tagLength(std::size_t size);
 
@@ -178,7 +179,7 @@ void FSWFStream::writeTagWith(std::uint16_t code, WriteBody&& writeBody, bool fo
         writeTag(code, tagLength(body.byteSize()), &body, forceLong);
         return;
     }
-    const TagMark mark = openTag();
+    const TagMark mark = openTag(forceLong);
     writeBody(*this);
     flushBits();
     closeTag(code, mark, forceLong);
