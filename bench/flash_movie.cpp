@@ -1,5 +1,6 @@
 // Writing a movie of one clip with a million move placements (matrix and colour transform), the
-// shape of an exported scene.
+// shape of an exported scene. Placements are made on the stack and written into the clip as they are
+// added, as the export does.
 #include <benchmark/benchmark.h>
 
 #include "flash/FControlTags.h"
@@ -25,8 +26,7 @@ std::unique_ptr<FObjCollection> buildMovie()
     auto shape = std::make_unique<FDTDefineShape3>(FRect(-400, -300, 400, 300));
     const std::uint32_t fill = shape->addSolidFillStyle(FColor(255, 255, 255));
     shape->finishStyleArrays();
-    shape->addShapeRecord(
-        std::make_unique<FShapeRecChange>(false, false, true, false, true, 400, -300, 0, fill, 0));
+    shape->addShapeRecord(FShapeRecChange::moveTo(400, -300, {.fill1 = fill}));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, 600));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(-800, 0));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, -600));
@@ -44,10 +44,10 @@ std::unique_ptr<FObjCollection> buildMovie()
         const std::int32_t a = 65536 + (frame % 97) * 300, c = (i % 89) * 700 - 30000;
         const std::int32_t alpha = (frame * 7 + depth) % 257;
         clip->addObject(FCTPlaceObject2::move(
-            depth, FMatrix(true, a, a, true, c, -c, (i * 37) % 11000, (i * 53) % 8000),
-            std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, alpha, 0, 0, 0, 0)));
+            depth, FMatrix::scaledAndSkewed(a, a, c, -c, (i * 37) % 11000, (i * 53) % 8000),
+            FCXFormWAlpha::multiply({256, 256, 256, alpha})));
         if (i % kActorsPerFrame == kActorsPerFrame - 1)
-            clip->addObject(std::make_unique<FCTShowFrame>());
+            clip->addObject(FCTShowFrame());
     }
     const std::uint16_t clipId = clip->characterId();
     movie->addObject(std::move(clip));
@@ -66,7 +66,7 @@ void report(benchmark::State& state, std::size_t bytes)
     state.counters["movie bytes"] = static_cast<double>(bytes);
 }
 
-// Building the tags and serialising the movie into memory.
+// Recording the placements into the clip (each serialised as it is added), then the movie into memory.
 void BM_BuildAndWriteMovie(benchmark::State& state)
 {
     std::size_t bytes = 0;
@@ -80,7 +80,7 @@ void BM_BuildAndWriteMovie(benchmark::State& state)
 }
 BENCHMARK(BM_BuildAndWriteMovie)->Unit(benchmark::kMillisecond);
 
-// Serialising a built movie into memory.
+// Serialising a recorded movie into memory: the clip is bytes already, so this is the final copy.
 void BM_WriteMovieBytes(benchmark::State& state)
 {
     const auto movie = buildMovie();
@@ -94,7 +94,7 @@ void BM_WriteMovieBytes(benchmark::State& state)
 }
 BENCHMARK(BM_WriteMovieBytes)->Unit(benchmark::kMillisecond);
 
-// Serialising a built movie to a file (written beside it, then renamed over it).
+// Serialising a recorded movie to a file (written beside it, then renamed over it).
 void BM_WriteMovieFile(benchmark::State& state)
 {
     const auto movie = buildMovie();

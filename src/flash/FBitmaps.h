@@ -18,6 +18,7 @@ public:
     explicit FDTDefineBitsJPEG2(std::vector<std::uint8_t> jpeg) : jpeg_(std::move(jpeg)) {}
     std::size_t size() const { return jpeg_.size(); }
     void writeTo(FSWFStream& out) const override;
+    bool holdsLargeData() const override { return true; }
 
 private:
     std::vector<std::uint8_t> jpeg_;
@@ -39,6 +40,7 @@ public:
     const std::vector<std::uint8_t>& compressed() const { return compressed_; }
 
     void writeTo(FSWFStream& out) const override;
+    bool holdsLargeData() const override { return true; }
 
 protected:
     FDTDefineBitsLosslessBase(bool withAlpha, Format format, int width, int height, std::size_t colourCount,

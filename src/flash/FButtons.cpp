@@ -6,9 +6,10 @@
 namespace flash {
 
 FButtonRecord2::FButtonRecord2(bool hitTest, bool down, bool over, bool up, std::uint16_t characterId,
-                               std::uint16_t depth, FMatrix matrix, std::unique_ptr<FACXForm> colourTransform)
+                               std::uint16_t depth, FMatrix matrix,
+                               std::optional<FCXFormWAlpha> colourTransform)
     : hitTest_(hitTest), down_(down), over_(over), up_(up), characterId_(characterId), depth_(depth),
-      matrix_(matrix), colourTransform_(std::move(colourTransform))
+      matrix_(matrix), colourTransform_(colourTransform)
 {
 }
 
@@ -25,7 +26,7 @@ void FButtonRecord2::writeTo(FSWFStream& out) const
     if (colourTransform_)
         colourTransform_->writeTo(out);
     else
-        FCXFormWAlpha(false, false, 0, 0, 0, 0, 0, 0, 0, 0).writeTo(out);
+        FCXFormWAlpha::none().writeTo(out);
 }
 
 void FActionCondition::addCondition(int type)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace flash {
@@ -22,7 +23,7 @@ public:
 class FButtonRecord2 : public FAButtonRecord {
 public:
     FButtonRecord2(bool hitTest, bool down, bool over, bool up, std::uint16_t characterId,
-                   std::uint16_t depth, FMatrix matrix, std::unique_ptr<FACXForm> colourTransform);
+                   std::uint16_t depth, FMatrix matrix, std::optional<FCXFormWAlpha> colourTransform);
 
     std::uint16_t characterId() const { return characterId_; }
     void writeTo(FSWFStream& out) const override;
@@ -31,7 +32,7 @@ private:
     bool hitTest_, down_, over_, up_;
     std::uint16_t characterId_, depth_;
     FMatrix matrix_;
-    std::unique_ptr<FACXForm> colourTransform_;
+    std::optional<FCXFormWAlpha> colourTransform_;
 };
 
 // Actions run on any of the transitions set with addCondition.

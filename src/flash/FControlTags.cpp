@@ -6,7 +6,7 @@ namespace flash {
 
 void FCTShowFrame::writeTo(FSWFStream& out) const
 {
-    out.writeTag(tag::ShowFrame, 0, nullptr);
+    out.writeEmptyTag(tag::ShowFrame);
 }
 
 void FCTRemoveObject::writeTo(FSWFStream& out) const
@@ -37,39 +37,47 @@ void FCTFrameLabel::writeTo(FSWFStream& out) const
     out.writeTagWith(tag::FrameLabel, [&](FSWFStream& body) { label_.writeTo(body); });
 }
 
-FCTPlaceObject2::FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move,
-                                 std::uint16_t depth, std::uint16_t characterId,
-                                 std::optional<FMatrix> matrix, std::unique_ptr<FACXForm> colourTransform,
-                                 std::uint16_t ratio, std::optional<FString> name, std::uint16_t clipDepth)
-    : hasClipDepth_(hasClipDepth), hasRatio_(hasRatio), hasCharacter_(hasCharacter), move_(move),
-      depth_(depth), characterId_(characterId), ratio_(ratio), clipDepth_(clipDepth),
-      matrix_(std::move(matrix)), colourTransform_(std::move(colourTransform)), name_(std::move(name))
+FCTPlaceObject2::FCTPlaceObject2(bool hasCharacter, bool move, std::uint16_t depth, std::uint16_t characterId,
+                                 std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> colourTransform,
+                                 std::optional<FString> name)
+    : hasCharacter_(hasCharacter), move_(move), depth_(depth), characterId_(characterId), matrix_(matrix),
+      colourTransform_(colourTransform), name_(std::move(name))
 {
 }
 
-std::unique_ptr<FCTPlaceObject2> FCTPlaceObject2::place(std::uint16_t depth, std::uint16_t characterId,
-                                                        std::optional<FMatrix> matrix,
-                                                        std::unique_ptr<FACXForm> colourTransform,
-                                                        std::optional<FString> name)
+FCTPlaceObject2 FCTPlaceObject2::place(std::uint16_t depth, std::uint16_t characterId,
+                                       std::optional<FMatrix> matrix,
+                                       std::optional<FCXFormWAlpha> colourTransform,
+                                       std::optional<FString> name)
 {
-    return std::make_unique<FCTPlaceObject2>(false, false, true, false, depth, characterId, std::move(matrix),
-                                             std::move(colourTransform), 0, std::move(name), 0);
+    return FCTPlaceObject2(true, false, depth, characterId, matrix, colourTransform, std::move(name));
 }
 
-std::unique_ptr<FCTPlaceObject2> FCTPlaceObject2::move(std::uint16_t depth, std::optional<FMatrix> matrix,
-                                                       std::unique_ptr<FACXForm> colourTransform)
+FCTPlaceObject2 FCTPlaceObject2::move(std::uint16_t depth, std::optional<FMatrix> matrix,
+                                      std::optional<FCXFormWAlpha> colourTransform)
 {
-    return std::make_unique<FCTPlaceObject2>(false, false, false, true, depth, 0, std::move(matrix),
-                                             std::move(colourTransform), 0, std::nullopt, 0);
+    return FCTPlaceObject2(false, true, depth, 0, matrix, colourTransform, std::nullopt);
+}
+
+FCTPlaceObject2& FCTPlaceObject2::setRatio(std::uint16_t ratio)
+{
+    ratio_ = ratio;
+    return *this;
+}
+
+FCTPlaceObject2& FCTPlaceObject2::setClipDepth(std::uint16_t clipDepth)
+{
+    clipDepth_ = clipDepth;
+    return *this;
 }
 
 void FCTPlaceObject2::writeTo(FSWFStream& out) const
 {
     out.writeTagWith(tag::PlaceObject2, [&](FSWFStream& body) {
         body.writeBits(0, 1); // reserved
-        body.writeBits(hasClipDepth_ ? 1 : 0, 1);
+        body.writeBits(clipDepth_ ? 1 : 0, 1);
         body.writeBits(name_ ? 1 : 0, 1);
-        body.writeBits(hasRatio_ ? 1 : 0, 1);
+        body.writeBits(ratio_ ? 1 : 0, 1);
         body.writeBits(colourTransform_ ? 1 : 0, 1);
         body.writeBits(matrix_ ? 1 : 0, 1);
         body.writeBits(hasCharacter_ ? 1 : 0, 1);
@@ -81,12 +89,12 @@ void FCTPlaceObject2::writeTo(FSWFStream& out) const
             matrix_->writeTo(body);
         if (colourTransform_)
             colourTransform_->writeTo(body);
-        if (hasRatio_)
-            body.writeU16(ratio_);
+        if (ratio_)
+            body.writeU16(*ratio_);
         if (name_)
             name_->writeTo(body);
-        if (hasClipDepth_)
-            body.writeU16(clipDepth_);
+        if (clipDepth_)
+            body.writeU16(*clipDepth_);
     });
 }
 

@@ -5,7 +5,6 @@
 #include "flash/FRecords.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 namespace flash {
@@ -60,22 +59,22 @@ private:
 };
 
 // Tag 26: places a character at a depth, or moves (changes) what is there. The matrix, colour
-// transform and name are written when present; ratio and clip depth when their flags are set.
+// transform and name are written when present; ratio and clip depth when set. A placement is a value:
+// it can be made on the stack and added to a timeline, which writes it at once.
 class FCTPlaceObject2 : public FCT {
 public:
-    FCTPlaceObject2(bool hasClipDepth, bool hasRatio, bool hasCharacter, bool move, std::uint16_t depth,
-                    std::uint16_t characterId, std::optional<FMatrix> matrix,
-                    std::unique_ptr<FACXForm> colourTransform, std::uint16_t ratio,
-                    std::optional<FString> name, std::uint16_t clipDepth);
-
     // A new character at depth.
-    static std::unique_ptr<FCTPlaceObject2> place(std::uint16_t depth, std::uint16_t characterId,
-                                                  std::optional<FMatrix> matrix = std::nullopt,
-                                                  std::unique_ptr<FACXForm> colourTransform = nullptr,
-                                                  std::optional<FString> name = std::nullopt);
+    static FCTPlaceObject2 place(std::uint16_t depth, std::uint16_t characterId,
+                                 std::optional<FMatrix> matrix = std::nullopt,
+                                 std::optional<FCXFormWAlpha> colourTransform = std::nullopt,
+                                 std::optional<FString> name = std::nullopt);
     // A change to the character already at depth.
-    static std::unique_ptr<FCTPlaceObject2> move(std::uint16_t depth, std::optional<FMatrix> matrix,
-                                                 std::unique_ptr<FACXForm> colourTransform);
+    static FCTPlaceObject2 move(std::uint16_t depth, std::optional<FMatrix> matrix,
+                                std::optional<FCXFormWAlpha> colourTransform);
+
+    FCTPlaceObject2(FCTPlaceObject2&&) noexcept = default;
+    FCTPlaceObject2& setRatio(std::uint16_t ratio);
+    FCTPlaceObject2& setClipDepth(std::uint16_t clipDepth);
 
     std::uint16_t depth() const { return depth_; }
     bool hasCharacter() const { return hasCharacter_; }
@@ -84,10 +83,15 @@ public:
     void writeTo(FSWFStream& out) const override;
 
 private:
-    bool hasClipDepth_, hasRatio_, hasCharacter_, move_;
-    std::uint16_t depth_, characterId_, ratio_, clipDepth_;
+    FCTPlaceObject2(bool hasCharacter, bool move, std::uint16_t depth, std::uint16_t characterId,
+                    std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> colourTransform,
+                    std::optional<FString> name);
+
+    bool hasCharacter_, move_;
+    std::uint16_t depth_, characterId_;
+    std::optional<std::uint16_t> ratio_, clipDepth_;
     std::optional<FMatrix> matrix_;
-    std::unique_ptr<FACXForm> colourTransform_;
+    std::optional<FCXFormWAlpha> colourTransform_;
     std::optional<FString> name_;
 };
 

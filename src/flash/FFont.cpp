@@ -5,10 +5,15 @@
 
 namespace flash {
 
-FDTDefineFont2::FDTDefineFont2(std::string name, FFontEncoding encoding, bool italic, bool bold)
-    : name_(std::move(name)), encoding_(encoding), italic_(italic), bold_(bold)
+FDTDefineFont2::FDTDefineFont2(std::string name, FFontEncoding encoding, Style style)
+    : name_(std::move(name)), encoding_(encoding), italic_(style.italic), bold_(style.bold)
 {
     checkedU8(static_cast<std::int64_t>(name_.length()), "font name length");
+}
+
+std::unique_ptr<FDTDefineFont2> FDTDefineFont2::deviceSans()
+{
+    return std::make_unique<FDTDefineFont2>("_sans", FFontEncoding::Ansi, Style{});
 }
 
 void FDTDefineFont2::addGlyph(FShape shape, std::uint16_t code, int advance, std::optional<FRect> bounds)

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,15 @@ public:
         std::optional<FRect> bounds;
     };
 
+    struct Style {
+        bool italic = false;
+        bool bold = false;
+    };
+
     // OverflowError for a name longer than 255 bytes.
-    FDTDefineFont2(std::string name, FFontEncoding encoding, bool italic, bool bold);
+    FDTDefineFont2(std::string name, FFontEncoding encoding, Style style);
+    // The player's own sans-serif font ("_sans"), regular, without glyphs.
+    static std::unique_ptr<FDTDefineFont2> deviceSans();
 
     // Every glyph outline gets fill-index width 1 and line-index width 0. OverflowError for a code
     // above 255 (the code table holds one byte per glyph) or an advance outside 16 bits.

@@ -5,12 +5,12 @@
 
 namespace flash {
 
-void writeFileReplacing(const std::string& path, std::initializer_list<const FSWFStream*> parts)
+void writeFileReplacing(const std::string& path, const std::vector<std::span<const std::uint8_t>>& parts)
 {
     try {
-        platform::replaceFileWith(path, [parts](std::FILE* file) {
-            for (const FSWFStream* part : parts)
-                if (!part->writeToFile(file))
+        platform::replaceFileWith(path, [&parts](std::FILE* file) {
+            for (const std::span<const std::uint8_t> part : parts)
+                if (!part.empty() && std::fwrite(part.data(), 1, part.size(), file) != part.size())
                     return false;
             return true;
         });

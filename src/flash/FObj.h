@@ -4,9 +4,12 @@
 
 #include "flash/FSWFStream.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace flash {
+
+class FByteParts;
 
 class FObj {
 public:
@@ -18,15 +21,29 @@ public:
     virtual void writeTo(FSWFStream& out) const = 0;
     // True only for the tag that closes a frame.
     virtual bool isShowFrame() const { return false; }
+    // True for a tag that can still change after it was added to a timeline (a clip being recorded):
+    // the timeline keeps it and writes it last thing, instead of writing it when it is added.
+    virtual bool keepsGrowing() const { return false; }
+    // True for a tag whose writeTo refers to data the tag holds (FSWFStream::attachLargeData) instead
+    // of copying it: what it wrote is valid only while the tag lives.
+    virtual bool holdsLargeData() const { return false; }
+    // Bytes writeTo produces, and those bytes as pieces of a movie being written. These write the tag
+    // into a scratch stream; a tag that holds its bytes already answers without copying them.
+    virtual std::size_t tagSize() const;
+    virtual void appendParts(FByteParts& parts) const;
 
 protected:
     FObj() = default;
+    // A tag that is a plain value (a placement) may be moved; definitions may not.
+    FObj(FObj&&) noexcept = default;
 };
 
 // A definition tag. Its character id comes from FObjCollection::nextCharacterId when it is made, so
 // ids follow construction order; it never changes.
 class FDT : public FObj {
 public:
+    FDT(const FDT&) = delete; // a definition keeps its id: it is neither copied nor moved
+    FDT& operator=(const FDT&) = delete;
     std::uint16_t characterId() const { return characterId_; }
 
 protected:

@@ -3,18 +3,16 @@
 #include "flash/FErrors.h"
 #include "flash/FMovieFile.h"
 #include "flash/FMovieHeader.h"
+#include "flash/FTagCodes.h"
 
 namespace flash {
 
 namespace {
 
-// The last character id handed out in the movie being built; 0 before the first.
+// The last character id handed out in the movie being built; 0 before the first. Only the start of a
+// new movie restarts it (resetCharacterIds), so previewing, writing or dropping a collection never
+// lets a later definition take an id already in use.
 std::uint16_t lastCharacterId = 0;
-
-// Restarts the ids when a movie has been written, whether or not the writing succeeded.
-struct RestartIdsAfterwards {
-    ~RestartIdsAfterwards() { FObjCollection::resetCharacterIds(); }
-};
 
 } // namespace
 
@@ -31,51 +29,36 @@ void FObjCollection::resetCharacterIds()
     lastCharacterId = 0;
 }
 
-FObjCollection::~FObjCollection()
+void FObjCollection::movieParts(FByteParts& parts, std::int32_t width, std::int32_t height,
+                                int framesPerSecond) const
 {
-    resetCharacterIds();
-}
-
-void FObjCollection::addObject(std::unique_ptr<FObj> object)
-{
-    if (object->isShowFrame())
-        ++frameCount_;
-    objects_.push_back(std::move(object));
-}
-
-FSWFStream FObjCollection::body() const
-{
-    FSWFStream out;
-    for (const auto& object : objects_)
-        object->writeTo(out);
-    out.writeTag(0, 0, nullptr); // End
-    return out;
+    constexpr std::size_t kEndTag = 2;
+    FSWFStream& header = parts.scratch();
+    writeMovieHeader(header, movieHeaderSize(width, height) + timeline_.byteSize() + kEndTag, width, height,
+                     framesPerSecond, timeline_.frameCount());
+    parts.add(header);
+    timeline_.appendParts(parts);
+    FSWFStream& end = parts.scratch();
+    end.writeEmptyTag(tag::End);
+    parts.add(end);
 }
 
 std::vector<std::uint8_t> FObjCollection::movieBytes(std::int32_t width, std::int32_t height,
                                                      int framesPerSecond) const
 {
-    RestartIdsAfterwards restart;
-    const std::size_t headerSize = movieHeaderSize(width, height);
-    const FSWFStream tags = body();
-    FSWFStream header;
-    writeMovieHeader(header, headerSize + tags.byteSize(), width, height, framesPerSecond, frameCount_);
-
-    std::vector<std::uint8_t> bytes(header.byteSize() + tags.byteSize());
-    header.copyToMemory(bytes.data());
-    tags.copyToMemory(bytes.data() + header.byteSize());
+    FByteParts parts;
+    movieParts(parts, width, height, framesPerSecond);
+    std::vector<std::uint8_t> bytes(parts.byteSize());
+    parts.copyTo(bytes.data());
     return bytes;
 }
 
 void FObjCollection::writeMovie(const std::string& path, std::int32_t width, std::int32_t height,
                                 int framesPerSecond) const
 {
-    RestartIdsAfterwards restart;
-    const std::size_t headerSize = movieHeaderSize(width, height);
-    const FSWFStream tags = body();
-    FSWFStream header;
-    writeMovieHeader(header, headerSize + tags.byteSize(), width, height, framesPerSecond, frameCount_);
-    writeFileReplacing(path, {&header, &tags});
+    FByteParts parts;
+    movieParts(parts, width, height, framesPerSecond);
+    writeFileReplacing(path, parts.parts());
 }
 
 } // namespace flash

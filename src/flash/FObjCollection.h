@@ -1,7 +1,9 @@
-// The movie: the tags in the order they were added, written in one pass into a file or memory.
+// The movie: the tags in the order they were added, serialised as they are added (a clip being
+// recorded is kept until the movie is written), then written in one pass into a file or memory.
 #pragma once
 
 #include "flash/FObj.h"
+#include "flash/FTimeline.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,37 +16,36 @@ namespace flash {
 class FObjCollection {
 public:
     FObjCollection() = default;
-    // Also restarts the character ids, so that a movie abandoned half-built does not leave its ids in
-    // use for the next one.
-    ~FObjCollection();
     FObjCollection(const FObjCollection&) = delete;
     FObjCollection& operator=(const FObjCollection&) = delete;
 
-    // Appends a tag; a show-frame tag counts one frame.
-    void addObject(std::unique_ptr<FObj> object);
+    // Appends a tag; a show-frame tag counts one frame. The tag is written at once (a temporary will
+    // do), except a clip, which is kept until the movie is written.
+    void addObject(const FObj& object) { timeline_.add(object); }
+    void addObject(std::unique_ptr<FObj> object) { timeline_.add(std::move(object)); }
 
-    std::size_t frameCount() const { return frameCount_; }
-    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t frameCount() const { return timeline_.frameCount(); }
 
     // The complete movie file: header (width and height in twips, whole frames per second), every
-    // tag in order, the End tag. Both produce the same bytes and restart the character ids
-    // afterwards (also when they fail). OverflowError when a count or the stage does not fit the
-    // header; writeMovie raises WriteError naming the path when the file cannot be written, and then
-    // leaves any existing file at path as it was.
+    // tag in order, the End tag. Both produce the same bytes and leave the character ids alone.
+    // OverflowError when a count or the stage does not fit the header; writeMovie raises WriteError
+    // naming the path when the file cannot be written, and then leaves any existing file at path as
+    // it was. Neither gathers the movie into one buffer on the way.
     std::vector<std::uint8_t> movieBytes(std::int32_t width, std::int32_t height, int framesPerSecond) const;
     void writeMovie(const std::string& path, std::int32_t width, std::int32_t height,
                     int framesPerSecond) const;
 
     // The process-wide character-id counter: 1 for the first definition of a movie. OverflowError
-    // when a movie would need more than 65535 ids.
+    // when a movie would need more than 65535 ids. resetCharacterIds starts a new movie: it is called
+    // once, before the movie's first definition is made, and nothing else restarts the ids.
     static std::uint16_t nextCharacterId();
     static void resetCharacterIds();
 
 private:
-    FSWFStream body() const;
+    // Header, tags and End tag as pieces pointing into this collection.
+    void movieParts(FByteParts& parts, std::int32_t width, std::int32_t height, int framesPerSecond) const;
 
-    std::vector<std::unique_ptr<FObj>> objects_;
-    std::size_t frameCount_ = 0;
+    FTimeline timeline_;
 };
 
 } // namespace flash

@@ -91,6 +91,24 @@ FMatrix FMatrix::translation(std::int32_t x, std::int32_t y)
     return FMatrix(false, 0, 0, false, 0, 0, x, y);
 }
 
+FMatrix FMatrix::scaled(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX,
+                        std::int32_t translateY)
+{
+    return FMatrix(true, scaleX, scaleY, false, 0, 0, translateX, translateY);
+}
+
+FMatrix FMatrix::skewed(std::int32_t rotateSkew0, std::int32_t rotateSkew1, std::int32_t translateX,
+                        std::int32_t translateY)
+{
+    return FMatrix(false, 0, 0, true, rotateSkew0, rotateSkew1, translateX, translateY);
+}
+
+FMatrix FMatrix::scaledAndSkewed(std::int32_t scaleX, std::int32_t scaleY, std::int32_t rotateSkew0,
+                                 std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY)
+{
+    return FMatrix(true, scaleX, scaleY, true, rotateSkew0, rotateSkew1, translateX, translateY);
+}
+
 void FMatrix::writeTo(FSWFStream& out) const
 {
     if (identity_) {
@@ -115,15 +133,31 @@ void FMatrix::writeTo(FSWFStream& out) const
     out.flushBits();
 }
 
-FCXFormWAlpha::FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult,
-                             std::int32_t blueMult, std::int32_t alphaMult, std::int32_t redAdd,
-                             std::int32_t greenAdd, std::int32_t blueAdd, std::int32_t alphaAdd)
-    : hasAdd_(hasAdd),
-      hasMult_(hasMult), mult_{redMult, greenMult, blueMult, alphaMult}, add_{redAdd, greenAdd, blueAdd,
-                                                                              alphaAdd},
-      bits_(signedWidth({redMult, greenMult, blueMult, alphaMult, redAdd, greenAdd, blueAdd, alphaAdd}, 15,
+FCXFormWAlpha::FCXFormWAlpha(bool hasAdd, bool hasMult, const Terms& mult, const Terms& add)
+    : hasAdd_(hasAdd), hasMult_(hasMult), mult_(mult), add_(add),
+      bits_(signedWidth({mult[0], mult[1], mult[2], mult[3], add[0], add[1], add[2], add[3]}, 15,
                         "colour transform term"))
 {
+}
+
+FCXFormWAlpha FCXFormWAlpha::multiply(Terms mult)
+{
+    return FCXFormWAlpha(false, true, mult, Terms{});
+}
+
+FCXFormWAlpha FCXFormWAlpha::add(Terms add)
+{
+    return FCXFormWAlpha(true, false, Terms{}, add);
+}
+
+FCXFormWAlpha FCXFormWAlpha::multiplyAndAdd(Terms mult, Terms add)
+{
+    return FCXFormWAlpha(true, true, mult, add);
+}
+
+FCXFormWAlpha FCXFormWAlpha::none()
+{
+    return FCXFormWAlpha(false, false, Terms{}, Terms{});
 }
 
 void FCXFormWAlpha::writeTo(FSWFStream& out) const

@@ -4,6 +4,7 @@
 
 #include "flash/FSWFStream.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -61,9 +62,15 @@ private:
 class FMatrix {
 public:
     FMatrix(); // the identity, written as one zero byte
-    FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate, std::int32_t rotateSkew0,
-            std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY);
+    // A translation alone; the same with a scale; with a rotation or skew; with both.
     static FMatrix translation(std::int32_t x, std::int32_t y);
+    static FMatrix scaled(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX,
+                          std::int32_t translateY);
+    static FMatrix skewed(std::int32_t rotateSkew0, std::int32_t rotateSkew1, std::int32_t translateX,
+                          std::int32_t translateY);
+    static FMatrix scaledAndSkewed(std::int32_t scaleX, std::int32_t scaleY, std::int32_t rotateSkew0,
+                                   std::int32_t rotateSkew1, std::int32_t translateX,
+                                   std::int32_t translateY);
 
     bool isIdentity() const { return identity_; }
     bool hasScale() const { return hasScale_; }
@@ -78,6 +85,9 @@ public:
     void writeTo(FSWFStream& out) const;
 
 private:
+    FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate, std::int32_t rotateSkew0,
+            std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY);
+
     bool identity_ = true;
     bool hasScale_ = false;
     bool hasRotate_ = false;
@@ -89,34 +99,28 @@ private:
     std::int32_t translateX_ = 0, translateY_ = 0;
 };
 
-// A colour transform as placements and button records carry it.
-class FACXForm {
+// A colour transform as placements and button records carry it: multiply terms in 8.8 fixed point
+// (256 is 1.0) and add terms, for red, green, blue and alpha. The 4-bit width field limits every
+// term to a 15-bit signed field (-16383 to 16383); a larger term raises OverflowError.
+class FCXFormWAlpha {
 public:
-    virtual ~FACXForm() = default;
-    virtual void writeTo(FSWFStream& out) const = 0;
+    using Terms = std::array<std::int32_t, 4>; // red, green, blue, alpha
 
-protected:
-    FACXForm() = default;
-    FACXForm(const FACXForm&) = default;
-    FACXForm& operator=(const FACXForm&) = default;
-};
-
-// Multiply terms in 8.8 fixed point (256 is 1.0) and add terms, for red, green, blue and alpha. The
-// 4-bit width field limits every term to a 15-bit signed field (-16383 to 16383); a larger term
-// raises OverflowError.
-class FCXFormWAlpha : public FACXForm {
-public:
-    FCXFormWAlpha(bool hasAdd, bool hasMult, std::int32_t redMult, std::int32_t greenMult,
-                  std::int32_t blueMult, std::int32_t alphaMult, std::int32_t redAdd, std::int32_t greenAdd,
-                  std::int32_t blueAdd, std::int32_t alphaAdd);
+    // Multiply terms alone; add terms alone; both; neither (the transform that changes nothing).
+    static FCXFormWAlpha multiply(Terms mult);
+    static FCXFormWAlpha add(Terms add);
+    static FCXFormWAlpha multiplyAndAdd(Terms mult, Terms add);
+    static FCXFormWAlpha none();
 
     // has-add, has-mult, width (4 bits), the multiply terms, the add terms, byte alignment.
-    void writeTo(FSWFStream& out) const override;
+    void writeTo(FSWFStream& out) const;
 
 private:
+    FCXFormWAlpha(bool hasAdd, bool hasMult, const Terms& mult, const Terms& add);
+
     bool hasAdd_, hasMult_;
-    std::int32_t mult_[4];
-    std::int32_t add_[4];
+    Terms mult_;
+    Terms add_;
     unsigned bits_;
 };
 

@@ -3,8 +3,6 @@
 #include "flash/FErrors.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 #include <stdexcept>
 
 namespace flash {
@@ -13,46 +11,44 @@ namespace {
 constexpr std::size_t kLongHeader = 6;
 constexpr std::size_t kShortHeader = 2;
 constexpr std::uint32_t kLargestShortLength = 62;
+// Chunks start small, so that the many small streams (a shape, a button's records) stay small, and
+// double up to a size beyond which a long stream gains nothing from larger ones.
+constexpr std::size_t kFirstChunk = 256;
+constexpr std::size_t kLargestChunk = std::size_t{1} << 16;
+
+std::unique_ptr<std::uint8_t[]> allocate(std::size_t size)
+{
+    return std::make_unique_for_overwrite<std::uint8_t[]>(size);
+}
 } // namespace
 
-void FSWFStream::writeBits(std::uint32_t value, unsigned width)
+void FSWFStream::grow(std::size_t size)
 {
-    if (width == 0)
+    const std::size_t needed = size + kStoreSlack;
+    if (openTags_ == 0 && used_ > 0) {
+        // The current chunk is complete: the next one starts here. The byte under assembly lives in
+        // pending_, so nothing needs to move.
+        const std::size_t next = std::min(capacity_ * 2, kLargestChunk);
+        chunks_.push_back({std::move(buffer_), used_});
+        chunkedBytes_ += used_;
+        capacity_ = std::max(next, needed);
+        buffer_ = allocate(capacity_);
+        used_ = 0;
         return;
-    // The bits already in the byte under assembly, then the new field, in one accumulator of at
-    // most 7 + 32 bits; every completed byte leaves from the top.
-    const std::uint64_t field = width == 32 ? value : value & ((std::uint32_t{1} << width) - 1u);
-    const unsigned used = 8 - freeBits_;
-    unsigned pending = used + width;
-    const std::uint64_t bits = (std::uint64_t{current_} >> freeBits_) << width | field;
-    while (pending >= 8) {
-        pending -= 8;
-        bytes_.push_back(static_cast<std::uint8_t>(bits >> pending));
     }
-    current_ = static_cast<std::uint8_t>(bits << (8 - pending));
-    freeBits_ = 8 - pending;
-}
-
-void FSWFStream::writeU8(std::uint8_t value)
-{
-    if (isAligned())
-        bytes_.push_back(value);
-    else
-        writeBits(value, 8);
-}
-
-void FSWFStream::writeU16(std::uint16_t value)
-{
-    writeU8(static_cast<std::uint8_t>(value));
-    writeU8(static_cast<std::uint8_t>(value >> 8));
+    // A tag written in place must stay in one chunk: this one grows.
+    const std::size_t larger = std::max({capacity_ * 2, used_ + needed, kFirstChunk});
+    auto replacement = allocate(larger);
+    if (used_ != 0)
+        std::memcpy(replacement.get(), buffer_.get(), used_);
+    buffer_ = std::move(replacement);
+    capacity_ = larger;
 }
 
 void FSWFStream::writeU32(std::uint32_t value)
 {
-    writeU8(static_cast<std::uint8_t>(value));
-    writeU8(static_cast<std::uint8_t>(value >> 8));
-    writeU8(static_cast<std::uint8_t>(value >> 16));
-    writeU8(static_cast<std::uint8_t>(value >> 24));
+    writeU16(static_cast<std::uint16_t>(value));
+    writeU16(static_cast<std::uint16_t>(value >> 16));
 }
 
 void FSWFStream::writeBytes(const std::uint8_t* data, std::size_t size)
@@ -60,20 +56,13 @@ void FSWFStream::writeBytes(const std::uint8_t* data, std::size_t size)
     if (size == 0)
         return;
     if (isAligned()) {
-        bytes_.insert(bytes_.end(), data, data + size);
+        reserve(size);
+        std::memcpy(buffer_.get() + used_, data, size);
+        used_ += size;
         return;
     }
     for (std::size_t i = 0; i < size; ++i)
         writeBits(data[i], 8);
-}
-
-void FSWFStream::flushBits()
-{
-    if (freeBits_ < 8) {
-        bytes_.push_back(current_);
-        current_ = 0;
-        freeBits_ = 8;
-    }
 }
 
 void FSWFStream::attachLargeData(const std::uint8_t* data, std::size_t size)
@@ -82,24 +71,43 @@ void FSWFStream::attachLargeData(const std::uint8_t* data, std::size_t size)
     // written ahead of it.
     if (!isAligned())
         throw std::logic_error("a large payload cannot be attached inside a partly written byte");
-    payloads_.push_back({bytes_.size(), data, size});
+    payloads_.push_back({chunkedBytes_ + used_, data, size});
     payloadBytes_ += size;
+}
+
+template <class Bytes, class Payload>
+void FSWFStream::visit(Bytes&& bytes, Payload&& payload) const
+{
+    auto payloadIt = payloads_.begin();
+    std::size_t start = 0; // of the chunk, among the stream's own bytes
+    auto chunk = [&](const std::uint8_t* data, std::size_t size) {
+        std::size_t from = 0;
+        for (; payloadIt != payloads_.end() && payloadIt->position <= start + size; ++payloadIt) {
+            const std::size_t at = payloadIt->position - start;
+            if (at > from)
+                bytes(data + from, at - from);
+            from = at;
+            payload(*payloadIt);
+        }
+        if (size > from)
+            bytes(data + from, size - from);
+        start += size;
+    };
+    for (const Chunk& c : chunks_)
+        chunk(c.data.get(), c.size);
+    chunk(buffer_.get(), used_);
 }
 
 void FSWFStream::appendStream(FSWFStream&& other)
 {
-    std::size_t from = 0;
-    for (const LargeData& payload : other.payloads_) {
-        writeBytes(other.bytes_.data() + from, payload.position - from);
-        attachLargeData(payload.data, payload.size);
-        from = payload.position;
-    }
-    writeBytes(other.bytes_.data() + from, other.bytes_.size() - from);
-    other.bytes_.clear();
-    other.payloads_.clear();
-    other.payloadBytes_ = 0;
-    other.current_ = 0;
-    other.freeBits_ = 8;
+    appendCopy(other);
+    other = FSWFStream();
+}
+
+void FSWFStream::appendCopy(const FSWFStream& other)
+{
+    other.visit([this](const std::uint8_t* data, std::size_t size) { writeBytes(data, size); },
+                [this](const LargeData& p) { attachLargeData(p.data, p.size); });
 }
 
 void FSWFStream::writeTag(std::uint16_t code, std::uint32_t length, FSWFStream* body, bool forceLong)
@@ -115,6 +123,21 @@ void FSWFStream::writeTag(std::uint16_t code, std::uint32_t length, FSWFStream* 
         appendStream(std::move(*body));
 }
 
+void FSWFStream::writeEmptyTag(std::uint16_t code)
+{
+    writeTag(code, 0, nullptr);
+}
+
+void FSWFStream::writeTagHeader(std::uint16_t code, std::uint32_t length)
+{
+    writeTag(code, length, nullptr);
+}
+
+std::size_t FSWFStream::tagSize(std::size_t length)
+{
+    return (length <= kLargestShortLength ? kShortHeader : kLongHeader) + length;
+}
+
 std::uint32_t FSWFStream::tagLength(std::size_t size)
 {
     if (size > 0xFFFFFFFFu)
@@ -122,49 +145,65 @@ std::uint32_t FSWFStream::tagLength(std::size_t size)
     return static_cast<std::uint32_t>(size);
 }
 
-FSWFStream::TagMark FSWFStream::openTag()
+FSWFStream::TagMark FSWFStream::openTag(bool forceLong)
 {
-    const TagMark mark{bytes_.size(), payloads_.size(), payloadBytes_};
-    bytes_.resize(bytes_.size() + kLongHeader); // room for the long header, filled in by closeTag
+    // Most tags are short: room for the short header, widened in closeTag when the body is long.
+    const std::size_t room = forceLong ? kLongHeader : kShortHeader;
+    reserve(room);
+    const TagMark mark{used_, payloads_.size(), payloadBytes_, room};
+    used_ += room;
+    ++openTags_;
     return mark;
 }
 
 void FSWFStream::closeTag(std::uint16_t code, const TagMark& mark, bool forceLong)
 {
-    const std::size_t bodyStart = mark.headerAt + kLongHeader;
-    const std::uint32_t length = tagLength(bytes_.size() - bodyStart + (payloadBytes_ - mark.payloadBytes));
-    std::uint8_t* header = bytes_.data() + mark.headerAt;
+    const std::size_t bodyStart = mark.headerAt + mark.headerRoom;
+    const std::uint32_t length = tagLength(used_ - bodyStart + (payloadBytes_ - mark.payloadBytes));
     const std::uint16_t shifted = static_cast<std::uint16_t>(code << 6);
     if (length <= kLargestShortLength && !forceLong) {
         const std::uint16_t word = static_cast<std::uint16_t>(shifted | length);
-        header[0] = static_cast<std::uint8_t>(word);
-        header[1] = static_cast<std::uint8_t>(word >> 8);
-        const std::size_t shift = kLongHeader - kShortHeader;
-        std::memmove(header + kShortHeader, header + kLongHeader, bytes_.size() - bodyStart);
-        bytes_.resize(bytes_.size() - shift);
-        for (std::size_t i = mark.payloadIndex; i < payloads_.size(); ++i)
-            payloads_[i].position -= shift;
-    } else {
-        const std::uint16_t word = static_cast<std::uint16_t>(shifted | 63u);
-        header[0] = static_cast<std::uint8_t>(word);
-        header[1] = static_cast<std::uint8_t>(word >> 8);
-        for (int i = 0; i < 4; ++i)
-            header[2 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        buffer_[mark.headerAt] = static_cast<std::uint8_t>(word);
+        buffer_[mark.headerAt + 1] = static_cast<std::uint8_t>(word >> 8);
+        --openTags_;
+        return;
     }
+    if (mark.headerRoom != kLongHeader) {
+        // A long body after all: it moves up to make room for the long header (the tag stays in
+        // this chunk, which may grow for it).
+        const std::size_t shift = kLongHeader - mark.headerRoom;
+        reserve(shift);
+        std::memmove(buffer_.get() + bodyStart + shift, buffer_.get() + bodyStart, used_ - bodyStart);
+        used_ += shift;
+        for (std::size_t i = mark.payloadIndex; i < payloads_.size(); ++i)
+            payloads_[i].position += shift;
+    }
+    --openTags_;
+    std::uint8_t* header = buffer_.get() + mark.headerAt;
+    const std::uint16_t word = static_cast<std::uint16_t>(shifted | 63u);
+    header[0] = static_cast<std::uint8_t>(word);
+    header[1] = static_cast<std::uint8_t>(word >> 8);
+    for (int i = 0; i < 4; ++i)
+        header[2 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+}
+
+void FSWFStream::appendParts(std::vector<std::span<const std::uint8_t>>& parts) const
+{
+    visit([&](const std::uint8_t* data, std::size_t size) { parts.emplace_back(data, size); },
+          [&](const LargeData& p) {
+              if (p.size != 0)
+                  parts.emplace_back(p.data, p.size);
+          });
 }
 
 bool FSWFStream::writeToFile(std::FILE* file) const
 {
-    auto put = [file](const std::uint8_t* data, std::size_t size) {
-        return size == 0 || std::fwrite(data, 1, size, file) == size;
+    bool ok = true;
+    auto put = [&](const std::uint8_t* data, std::size_t size) {
+        ok = ok && (size == 0 || std::fwrite(data, 1, size, file) == size);
     };
-    std::size_t cursor = 0;
-    for (const LargeData& payload : payloads_) {
-        if (!put(bytes_.data() + cursor, payload.position - cursor) || !put(payload.data, payload.size))
-            return false;
-        cursor = payload.position;
-    }
-    return put(bytes_.data() + cursor, bytes_.size() - cursor);
+    visit(put, [&](const LargeData& p) { put(p.data, p.size); });
+    return ok;
 }
 
 void FSWFStream::copyToMemory(std::uint8_t* destination) const
@@ -174,13 +213,7 @@ void FSWFStream::copyToMemory(std::uint8_t* destination) const
             std::memcpy(destination, data, size);
         destination += size;
     };
-    std::size_t cursor = 0;
-    for (const LargeData& payload : payloads_) {
-        put(bytes_.data() + cursor, payload.position - cursor);
-        put(payload.data, payload.size);
-        cursor = payload.position;
-    }
-    put(bytes_.data() + cursor, bytes_.size() - cursor);
+    visit(put, [&](const LargeData& p) { put(p.data, p.size); });
 }
 
 std::vector<std::uint8_t> FSWFStream::toBytes() const
@@ -188,16 +221,6 @@ std::vector<std::uint8_t> FSWFStream::toBytes() const
     std::vector<std::uint8_t> out(byteSize());
     copyToMemory(out.data());
     return out;
-}
-
-unsigned FSWFStream::unsignedBitCount(std::uint32_t value)
-{
-    return static_cast<unsigned>(std::bit_width(value));
-}
-
-unsigned FSWFStream::fieldWidth(std::uint32_t largestMagnitude, unsigned extra)
-{
-    return extra + unsignedBitCount(largestMagnitude);
 }
 
 } // namespace flash

@@ -105,6 +105,35 @@ FShapeRecChange::FShapeRecChange(bool newStyles, bool lineStyle, bool fillStyle1
     }
 }
 
+std::unique_ptr<FShapeRecChange> FShapeRecChange::make(bool newStyles, bool moveTo, std::int32_t x,
+                                                       std::int32_t y, const FStyleSelection& styles,
+                                                       std::unique_ptr<FFillStyleArray> fillStyles,
+                                                       std::unique_ptr<FLineStyleArray> lineStyles)
+{
+    return std::unique_ptr<FShapeRecChange>(new FShapeRecChange(
+        newStyles, styles.line.has_value(), styles.fill1.has_value(), styles.fill0.has_value(), moveTo, x, y,
+        styles.fill0.value_or(0), styles.fill1.value_or(0), styles.line.value_or(0), std::move(fillStyles),
+        std::move(lineStyles)));
+}
+
+std::unique_ptr<FShapeRecChange> FShapeRecChange::moveTo(std::int32_t x, std::int32_t y,
+                                                         FStyleSelection styles)
+{
+    return make(false, true, x, y, styles, nullptr, nullptr);
+}
+
+std::unique_ptr<FShapeRecChange> FShapeRecChange::select(FStyleSelection styles)
+{
+    return make(false, false, 0, 0, styles, nullptr, nullptr);
+}
+
+std::unique_ptr<FShapeRecChange> FShapeRecChange::newStyles(std::unique_ptr<FFillStyleArray> fillStyles,
+                                                            std::unique_ptr<FLineStyleArray> lineStyles,
+                                                            FStyleSelection styles)
+{
+    return make(true, false, 0, 0, styles, std::move(fillStyles), std::move(lineStyles));
+}
+
 void FShapeRecChange::writeTo(FSWFStream& out, FIndexWidths& widths) const
 {
     out.writeBits(0, 1); // not an edge

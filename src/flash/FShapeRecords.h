@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace flash {
 
@@ -23,19 +24,40 @@ public:
     virtual void writeTo(FSWFStream& out, FIndexWidths& widths) const = 0;
 };
 
-// A style change: any of new styles, line style, fill style 1, fill style 0 and a move to (x, y).
-// Moves beyond +-(2^30 - 1) twips raise OverflowError; so does, when written, an index that the
-// shape's index width cannot hold (an index past the style arrays).
+// The style indices a style change selects; a style left out keeps the one in force.
+struct FStyleSelection {
+    std::optional<std::uint32_t> fill0 = std::nullopt;
+    std::optional<std::uint32_t> fill1 = std::nullopt;
+    std::optional<std::uint32_t> line = std::nullopt;
+};
+
+// A style change: any of new style arrays, line style, fill style 1, fill style 0 and a move to
+// (x, y). Moves beyond +-(2^30 - 1) twips raise OverflowError; so does, when written, an index that
+// the shape's index width cannot hold (an index past the style arrays).
 class FShapeRecChange : public FShapeRec {
 public:
-    FShapeRecChange(bool newStyles, bool lineStyle, bool fillStyle1, bool fillStyle0, bool moveTo,
-                    std::int32_t moveX, std::int32_t moveY, std::uint32_t fill0, std::uint32_t fill1,
-                    std::uint32_t line, std::unique_ptr<FFillStyleArray> fillStyles = nullptr,
-                    std::unique_ptr<FLineStyleArray> lineStyles = nullptr);
+    // A move to (x, y), selecting the styles given.
+    static std::unique_ptr<FShapeRecChange> moveTo(std::int32_t x, std::int32_t y,
+                                                   FStyleSelection styles = {});
+    // Styles selected without a move.
+    static std::unique_ptr<FShapeRecChange> select(FStyleSelection styles);
+    // New style arrays (a missing one is written empty) to which the selection and later indices refer.
+    static std::unique_ptr<FShapeRecChange> newStyles(std::unique_ptr<FFillStyleArray> fillStyles,
+                                                      std::unique_ptr<FLineStyleArray> lineStyles,
+                                                      FStyleSelection styles = {});
 
     void writeTo(FSWFStream& out, FIndexWidths& widths) const override;
 
 private:
+    FShapeRecChange(bool newStyles, bool lineStyle, bool fillStyle1, bool fillStyle0, bool moveTo,
+                    std::int32_t moveX, std::int32_t moveY, std::uint32_t fill0, std::uint32_t fill1,
+                    std::uint32_t line, std::unique_ptr<FFillStyleArray> fillStyles,
+                    std::unique_ptr<FLineStyleArray> lineStyles);
+    static std::unique_ptr<FShapeRecChange> make(bool newStyles, bool moveTo, std::int32_t x, std::int32_t y,
+                                                 const FStyleSelection& styles,
+                                                 std::unique_ptr<FFillStyleArray> fillStyles,
+                                                 std::unique_ptr<FLineStyleArray> lineStyles);
+
     bool newStyles_, lineStyle_, fillStyle1_, fillStyle0_, moveTo_;
     std::int32_t moveX_, moveY_;
     std::uint32_t fill0_, fill1_, line_;

@@ -5,23 +5,49 @@
 
 namespace flash {
 
-void FDTSprite::addObject(std::unique_ptr<FObj> object)
+namespace {
+constexpr std::size_t kIdAndFrameCount = 4;
+constexpr std::size_t kEndTag = 2;
+} // namespace
+
+std::size_t FDTSprite::bodySize() const
 {
-    if (object->isShowFrame())
-        ++frameCount_;
-    objects_.push_back(std::move(object));
+    return kIdAndFrameCount + timeline_.byteSize() + kEndTag;
+}
+
+std::size_t FDTSprite::tagSize() const
+{
+    return FSWFStream::tagSize(bodySize());
+}
+
+void FDTSprite::writeHead(FSWFStream& out) const
+{
+    const std::uint16_t frames =
+        checkedU16(static_cast<std::int64_t>(timeline_.frameCount()), "sprite frame count");
+    const std::size_t length = bodySize();
+    if (length > 0xFFFFFFFFu)
+        throwOverflow("tag length", static_cast<std::int64_t>(length), "the 32-bit length of a tag header");
+    out.writeTagHeader(tag::DefineSprite, static_cast<std::uint32_t>(length));
+    out.writeU16(characterId());
+    out.writeU16(frames);
 }
 
 void FDTSprite::writeTo(FSWFStream& out) const
 {
-    const std::uint16_t frames = checkedU16(static_cast<std::int64_t>(frameCount_), "sprite frame count");
-    out.writeTagWith(tag::DefineSprite, [&](FSWFStream& body) {
-        body.writeU16(characterId());
-        body.writeU16(frames);
-        for (const auto& object : objects_)
-            object->writeTo(body);
-        body.writeTag(tag::End, 0, nullptr);
-    });
+    writeHead(out);
+    timeline_.writeTo(out);
+    out.writeEmptyTag(tag::End);
+}
+
+void FDTSprite::appendParts(FByteParts& parts) const
+{
+    FSWFStream& head = parts.scratch();
+    writeHead(head);
+    parts.add(head);
+    timeline_.appendParts(parts);
+    FSWFStream& end = parts.scratch();
+    end.writeEmptyTag(tag::End);
+    parts.add(end);
 }
 
 } // namespace flash

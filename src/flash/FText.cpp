@@ -14,12 +14,13 @@ constexpr std::uint8_t kEmptyStyleChange = 0x80;
 
 } // namespace
 
-FTextChangeRecord::FTextChangeRecord(bool hasFont, bool hasColour, bool hasXOffset, bool hasYOffset,
-                                     std::uint16_t fontId, int textHeight, FColor colour, int xOffset,
-                                     int yOffset)
-    : hasFont_(hasFont), hasColour_(hasColour), hasXOffset_(hasXOffset), hasYOffset_(hasYOffset),
-      fontId_(fontId), textHeight_(checkedU16(textHeight, "text height")), colour_(colour),
-      xOffset_(checkedS16(xOffset, "text x offset")), yOffset_(checkedS16(yOffset, "text y offset"))
+FTextChangeRecord::FTextChangeRecord(const FTextStyle& style)
+    : hasFont_(style.fontId.has_value()), hasColour_(style.colour.has_value()),
+      hasXOffset_(style.xOffset.has_value()), hasYOffset_(style.yOffset.has_value()),
+      fontId_(style.fontId.value_or(0)), textHeight_(checkedU16(style.textHeight, "text height")),
+      colour_(style.colour.value_or(FColor())),
+      xOffset_(checkedS16(style.xOffset.value_or(0), "text x offset")),
+      yOffset_(checkedS16(style.yOffset.value_or(0), "text y offset"))
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace flash {
@@ -21,10 +22,18 @@ public:
 
 // Changes font (with its height), colour and position for the glyphs that follow. The colour is
 // written with alpha; offsets and height must fit 16 bits (OverflowError).
+struct FTextStyle {
+    std::optional<std::uint16_t> fontId = std::nullopt; // written with textHeight
+    int textHeight = 0;
+    std::optional<FColor> colour = std::nullopt;
+    std::optional<int> xOffset = std::nullopt;
+    std::optional<int> yOffset = std::nullopt;
+};
+
 class FTextChangeRecord : public FTextRecord {
 public:
-    FTextChangeRecord(bool hasFont, bool hasColour, bool hasXOffset, bool hasYOffset, std::uint16_t fontId,
-                      int textHeight, FColor colour, int xOffset, int yOffset);
+    // Changes what the style gives; what it leaves out stays as it is.
+    explicit FTextChangeRecord(const FTextStyle& style);
 
     unsigned advanceBitsNeeded() const override { return 0; }
     unsigned glyphBitsNeeded() const override { return 0; }

@@ -62,10 +62,15 @@ void ActorGroupSwf::addTag(std::unique_ptr<flash::FObj> tag)
     sprite_->addObject(std::move(tag));
 }
 
+void ActorGroupSwf::addTag(const flash::FObj& tag)
+{
+    sprite_->addObject(tag);
+}
+
 void ActorGroupSwf::placeChild(ActorSwf& child, bool first)
 {
-    if (std::unique_ptr<flash::FCTPlaceObject2> p = child.makePlacement(first))
-        addTag(std::move(p));
+    if (const std::optional<flash::FCTPlaceObject2> p = child.makePlacement(first))
+        addTag(*p);
 }
 
 std::string ActorGroupSwf::targetPath() const
@@ -100,7 +105,7 @@ void ActorGroupSwf::exportFrame()
 
 void ActorGroupSwf::afterFrame()
 {
-    addTag(std::make_unique<flash::FCTShowFrame>());
+    addTag(flash::FCTShowFrame());
 }
 
 SceneSwf::SceneSwf(model::Scene& scene) : LayerSwf(scene) {}
@@ -119,7 +124,7 @@ void SceneSwf::begin(int index)
 void SceneSwf::beforeFrame()
 {
     if (frameOpen_) {
-        addTag(std::make_unique<flash::FCTShowFrame>());
+        addTag(flash::FCTShowFrame());
         frameOpen_ = false;
     }
 }
@@ -136,8 +141,8 @@ void SceneSwf::end()
         actions::add<flash::FActionSetTarget>(*list, flash::FString(""));
         addStopActions(*list, false);
     }
-    addTag(std::move(list));
-    addTag(std::make_unique<flash::FCTShowFrame>());
+    addTag(*list);
+    addTag(flash::FCTShowFrame());
 }
 
 } // namespace swf

@@ -33,6 +33,8 @@ public:
     virtual void beginChildren();
     virtual void addDefinition(std::unique_ptr<flash::FObj> definition);
     virtual void addTag(std::unique_ptr<flash::FObj> tag);
+    // A tag written into the clip at once; it may be a temporary.
+    void addTag(const flash::FObj& tag);
     virtual void placeChild(ActorSwf& child, bool first);
     virtual std::string targetPath() const;
     // Stop, and with recursive, the same inside every group clip below (addressed by instance name).

@@ -25,6 +25,19 @@ Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity)
     return Rgba{platform::redOf(c), platform::greenOf(c), platform::blueOf(c), alphaOf(intensity)};
 }
 
+namespace {
+ActorSwf::Origin originOf(const model::Actor& actor)
+{
+    if (dynamic_cast<const model::DesignLayer*>(&actor) || dynamic_cast<const model::Layer*>(&actor))
+        return ActorSwf::Origin::Layer;
+    if (dynamic_cast<const model::DesignActor*>(&actor))
+        return ActorSwf::Origin::DesignPosition;
+    return ActorSwf::Origin::Own;
+}
+} // namespace
+
+ActorSwf::ActorSwf(model::Actor& actor) : actor_(actor), origin_(originOf(actor)) {}
+
 std::string ActorSwf::uniqueName(const model::Actor& object) const
 {
     return uniqueActorName(object);
@@ -38,7 +51,7 @@ void ActorSwf::start(std::unique_ptr<flash::FDT> definition, int index)
 
 void ActorSwf::setDefinition(std::unique_ptr<flash::FDT> definition, int index)
 {
-    definition_ = definition.get();
+    definitionId_ = definition ? std::optional<std::uint16_t>(definition->characterId()) : std::nullopt;
     index_ = index;
     if (!definition)
         return;
@@ -55,41 +68,40 @@ void ActorSwf::place(bool first)
         return;
     }
     // A scene: its block in the main timeline, written once.
-    std::unique_ptr<flash::FCTPlaceObject2> p = makePlacement(first);
+    const std::optional<flash::FCTPlaceObject2> p = makePlacement(first);
     if (!p)
         return;
     flash::FObjCollection& movie = *exportContext().movie;
     const std::string i = std::to_string(index_);
-    movie.addObject(std::make_unique<flash::FCTFrameLabel>(flash::FString("sf" + i)));
-    movie.addObject(std::move(p));
-    auto stop = std::make_unique<flash::FCTDoAction>();
-    stop->addAction(std::make_unique<flash::FActionStop>());
-    movie.addObject(std::move(stop));
-    movie.addObject(std::make_unique<flash::FCTShowFrame>());
-    movie.addObject(std::make_unique<flash::FCTRemoveObject2>(static_cast<std::uint16_t>(depth())));
-    auto back = std::make_unique<flash::FCTDoAction>();
-    back->addAction(std::make_unique<flash::FActionPush>(flash::FString("mainplay")));
-    back->addAction(std::make_unique<flash::FActionGotoFrame2>(true));
-    movie.addObject(std::move(back));
-    movie.addObject(std::make_unique<flash::FCTShowFrame>());
+    movie.addObject(flash::FCTFrameLabel(flash::FString("sf" + i)));
+    movie.addObject(*p);
+    flash::FCTDoAction stop;
+    stop.addAction(std::make_unique<flash::FActionStop>());
+    movie.addObject(stop);
+    movie.addObject(flash::FCTShowFrame());
+    movie.addObject(flash::FCTRemoveObject2(static_cast<std::uint16_t>(depth())));
+    flash::FCTDoAction back;
+    back.addAction(std::make_unique<flash::FActionPush>(flash::FString("mainplay")));
+    back.addAction(std::make_unique<flash::FActionGotoFrame2>(true));
+    movie.addObject(back);
+    movie.addObject(flash::FCTShowFrame());
 }
 
-std::unique_ptr<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
+std::optional<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
 {
-    if (!definition_)
-        return nullptr;
+    if (!definitionId_)
+        return std::nullopt;
     Transform t = computeTransform(first);
     const auto depthValue = static_cast<std::uint16_t>(depth());
     if (first) {
         std::optional<flash::FString> name;
         if (auto n = instanceName())
             name = flash::FString(*n);
-        return flash::FCTPlaceObject2::place(depthValue, definition_->characterId(), t.matrix,
-                                             std::move(t.colour), name);
+        return flash::FCTPlaceObject2::place(depthValue, *definitionId_, t.matrix, t.colour, std::move(name));
     }
     if (!t.matrix && !t.colour)
-        return nullptr;
-    return flash::FCTPlaceObject2::move(depthValue, t.matrix, std::move(t.colour));
+        return std::nullopt;
+    return flash::FCTPlaceObject2::move(depthValue, t.matrix, t.colour);
 }
 
 void ActorSwf::naturalSize(int& width, int& height) const
@@ -149,14 +161,18 @@ Transform ActorSwf::computeTransform(bool first)
     const float e = static_cast<float>(sinT * sy);
 
     int ox = 0, oy = 0;
-    if (dynamic_cast<const model::DesignLayer*>(&actor_) || dynamic_cast<const model::Layer*>(&actor_)) {
-        ox = oy = 0;
-    } else if (dynamic_cast<const model::DesignActor*>(&actor_)) {
-        model::Point p = actor_.getPosition();
+    switch (origin_) {
+    case Origin::Layer:
+        break;
+    case Origin::DesignPosition: {
+        const model::Point p = actor_.getPosition();
         ox = p.x * 20;
         oy = p.y * 20;
-    } else {
+        break;
+    }
+    case Origin::Own:
         originOffset(W, H, ox, oy);
+        break;
     }
     const std::int32_t tx = X - ox;
     const std::int32_t ty = Y - oy;
@@ -170,10 +186,13 @@ Transform ActorSwf::computeTransform(bool first)
         return t;
     if (first || a != lastScaleX_ || b != lastScaleY_ || tx != lastX_ || ty != lastY_ ||
         theta != lastAngle_) {
-        t.matrix = flash::FMatrix(hasScale || hasRotate, static_cast<std::int32_t>(a * 65536.0f),
-                                  static_cast<std::int32_t>(b * 65536.0f), hasRotate,
-                                  static_cast<std::int32_t>(c * 65536.0f),
-                                  static_cast<std::int32_t>(e * 65536.0f), tx, ty);
+        const auto fixed = [](float v) { return static_cast<std::int32_t>(v * 65536.0f); };
+        if (hasRotate)
+            t.matrix = flash::FMatrix::scaledAndSkewed(fixed(a), fixed(b), fixed(c), fixed(e), tx, ty);
+        else if (hasScale)
+            t.matrix = flash::FMatrix::scaled(fixed(a), fixed(b), tx, ty);
+        else
+            t.matrix = flash::FMatrix::translation(tx, ty);
         lastScaleX_ = a;
         lastScaleY_ = b;
         lastX_ = tx;
@@ -185,13 +204,12 @@ Transform ActorSwf::computeTransform(bool first)
     return t;
 }
 
-std::unique_ptr<flash::FCXFormWAlpha> ActorSwf::makeColourTransform(const Rgba& colour, bool remember)
+flash::FCXFormWAlpha ActorSwf::makeColourTransform(const Rgba& colour, bool remember)
 {
     if (remember)
         lastColour_ = colour.packed();
     auto term = [](std::uint8_t v) { return static_cast<std::int32_t>(v) * 256 / 255; };
-    return std::make_unique<flash::FCXFormWAlpha>(false, true, term(colour.r), term(colour.g), term(colour.b),
-                                                  term(colour.a), 0, 0, 0, 0);
+    return flash::FCXFormWAlpha::multiply({term(colour.r), term(colour.g), term(colour.b), term(colour.a)});
 }
 
 } // namespace swf

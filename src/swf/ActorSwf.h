@@ -46,12 +46,19 @@ Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity);
 
 struct Transform {
     std::optional<flash::FMatrix> matrix;
-    std::unique_ptr<flash::FACXForm> colour;
+    std::optional<flash::FCXFormWAlpha> colour;
 };
 
 class ActorSwf : public SEventHandlerSwf {
 public:
-    explicit ActorSwf(model::Actor& actor) : actor_(actor) {}
+    // Where the placement's origin lies, which follows from the model actor's kind alone.
+    enum class Origin {
+        Layer,          // at the layer's origin
+        DesignPosition, // at the design actor's position
+        Own,            // wherever originOffset puts it
+    };
+
+    explicit ActorSwf(model::Actor& actor);
     ActorSwf(const ActorSwf&) = delete;
     ActorSwf& operator=(const ActorSwf&) = delete;
 
@@ -65,16 +72,16 @@ public:
     // Keeps the definition and adds it to the parent's clip (or, without a parent, to the movie).
     virtual void setDefinition(std::unique_ptr<flash::FDT> definition, int index);
     virtual void place(bool first);
-    // The placement for this frame, or null when nothing changed. An actor without a definition
-    // is never placed.
-    virtual std::unique_ptr<flash::FCTPlaceObject2> makePlacement(bool first);
+    // The placement for this frame, or nothing when nothing changed. An actor without a definition
+    // is never placed. The placement is a value: its timeline writes it at once.
+    virtual std::optional<flash::FCTPlaceObject2> makePlacement(bool first);
     // Design size in pixels.
     virtual void naturalSize(int& width, int& height) const;
     virtual void currentPosition(float& x, float& y) const;
     virtual void currentSize(float& width, float& height) const;
     virtual Transform computeTransform(bool first);
     virtual void originOffset(int width, int height, int& ox, int& oy) const;
-    virtual std::unique_ptr<flash::FCXFormWAlpha> makeColourTransform(const Rgba& colour, bool remember);
+    virtual flash::FCXFormWAlpha makeColourTransform(const Rgba& colour, bool remember);
     virtual bool sameColour(std::uint32_t colour, std::uint32_t lastColour) const
     {
         return colour == lastColour;
@@ -82,7 +89,9 @@ public:
     virtual std::optional<std::string> instanceName() const { return std::nullopt; }
     virtual void exportFrame() { refresh(); }
     virtual void refresh() { place(false); }
-    flash::FDT* getDefinition() const { return definition_; }
+    // The character id of the definition, or nothing for an actor without one. The definition itself
+    // belongs to the timeline it was added to, which may already have written and dropped it.
+    std::optional<std::uint16_t> definitionId() const { return definitionId_; }
     // Pixels to twips: round(pixels × 20), halves up.
     static std::int32_t toTwips(float pixels);
 
@@ -100,10 +109,11 @@ protected:
     std::int32_t lastX_ = 0;
     std::int32_t lastY_ = 0;
     float lastAngle_ = 0.0f;
-    flash::FDT* definition_ = nullptr; // owned by the clip or movie it was added to
+    std::optional<std::uint16_t> definitionId_;
     int index_ = 0;
     ActorGroupSwf* parent_ = nullptr;
     model::Actor& actor_;
+    const Origin origin_;
 };
 
 } // namespace swf

@@ -54,13 +54,11 @@ void RectangleActorSwf::begin(int index)
         H = std::max(H - 2 * q, 0);
         const std::uint32_t line = shape->addLineStyle(L, kWhite);
         shape->finishStyleArrays();
-        shape->addShapeRecord(
-            std::make_unique<flash::FShapeRecChange>(false, true, false, false, true, sx0, sy0, 0, 0, line));
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(sx0, sy0, {.line = line}));
     } else {
         const std::uint32_t fill = shape->addSolidFillStyle(kWhite);
         shape->finishStyleArrays();
-        shape->addShapeRecord(
-            std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, sx0, sy0, 0, fill, 0));
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(sx0, sy0, {.fill1 = fill}));
     }
     addStraightEdge(*shape, 0, H);
     addStraightEdge(*shape, -W, 0);
@@ -121,14 +119,12 @@ void EllipseActorSwf::begin(int index)
         pointAt(0, px, py);
         penX_ = roundPoint(px);
         penY_ = roundPoint(py);
-        shape->addShapeRecord(std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, penX_,
-                                                                       -penY_, 0, fill, 0));
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(penX_, -penY_, {.fill1 = fill}));
     } else {
         pointAt(static_cast<float>(S), px, py);
         penX_ = roundPoint(px);
         penY_ = roundPoint(py);
-        shape->addShapeRecord(std::make_unique<flash::FShapeRecChange>(false, false, true, false, true, penX_,
-                                                                       -penY_, 0, fill, 0));
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(penX_, -penY_, {.fill1 = fill}));
         addStraightEdge(*shape, -penX_, penY_);
         double qx = 0, qy = 0;
         pointAt(0, qx, qy);
@@ -182,8 +178,9 @@ void ShapeActorSwf::begin(int index)
     shape->finishStyleArrays();
     if (!points.empty()) {
         const bool open = model.isOpen();
-        shape->addShapeRecord(std::make_unique<flash::FShapeRecChange>(
-            false, open, !open, false, true, ox0 + points[0].x, oy0 + points[0].y, 0, open ? 0 : fill, line));
+        const flash::FStyleSelection styles =
+            open ? flash::FStyleSelection{.line = line} : flash::FStyleSelection{.fill1 = fill};
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(ox0 + points[0].x, oy0 + points[0].y, styles));
         for (size_t i = 1; i < points.size(); ++i)
             addStraightEdge(*shape, points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
         if (!open)

@@ -50,14 +50,12 @@ flash::FShape HFGlyph::toShape() const
 {
     flash::FShape shape;
     const Item& start = items_.front();
-    shape.addRecord(
-        std::make_unique<flash::FShapeRecChange>(false, true, true, false, true, start.x, start.y, 0, 1, 0));
+    shape.addRecord(flash::FShapeRecChange::moveTo(start.x, start.y, {.fill1 = 1, .line = 0}));
     for (size_t i = 1; i < items_.size(); ++i) {
         const Item& item = items_[i];
         if (item.straight && item.x == kPenUp && item.y == kPenUp && i + 1 < items_.size()) {
             const Item& to = items_[++i];
-            shape.addRecord(std::make_unique<flash::FShapeRecChange>(false, false, false, false, true, to.x,
-                                                                     to.y, 0, 0, 0));
+            shape.addRecord(flash::FShapeRecChange::moveTo(to.x, to.y));
         } else if (item.straight) {
             if (item.x != 0 || item.y != 0)
                 shape.addRecord(std::make_unique<flash::FShapeRecEdgeStraight>(item.x, item.y));

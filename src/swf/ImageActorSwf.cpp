@@ -231,8 +231,8 @@ void ImageActorSwf::drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<fl
     // Defined in the movie itself, so that it comes before the clip that holds the shape.
     exportContext().movie->addObject(std::move(bitmap));
     // One bitmap pixel is one twip before scaling; the picture's top-left corner is the box's.
-    const flash::FMatrix matrix(true, bitmapScale(width_, iw), bitmapScale(height_, ih), false, 0, 0,
-                                -(width_ / 2), -(height_ / 2));
+    const flash::FMatrix matrix = flash::FMatrix::scaled(bitmapScale(width_, iw), bitmapScale(height_, ih),
+                                                         -(width_ / 2), -(height_ / 2));
     const std::uint32_t fill =
         shape.addFillStyle(std::make_unique<flash::FFillStyleBitmap>(false, id, matrix));
     drawRectangle(shape, fill);
@@ -248,8 +248,7 @@ void ImageActorSwf::drawSubstitute(flash::FDTDefineShape3& shape, const std::str
 void ImageActorSwf::drawRectangle(flash::FDTDefineShape3& shape, std::uint32_t fill)
 {
     shape.finishStyleArrays();
-    shape.addShapeRecord(std::make_unique<flash::FShapeRecChange>(false, false, false, true, true, width_ / 2,
-                                                                  -(height_ / 2), fill, 0, 0));
+    shape.addShapeRecord(flash::FShapeRecChange::moveTo(width_ / 2, -(height_ / 2), {.fill0 = fill}));
     addStraightEdge(shape, -width_, 0);
     addStraightEdge(shape, 0, height_);
     addStraightEdge(shape, width_, 0);

@@ -68,10 +68,10 @@ void ProductionSwf::addOpeningFrames(size_t sceneCount)
     const platform::ColorRef text = platform::resolveColor(production_.textColour());
 
     // Frame 1: the loading message.
-    movie.addObject(std::make_unique<flash::FCTSetBackgroundColor>(flash::FColor(
+    movie.addObject(flash::FCTSetBackgroundColor(flash::FColor(
         platform::redOf(background), platform::greenOf(background), platform::blueOf(background))));
-    movie.addObject(std::make_unique<flash::FCTFrameLabel>(flash::FString("init")));
-    auto font = std::make_unique<flash::FDTDefineFont2>("_sans", flash::FFontEncoding::Ansi, false, false);
+    movie.addObject(flash::FCTFrameLabel(flash::FString("init")));
+    auto font = flash::FDTDefineFont2::deviceSans();
     const std::uint16_t fontId = font->characterId();
     movie.addObject(std::move(font));
     flash::FDTDefineEditText::Fields fields;

@@ -13,7 +13,8 @@ SwfFont::SwfFont(const platform::LogFont& font) : SwfFont(font, std::make_unique
 SwfFont::SwfFont(const platform::LogFont& font, std::unique_ptr<SwfGlyphProducer> producer)
     : producer_(std::move(producer)),
       definition_(std::make_unique<flash::FDTDefineFont2>(
-          std::string(font.face()), flash::FFontEncoding::Ansi, font.italic != 0, font.weight > 400)),
+          std::string(font.face()), flash::FFontEncoding::Ansi,
+          flash::FDTDefineFont2::Style{.italic = font.italic != 0, .bold = font.weight > 400})),
       fontId_(definition_->characterId())
 {
     glyphs_.reserve(11);

@@ -3,8 +3,8 @@
 #include "flash/FText.h"
 #include "model/MultiLineTextActor.h"
 #include "model/TextActor.h"
-#include "swf/ExportContext.h"
 #include "platform/MulDiv.h"
+#include "swf/ExportContext.h"
 #include "swf/SwfFont.h"
 
 namespace swf {
@@ -69,13 +69,19 @@ void TextActorSwf::begin(int index)
     SwfFont& font = exportContext().fonts->fontFor(text().font());
     const std::string shown = textToShow();
 
+    // One pass over the glyphs: the record of the glyphs shown at the design height, and the text's
+    // width in font units.
+    designHeight_ = actor_.getSize().y * 20;
     naturalWidth_ = 0;
+    auto glyphs = std::make_unique<flash::FTextGlyphRecord>();
     for (char ch : shown) {
         const int g = font.glyphIndex(static_cast<unsigned char>(ch));
-        if (g >= 0)
-            naturalWidth_ += font.glyphAdvance(g);
+        if (g < 0)
+            continue;
+        naturalWidth_ += font.glyphAdvance(g);
+        glyphs->addEntry(
+            g, static_cast<int>(static_cast<std::int64_t>(font.glyphAdvance(g)) * designHeight_ / 1024));
     }
-    designHeight_ = actor_.getSize().y * 20;
     const std::int64_t wh = static_cast<std::int64_t>(naturalWidth_) * designHeight_;
     textWidth_ = wh < 1024 ? 2 : static_cast<std::int32_t>(wh / 1024);
 
@@ -95,15 +101,8 @@ void TextActorSwf::begin(int index)
 
     auto definition = std::make_unique<flash::FDTDefineText2>(
         flash::FRect(ox, oy, ox + textWidth_, oy + designHeight_), flash::FMatrix::translation(ox, oy));
-    definition->addRecord(std::make_unique<flash::FTextChangeRecord>(true, true, true, true, font.fontId(),
-                                                                     designHeight_, kWhite, 0, 0));
-    auto glyphs = std::make_unique<flash::FTextGlyphRecord>();
-    for (char ch : shown) {
-        const int g = font.glyphIndex(static_cast<unsigned char>(ch));
-        if (g >= 0)
-            glyphs->addEntry(
-                g, static_cast<int>(static_cast<std::int64_t>(font.glyphAdvance(g)) * designHeight_ / 1024));
-    }
+    definition->addRecord(std::make_unique<flash::FTextChangeRecord>(flash::FTextStyle{
+        .fontId = font.fontId(), .textHeight = designHeight_, .colour = kWhite, .xOffset = 0, .yOffset = 0}));
     definition->addRecord(std::move(glyphs));
     start(std::move(definition), index);
 }
@@ -134,9 +133,10 @@ void MultiLineTextActorSwf::begin(int index)
 
     const FontUnitsMetrics m = font.producer().fontMetrics();
     const std::int32_t pointHeight = model.textActor().font().height;
-    const std::int32_t F = platform::mulDiv(static_cast<std::int64_t>(pointHeight) * 20,
-                                  static_cast<std::int64_t>(m.ascent + m.descent + m.internalLeading) * 96,
-                                  static_cast<std::int64_t>(m.ascent + m.descent) * 72);
+    const std::int32_t F =
+        platform::mulDiv(static_cast<std::int64_t>(pointHeight) * 20,
+                         static_cast<std::int64_t>(m.ascent + m.descent + m.internalLeading) * 96,
+                         static_cast<std::int64_t>(m.ascent + m.descent) * 72);
 
     flash::FDTDefineEditText::Fields fields;
     fields.hasFont = true;

@@ -8,14 +8,14 @@ namespace {
 using namespace flashtest;
 using namespace flash;
 
-std::unique_ptr<FButtonRecord2> upRecord(std::unique_ptr<FACXForm> transform)
+std::unique_ptr<FButtonRecord2> upRecord(std::optional<FCXFormWAlpha> transform)
 {
-    return std::make_unique<FButtonRecord2>(false, false, false, true, 2, 1, FMatrix(), std::move(transform));
+    return std::make_unique<FButtonRecord2>(false, false, false, true, 2, 1, FMatrix(), transform);
 }
 
-std::unique_ptr<FACXForm> unchanged()
+FCXFormWAlpha unchanged()
 {
-    return std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0);
+    return FCXFormWAlpha::multiply({256, 256, 256, 256});
 }
 
 std::unique_ptr<FActionCondition> condition(const std::vector<int>& types,
@@ -70,7 +70,7 @@ TEST(ButtonsTest, Buttons)
         {"a record without colour transform gets the one that changes nothing",
          [] {
              FDTDefineButton2 b(false);
-             b.addButtonRecord(upRecord(nullptr));
+             b.addButtonRecord(upRecord(std::nullopt));
              return bytesOf(b);
          },
          hex("8D 08 01 00 00 00 00 01 02 00 01 00 00 04 00")},

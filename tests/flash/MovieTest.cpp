@@ -65,7 +65,7 @@ class MovieTest : public FlashTest {};
 FShape glyph()
 {
     FShape shape;
-    shape.addRecord(std::make_unique<FShapeRecChange>(false, true, true, false, true, 0, -100, 0, 1, 0));
+    shape.addRecord(FShapeRecChange::moveTo(0, -100, {.fill1 = 1, .line = 0}));
     shape.addRecord(std::make_unique<FShapeRecEdgeStraight>(100, 0));
     shape.addRecord(std::make_unique<FShapeRecEdgeCurved>(0, 50, -100, 50));
     shape.addRecord(std::make_unique<FShapeRecEnd>());
@@ -78,7 +78,7 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::make_unique<FCTSetBackgroundColor>(FColor(255, 255, 255)));
     movie.addObject(std::make_unique<FCTFrameLabel>(FString("init")));
 
-    auto font = std::make_unique<FDTDefineFont2>("_sans", FFontEncoding::Ansi, false, false);
+    auto font = FDTDefineFont2::deviceSans();
     font->addGlyph(glyph(), 'A', 1024, FRect(0, -100, 100, 0));
     const std::uint16_t fontId = font->characterId();
     movie.addObject(std::move(font));
@@ -113,12 +113,11 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
 
     auto shape = std::make_unique<FDTDefineShape3>(FRect(-30, -10, 30, 10));
     const std::uint32_t bitmapFill = shape->addFillStyle(std::make_unique<FFillStyleBitmap>(
-        false, pixelsId, FMatrix(true, 20 * 65536, 20 * 65536, false, 0, 0, -30, -10)));
+        false, pixelsId, FMatrix::scaled(20 * 65536, 20 * 65536, -30, -10)));
     shape->addSolidFillStyle(FColor(255, 0, 0, 128));
     const std::uint32_t line = shape->addLineStyle(20, FColor(0, 0, 0));
     shape->finishStyleArrays();
-    shape->addShapeRecord(
-        std::make_unique<FShapeRecChange>(false, true, true, false, true, 30, -10, 0, bitmapFill, line));
+    shape->addShapeRecord(FShapeRecChange::moveTo(30, -10, {.fill1 = bitmapFill, .line = line}));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, 20));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(-60, 0));
     shape->addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, -20));
@@ -128,8 +127,8 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::move(shape));
 
     auto text = std::make_unique<FDTDefineText2>(FRect(0, 0, 240, 240), FMatrix::translation(10, 10));
-    text->addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, fontId, 240,
-                                                        FColor(255, 255, 255), 0, 0));
+    text->addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{
+        .fontId = fontId, .textHeight = 240, .colour = FColor(255, 255, 255), .xOffset = 0, .yOffset = 0}));
     auto glyphs = std::make_unique<FTextGlyphRecord>();
     glyphs->addEntry(0, 240);
     text->addRecord(std::move(glyphs));
@@ -137,11 +136,10 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::move(text));
 
     auto button = std::make_unique<FDTDefineButton2>(true);
-    button->addButtonRecord(std::make_unique<FButtonRecord2>(
-        false, false, false, true, shapeId, 1, FMatrix(),
-        std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0)));
+    button->addButtonRecord(std::make_unique<FButtonRecord2>(false, false, false, true, shapeId, 1, FMatrix(),
+                                                             FCXFormWAlpha::multiply({256, 256, 256, 256})));
     button->addButtonRecord(
-        std::make_unique<FButtonRecord2>(true, true, true, false, shapeId, 2, FMatrix(), nullptr));
+        std::make_unique<FButtonRecord2>(true, true, true, false, shapeId, 2, FMatrix(), std::nullopt));
     auto press = std::make_unique<FActionCondition>();
     press->addCondition(6);
     press->addAction(std::make_unique<FActionGetURL>(FString("http://example.com/"), FString("_blank")));
@@ -153,9 +151,8 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     clip->addObject(FCTPlaceObject2::place(1, shapeId, FMatrix::translation(100, 100)));
     clip->addObject(FCTPlaceObject2::place(2, textId));
     clip->addObject(std::make_unique<FCTShowFrame>());
-    clip->addObject(
-        FCTPlaceObject2::move(1, FMatrix(true, 70000, 70000, true, 100, -100, 200, 300),
-                              std::make_unique<FCXFormWAlpha>(false, true, 256, 128, 0, 200, 0, 0, 0, 0)));
+    clip->addObject(FCTPlaceObject2::move(1, FMatrix::scaledAndSkewed(70000, 70000, 100, -100, 200, 300),
+                                          FCXFormWAlpha::multiply({256, 128, 0, 200})));
     clip->addObject(std::make_unique<FCTRemoveObject>(textId, 2));
     clip->addObject(std::make_unique<FCTShowFrame>());
     auto stop = std::make_unique<FCTDoAction>();
@@ -166,7 +163,7 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::move(clip));
 
     movie.addObject(std::make_unique<FCTFrameLabel>(FString("sf0")));
-    movie.addObject(FCTPlaceObject2::place(1, clipId, std::nullopt, nullptr, FString("s0")));
+    movie.addObject(FCTPlaceObject2::place(1, clipId, std::nullopt, std::nullopt, FString("s0")));
     movie.addObject(FCTPlaceObject2::place(2, buttonId));
     movie.addObject(std::make_unique<FCTShowFrame>());
     movie.addObject(std::make_unique<FCTRemoveObject2>(1));
@@ -324,3 +321,79 @@ TEST_F(MovieTest, AFailedWriteLeavesTheOldFileAsItWas)
 }
 
 } // namespace
+
+// The ids restart only where a new movie starts: previewing a movie's bytes, writing it, or dropping
+// another collection while it is built must not hand out an id that is already in use.
+TEST_F(MovieTest, EveryDefinitionOfAMovieHasItsOwnIdWhateverHappensWhileItIsBuilt)
+{
+    TempDir dir;
+    auto definedIds = [](const std::vector<std::uint8_t>& bytes) {
+        std::vector<std::uint16_t> ids;
+        for (const swftest::CharacterUse& use : swftest::SwfWalker(bytes).characterUses())
+            if (use.defines)
+                ids.push_back(use.id);
+        return ids;
+    };
+    for (int movieIndex = 0; movieIndex < 2; ++movieIndex) {
+        SCOPED_TRACE(movieIndex);
+        FObjCollection::resetCharacterIds(); // a new movie starts
+        FObjCollection movie;
+        movie.addObject(std::make_unique<FDTSprite>());
+        (void)movie.movieBytes(100, 100, 12); // a preview
+        movie.addObject(std::make_unique<FDTSprite>());
+        {
+            FObjCollection scratch;
+            scratch.addObject(std::make_unique<FDTSprite>());
+        }
+        movie.writeMovie((dir.path() / "preview.swf").string(), 100, 100, 12);
+        movie.addObject(std::make_unique<FDTSprite>());
+        movie.addObject(std::make_unique<FDTSprite>());
+        const std::vector<std::uint16_t> ids = definedIds(movie.movieBytes(100, 100, 12));
+        ASSERT_EQ(ids.size(), 4u);
+        EXPECT_EQ(std::set<std::uint16_t>(ids.begin(), ids.end()).size(), ids.size())
+            << "ids " << ::testing::PrintToString(ids);
+        EXPECT_EQ(ids.front(), 1) << "each movie numbers its definitions from 1";
+    }
+}
+
+// A clip handed to its timeline before its frames are recorded (as the export does with every scene
+// and group) is written with everything recorded into it later, nested clips included.
+TEST_F(MovieTest, AClipAddedBeforeItsFramesAreRecordedIsWrittenWhole)
+{
+    auto build = [](bool addEarly) {
+        FObjCollection::resetCharacterIds();
+        FObjCollection movie;
+        auto outer = std::make_unique<FDTSprite>();
+        auto inner = std::make_unique<FDTSprite>();
+        FDTSprite* outerClip = outer.get();
+        FDTSprite* innerClip = inner.get();
+        const std::uint16_t outerId = outer->characterId();
+        if (addEarly) {
+            movie.addObject(std::move(outer));
+            outerClip->addObject(std::move(inner));
+        }
+        for (int frame = 0; frame < 40; ++frame) {
+            innerClip->addObject(FCTPlaceObject2::move(1, FMatrix::translation(frame, -frame), std::nullopt));
+            innerClip->addObject(FCTShowFrame());
+            outerClip->addObject(
+                FCTPlaceObject2::move(2, std::nullopt, FCXFormWAlpha::multiply({frame, 0, 0, 256})));
+            outerClip->addObject(FCTShowFrame());
+        }
+        if (!addEarly) {
+            outerClip->addObject(std::move(inner));
+            movie.addObject(std::move(outer));
+        }
+        movie.addObject(FCTPlaceObject2::place(1, outerId));
+        movie.addObject(FCTShowFrame());
+        return movie.movieBytes(100, 100, 12);
+    };
+    const Bytes early = build(true);
+    const swftest::SwfWalker swf(early);
+    EXPECT_EQ(swf.showFrames(1), 40u);
+    EXPECT_EQ(swf.showFrames(2), 40u);
+    EXPECT_TRUE(swf.undefinedReferences().empty());
+    // Added late, the inner clip follows the outer clip's frames; added early, it precedes them.
+    const Bytes late = build(false);
+    EXPECT_EQ(early.size(), late.size());
+    EXPECT_NE(early, late);
+}

@@ -33,15 +33,20 @@ TEST_F(OverflowTest, ValuesThatDoNotFitTheirFields)
         const char* message;
     };
     const Case cases[] = {
-        {"colour transform term", [] { FCXFormWAlpha(false, true, 16384, 256, 256, 256, 0, 0, 0, 0); },
+        {"colour transform term",
+         [] {
+             FCXFormWAlpha::multiply({16384, 256, 256, 256});
+         },
          "colour transform term 16384"},
-        {"negative colour transform term", [] { FCXFormWAlpha(true, false, 0, 0, 0, 0, 0, -20000, 0, 0); },
+        {"negative colour transform term",
+         [] {
+             FCXFormWAlpha::add({0, -20000, 0, 0});
+         },
          "colour transform term -20000"},
         {"rectangle coordinate", [] { FRect(0, 0, 1 << 30, 0); }, "rectangle coordinate 1073741824"},
         {"matrix translation", [] { FMatrix::translation(-(1 << 30) - 5, 0); },
          "matrix translation -1073741829"},
-        {"move", [] { FShapeRecChange(false, false, false, false, true, 0, 1 << 30, 0, 0, 0); },
-         "move 1073741824"},
+        {"move", [] { FShapeRecChange::moveTo(0, 1 << 30); }, "move 1073741824"},
         {"Push of a string beyond the 16-bit length",
          [] {
              FCTDoAction a;
@@ -63,19 +68,18 @@ TEST_F(OverflowTest, ValuesThatDoNotFitTheirFields)
          "SetTarget length 65536"},
         {"jump offset", [] { FActionJump(40000); }, "Jump branch offset 40000"},
         {"if offset", [] { FActionIf(-40000); }, "If branch offset -40000"},
-        {"text height", [] { FTextChangeRecord(true, false, false, false, 1, 70000, FColor(), 0, 0); },
+        {"text height", [] { FTextChangeRecord(FTextStyle{.fontId = 1, .textHeight = 70000}); },
          "text height 70000"},
-        {"text offset", [] { FTextChangeRecord(false, false, true, false, 1, 0, FColor(), 40000, 0); },
-         "text x offset 40000"},
+        {"text offset", [] { FTextChangeRecord(FTextStyle{.xOffset = 40000}); }, "text x offset 40000"},
         {"glyph advance in a text", [] { FTextGlyphRecord().addEntry(0, 32768); }, "glyph advance 32768"},
         {"glyph index", [] { FTextGlyphRecord().addEntry(65536, 0); }, "glyph index 65536"},
-        {"font name", [] { FDTDefineFont2(std::string(256, 'n'), FFontEncoding::Ansi, false, false); },
+        {"font name", [] { FDTDefineFont2(std::string(256, 'n'), FFontEncoding::Ansi, {}); },
          "font name length 256"},
         {"glyph code beyond the one-byte code table",
-         [] { FDTDefineFont2("f", FFontEncoding::Ansi, false, false).addGlyph(FShape(), 256, 0); },
+         [] { FDTDefineFont2("f", FFontEncoding::Ansi, {}).addGlyph(FShape(), 256, 0); },
          "glyph character code 256"},
         {"glyph advance in a font",
-         [] { FDTDefineFont2("f", FFontEncoding::Ansi, false, false).addGlyph(FShape(), 'a', -40000); },
+         [] { FDTDefineFont2("f", FFontEncoding::Ansi, {}).addGlyph(FShape(), 'a', -40000); },
          "glyph advance -40000"},
         {"line width", [] { FLineStyle(70000, FColor()); }, "line width 70000"},
         {"edit text font height",
@@ -125,8 +129,8 @@ TEST_F(OverflowTest, ValuesThatDoNotFitTheirFields)
          [] {
              FDTDefineButton2 button(false);
              for (int i = 0; i < 10000; ++i) // 7 bytes each
-                 button.addButtonRecord(
-                     std::make_unique<FButtonRecord2>(false, false, false, true, 1, 1, FMatrix(), nullptr));
+                 button.addButtonRecord(std::make_unique<FButtonRecord2>(false, false, false, true, 1, 1,
+                                                                         FMatrix(), std::nullopt));
              auto c = std::make_unique<FActionCondition>();
              c->addAction(std::make_unique<FActionStop>());
              button.addActionCondition(std::move(c));
@@ -171,7 +175,7 @@ TEST_F(OverflowTest, AMovieOfMoreThan65535CharacterIds)
 
 TEST_F(OverflowTest, TheLargestValuesThatFitAreWritten)
 {
-    EXPECT_NO_THROW(FCXFormWAlpha(true, true, 16383, -16383, 0, 0, 0, 0, 0, 0));
+    EXPECT_NO_THROW(FCXFormWAlpha::multiplyAndAdd({16383, -16383, 0, 0}, {0, 0, 0, 0}));
     EXPECT_NO_THROW(FRect(-(1 << 30) + 1, 0, (1 << 30) - 1, 0));
     EXPECT_NO_THROW(FActionJump(-32768));
     EXPECT_NO_THROW(FTextGlyphRecord().addEntry(65535, -32768));

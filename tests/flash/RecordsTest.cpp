@@ -10,7 +10,8 @@ namespace {
 using namespace flashtest;
 using namespace flash;
 
-template <class Record> std::function<Bytes()> record(Record r)
+template <class Record>
+std::function<Bytes()> record(Record r)
 {
     return [r = std::move(r)] { return written([&](FSWFStream& s) { r.writeTo(s); }); };
 }
@@ -26,21 +27,18 @@ TEST(RecordsTest, Records)
         {"identity matrix", record(FMatrix()), hex("00")},
         {"translation (0, 0): no scale, no rotation, width 1, two zero bits",
          record(FMatrix::translation(0, 0)), hex("02 00")},
-        {"scale 1.0 and translation (20, -20)", record(FMatrix(true, 65536, 65536, false, 0, 0, 20, -20)),
+        {"scale 1.0 and translation (20, -20)", record(FMatrix::scaled(65536, 65536, 20, -20)),
          hex("C9 00 00 40 00 06 52 C0")},
-        {"skew only", record(FMatrix(false, 0, 0, true, 100, -100, 0, 0)), hex("50 C9 38 10")},
+        {"skew only", record(FMatrix::skewed(100, -100, 0, 0)), hex("50 C9 38 10")},
         {"colour transform multiplying by 1.0",
          [] {
-             return written([](FSWFStream& s) {
-                 FCXFormWAlpha(false, true, 256, 256, 256, 256, 0, 0, 0, 0).writeTo(s);
-             });
+             return written([](FSWFStream& s) { FCXFormWAlpha::multiply({256, 256, 256, 256}).writeTo(s); });
          },
          hex("69 00 40 10 04 00")},
         {"colour transform adding; the multiply terms still count for the width",
-         [] {
-             return written(
-                 [](FSWFStream& s) { FCXFormWAlpha(true, false, 0, 0, 0, 0, 10, -10, 0, 255).writeTo(s); });
-         },
+         [] { return written([](FSWFStream& s) {
+                  FCXFormWAlpha::add({10, -10, 0, 255}).writeTo(s);
+              }); },
          hex("A4 15 F6 00 3F C0")},
         {"terminated string", record(FString("ab")), hex("61 62 00")},
     };
@@ -60,23 +58,24 @@ TEST(ControlTagsTest, ControlTags)
          hex("43 02 0A 14 1E")},
         {"frame label", tag([] { return std::make_unique<FCTFrameLabel>(FString("init")); }),
          hex("C5 0A 69 6E 69 74 00")},
-        {"place: character 2 at depth 1", tag([] {
-             return std::make_unique<FCTPlaceObject2>(false, false, true, false, 1, 2, std::nullopt, nullptr,
-                                                      0, std::nullopt, 0);
-         }),
+        {"place: character 2 at depth 1",
+         tag([] { return std::make_unique<FCTPlaceObject2>(FCTPlaceObject2::place(1, 2)); }),
          hex("85 06 02 01 00 02 00")},
         {"place with matrix, colour transform and name", tag([] {
-             return FCTPlaceObject2::place(
-                 1, 7, FMatrix::translation(0, 0),
-                 std::make_unique<FCXFormWAlpha>(false, true, 256, 256, 256, 256, 0, 0, 0, 0), FString("s1"));
+             return std::make_unique<FCTPlaceObject2>(
+                 FCTPlaceObject2::place(1, 7, FMatrix::translation(0, 0),
+                                        FCXFormWAlpha::multiply({256, 256, 256, 256}), FString("s1")));
          }),
          hex("90 06 2E 01 00 07 00 02 00 69 00 40 10 04 00 73 31 00")},
-        {"move with a matrix only",
-         tag([] { return FCTPlaceObject2::move(3, FMatrix::translation(0, 0), nullptr); }),
+        {"move with a matrix only", tag([] {
+             return std::make_unique<FCTPlaceObject2>(
+                 FCTPlaceObject2::move(3, FMatrix::translation(0, 0), std::nullopt));
+         }),
          hex("85 06 05 03 00 02 00")},
         {"ratio and clip depth", tag([] {
-             return std::make_unique<FCTPlaceObject2>(true, true, false, true, 4, 0, std::nullopt, nullptr,
-                                                      0x1234, std::nullopt, 9);
+             auto p = std::make_unique<FCTPlaceObject2>(FCTPlaceObject2::move(4, std::nullopt, std::nullopt));
+             p->setRatio(0x1234).setClipDepth(9);
+             return p;
          }),
          hex("87 06 51 04 00 34 12 09 00")},
     };
@@ -108,28 +107,21 @@ TEST(SpriteTest, Sprites)
 
 class CharacterIdTest : public FlashTest {};
 
-TEST_F(CharacterIdTest, FollowConstructionAndRestartAfterEachMovie)
+TEST_F(CharacterIdTest, FollowConstructionAndRestartOnlyWithANewMovie)
 {
-    {
-        FObjCollection movie;
-        auto a = std::make_unique<FDTSprite>();
-        auto b = std::make_unique<FDTSprite>();
-        EXPECT_EQ(a->characterId(), 1);
-        EXPECT_EQ(b->characterId(), 2);
-        movie.addObject(std::move(a));
-        movie.addObject(std::move(b));
-        movie.addObject(std::make_unique<FCTShowFrame>());
-        EXPECT_EQ(movie.frameCount(), 1u);
-        movie.movieBytes(100, 100, 12);
-        EXPECT_EQ(FDTSprite().characterId(), 1); // the first definition of the next movie
-    }
-    // A movie abandoned before it was written does not leave its ids taken.
-    {
-        FObjCollection abandoned;
-        abandoned.addObject(std::make_unique<FDTSprite>());
-        abandoned.addObject(std::make_unique<FDTSprite>());
-    }
-    EXPECT_EQ(FDTSprite().characterId(), 1);
+    FObjCollection movie;
+    auto a = std::make_unique<FDTSprite>();
+    auto b = std::make_unique<FDTSprite>();
+    EXPECT_EQ(a->characterId(), 1);
+    EXPECT_EQ(b->characterId(), 2);
+    movie.addObject(std::move(a));
+    movie.addObject(std::move(b));
+    movie.addObject(std::make_unique<FCTShowFrame>());
+    EXPECT_EQ(movie.frameCount(), 1u);
+    movie.movieBytes(100, 100, 12);
+    EXPECT_EQ(FDTSprite().characterId(), 3) << "writing a movie leaves the ids alone";
+    FObjCollection::resetCharacterIds();
+    EXPECT_EQ(FDTSprite().characterId(), 1) << "the first definition of the next movie";
 }
 
 } // namespace

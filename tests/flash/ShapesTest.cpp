@@ -1,9 +1,9 @@
 // Shape records, styles, DefineShape3, and edges too long for one record.
 #include "FlashTestSupport.h"
 
-#include "support/SwfWalker.h"
 #include "flash/FDTShapes.h"
 #include "flash/FErrors.h"
+#include "support/SwfWalker.h"
 
 #include <cmath>
 
@@ -41,37 +41,21 @@ TEST(ShapesTest, ShapeRecords)
         {"the end record after aligned records is one zero byte",
          shapeRecord([] { return std::make_unique<FShapeRecEnd>(); }, fill1), hex("00")},
         {"move to (10, -10) with fill style 1",
-         shapeRecord(
-             [] {
-                 return std::make_unique<FShapeRecChange>(false, false, true, false, true, 10, -10, 0, 1, 0);
-             },
-             fill1),
-         hex("14 AA B4")},
+         shapeRecord([] { return FShapeRecChange::moveTo(10, -10, {.fill1 = 1}); }, fill1), hex("14 AA B4")},
         {"line style 1 only, one-bit line indices",
-         shapeRecord(
-             [] {
-                 return std::make_unique<FShapeRecChange>(false, true, false, false, false, 0, 0, 0, 0, 1);
-             },
-             FIndexWidths{1, 1}),
-         hex("22")},
+         shapeRecord([] { return FShapeRecChange::select({.line = 1}); }, FIndexWidths{1, 1}), hex("22")},
         {"fill style 0 = 2 and fill style 1 = 3 in two-bit indices",
-         shapeRecord(
-             [] { return std::make_unique<FShapeRecChange>(false, false, true, true, false, 0, 0, 2, 3, 0); },
-             FIndexWidths{2, 0}),
+         shapeRecord([] { return FShapeRecChange::select({.fill0 = 2, .fill1 = 3}); }, FIndexWidths{2, 0}),
          hex("1A C0")},
         {"a line index with no line styles takes no bits",
-         shapeRecord(
-             [] { return std::make_unique<FShapeRecChange>(false, true, true, false, false, 0, 0, 0, 1, 0); },
-             fill1),
-         hex("32")},
+         shapeRecord([] { return FShapeRecChange::select({.fill1 = 1, .line = 0}); }, fill1), hex("32")},
         {"new styles: arrays aligned, then the new index widths",
          shapeRecord(
              [] {
                  auto fills = std::make_unique<FFillStyleArray>();
                  fills->add(std::make_unique<FFillStyleSolid>(FColor(9, 9, 9, 9)));
-                 return std::make_unique<FShapeRecChange>(true, false, true, false, false, 0, 0, 0, 1, 0,
-                                                          std::move(fills),
-                                                          std::make_unique<FLineStyleArray>());
+                 return FShapeRecChange::newStyles(std::move(fills), std::make_unique<FLineStyleArray>(),
+                                                   {.fill1 = 1});
              },
              fill1),
          hex("52 01 00 09 09 09 09 00 10")},
@@ -111,7 +95,7 @@ TEST(ShapesTest, Styles)
         {"clipped bitmap fill",
          [] {
              return written([](FSWFStream& s) {
-                 FFillStyleBitmap(false, 5, FMatrix(true, 65536, 65536, false, 0, 0, 0, 0)).writeTo(s);
+                 FFillStyleBitmap(false, 5, FMatrix::scaled(65536, 65536, 0, 0)).writeTo(s);
              });
          },
          hex("41 05 00 C9 00 00 40 00 01 00")},
@@ -130,8 +114,7 @@ TEST(ShapesTest, DefineShape3)
              FDTDefineShape3 shape(FRect(-200, -100, 200, 100));
              const std::uint32_t fill = shape.addSolidFillStyle(FColor(255, 0, 0));
              shape.finishStyleArrays();
-             shape.addShapeRecord(
-                 std::make_unique<FShapeRecChange>(false, false, true, false, true, 200, -100, 0, fill, 0));
+             shape.addShapeRecord(FShapeRecChange::moveTo(200, -100, {.fill1 = fill}));
              shape.addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, 200));
              shape.addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(-400, 0));
              shape.addShapeRecord(std::make_unique<FShapeRecEdgeStraight>(0, -200));
@@ -149,8 +132,7 @@ TEST(ShapesTest, DefineShape3)
              const std::uint32_t fill = shape.addSolidFillStyle(FColor(9, 10, 11, 12));
              const std::uint32_t line = shape.addLineStyle(20, FColor(13, 14, 15, 16));
              shape.finishStyleArrays();
-             shape.addShapeRecord(
-                 std::make_unique<FShapeRecChange>(false, true, true, false, false, 0, 0, 0, fill, line));
+             shape.addShapeRecord(FShapeRecChange::select({.fill1 = fill, .line = line}));
              shape.addShapeRecord(std::make_unique<FShapeRecEnd>());
              return bytesOf(shape);
          },
@@ -191,7 +173,7 @@ TEST(ShapesTest, ErrorsOfTheCaller)
     FDTDefineShape3 shape(FRect(0, 0, 0, 0));
     shape.addSolidFillStyle(FColor());
     shape.finishStyleArrays();
-    shape.addShapeRecord(std::make_unique<FShapeRecChange>(false, false, true, false, false, 0, 0, 0, 2, 0));
+    shape.addShapeRecord(FShapeRecChange::select({.fill1 = 2}));
     EXPECT_THROW(bytesOf(shape), OverflowError);
 }
 

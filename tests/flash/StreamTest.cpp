@@ -72,10 +72,12 @@ TEST(FSWFStreamTest, TagHeaders)
     auto tagWithBody = [](std::size_t length, bool forceLong) {
         return [=] {
             return written([&](FSWFStream& s) {
-                FSWFStream body;
+                if (forceLong)
+                    s.writeU16(12 << 6 | 63), s.writeU32(static_cast<std::uint32_t>(length));
+                else
+                    s.writeTagHeader(12, static_cast<std::uint32_t>(length));
                 for (std::size_t i = 0; i < length; ++i)
-                    body.writeU8(0xEE);
-                s.writeTag(12, static_cast<std::uint32_t>(body.byteSize()), &body, forceLong);
+                    s.writeU8(0xEE);
             });
         };
     };
@@ -97,8 +99,7 @@ TEST(FSWFStreamTest, TagHeaders)
         {"62 bytes take the short header", tagWithBody(62, false), concat({hex("3E 03"), body62})},
         {"63 bytes take the long header", tagWithBody(63, false), concat({hex("3F 03 3F 00 00 00"), body63})},
         {"an empty body forced long", tagWithBody(0, true), hex("3F 03 00 00 00 00")},
-        {"the End tag", [] { return written([](FSWFStream& s) { s.writeTag(0, 0, nullptr); }); },
-         hex("00 00")},
+        {"the End tag", [] { return written([](FSWFStream& s) { s.writeEmptyTag(0); }); }, hex("00 00")},
         {"in place: 62 bytes", inPlace(62, false), concat({hex("3E 03"), body62})},
         {"in place: 63 bytes", inPlace(63, false), concat({hex("3F 03 3F 00 00 00"), body63})},
         {"in place: empty, forced long", inPlace(0, true), hex("3F 03 00 00 00 00")},
@@ -150,7 +151,8 @@ TEST(FSWFStreamTest, PayloadsAreCountedAndWrittenInPlace)
         body.writeU8(0xBB);
         body.attachLargeData(payload.data(), payload.size());
         body.writeU8(0xCC);
-        out.writeTag(31, static_cast<std::uint32_t>(body.byteSize()), &body);
+        out.writeTagHeader(31, static_cast<std::uint32_t>(body.byteSize()));
+        out.appendStream(std::move(body));
         EXPECT_EQ(body.byteSize(), 0u); // its content moved to out
     }));
     check(written([&](FSWFStream& out) {
@@ -235,3 +237,67 @@ TEST(MovieHeaderTest, Headers)
 }
 
 } // namespace
+
+// A long stream spreads over many chunks; fields of every width, tags written in place and payloads
+// land exactly where a plain bit-by-bit writer puts them.
+TEST(FSWFStreamTest, ALongStreamMatchesABitByBitWriter)
+{
+    std::vector<bool> bits;
+    auto reference = [&](std::uint32_t value, unsigned width) {
+        for (unsigned i = width; i-- > 0;)
+            bits.push_back(((value >> i) & 1u) != 0);
+    };
+    auto align = [&] {
+        while (bits.size() % 8 != 0)
+            bits.push_back(false);
+    };
+    const std::array<std::uint8_t, 300> payload = [] {
+        std::array<std::uint8_t, 300> p{};
+        for (std::size_t i = 0; i < p.size(); ++i)
+            p[i] = static_cast<std::uint8_t>(i * 13 + 1);
+        return p;
+    }();
+
+    FSWFStream s;
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 100000; ++round) {
+        const unsigned width = next() % 33;
+        const std::uint32_t value = next();
+        s.writeBits(value, width);
+        reference(value, width);
+        if (round % 997 == 0) {
+            s.flushBits();
+            align();
+            s.attachLargeData(payload.data(), payload.size());
+            for (std::uint8_t b : payload)
+                reference(b, 8);
+        }
+        if (round % 1511 == 0) {
+            s.flushBits();
+            align();
+            // A tag written in place, long enough to need the long header.
+            s.writeTagWith(12, [&](FSWFStream& body) {
+                for (int i = 0; i < 100; ++i)
+                    body.writeBits(static_cast<std::uint32_t>(i), 7);
+            });
+            reference((12 << 6 | 63) & 0xFF, 8);
+            reference((12 << 6 | 63) >> 8, 8);
+            reference(88, 8); // 700 bits, padded: 88 bytes, little-endian
+            reference(0, 24);
+            for (int i = 0; i < 100; ++i)
+                reference(static_cast<std::uint32_t>(i), 7);
+            align();
+        }
+    }
+    s.flushBits();
+    align();
+
+    Bytes expected(bits.size() / 8);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        if (bits[i])
+            expected[i / 8] = static_cast<std::uint8_t>(expected[i / 8] | (0x80u >> (i % 8)));
+    ASSERT_GT(expected.size(), std::size_t{200000}) << "long enough for many chunks";
+    EXPECT_EQ(s.byteSize(), expected.size());
+    EXPECT_TRUE(s.toBytes() == expected);
+}

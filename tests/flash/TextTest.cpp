@@ -14,7 +14,7 @@ using namespace flash;
 FShape triangle()
 {
     FShape shape;
-    shape.addRecord(std::make_unique<FShapeRecChange>(false, true, true, false, true, 0, -100, 0, 1, 0));
+    shape.addRecord(FShapeRecChange::moveTo(0, -100, {.fill1 = 1, .line = 0}));
     shape.addRecord(std::make_unique<FShapeRecEdgeStraight>(100, 0));
     shape.addRecord(std::make_unique<FShapeRecEdgeStraight>(0, 100));
     shape.addRecord(std::make_unique<FShapeRecEdgeStraight>(-100, -100));
@@ -25,7 +25,9 @@ FShape triangle()
 TEST(TextTest, Fonts)
 {
     auto font = [](bool italic, bool bold) {
-        return [=] { return bytesOf(FDTDefineFont2("_sans", FFontEncoding::Ansi, italic, bold)); };
+        return [=] {
+            return bytesOf(FDTDefineFont2("_sans", FFontEncoding::Ansi, {.italic = italic, .bold = bold}));
+        };
     };
     const std::vector<GoldenCase> cases = {
         {"no glyphs: layout and ANSI, code table offset 2, no kerning", font(false, false),
@@ -34,7 +36,7 @@ TEST(TextTest, Fonts)
          hex("16 0C 01 00 93 00 05 5F 73 61 6E 73 00 00 02 00 00 00 00 00 00 00 00 00")},
         {"one glyph with bounds",
          [] {
-             FDTDefineFont2 f("F", FFontEncoding::Ansi, false, false);
+             FDTDefineFont2 f("F", FFontEncoding::Ansi, {});
              f.addGlyph(triangle(), 'A', 1024, FRect(0, -100, 100, 0));
              return bytesOf(f);
          },
@@ -51,8 +53,7 @@ TEST(TextTest, StaticTexts)
         {"one glyph of index 0 and advance 0 gets glyph and advance widths 1",
          [] {
              FDTDefineText2 text(FRect(0, 0, 0, 0), FMatrix());
-             text.addRecord(
-                 std::make_unique<FTextChangeRecord>(true, false, false, false, 5, 240, FColor(), 0, 0));
+             text.addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{.fontId = 5, .textHeight = 240}));
              auto glyphs = std::make_unique<FTextGlyphRecord>();
              glyphs->addEntry(0, 0);
              text.addRecord(std::move(glyphs));
@@ -62,8 +63,11 @@ TEST(TextTest, StaticTexts)
         {"every change flag, and a negative advance",
          [] {
              FDTDefineText2 text(FRect(0, 0, 1000, 400), FMatrix::translation(20, 40));
-             text.addRecord(std::make_unique<FTextChangeRecord>(true, true, true, true, 3, 400,
-                                                                FColor(255, 255, 255), 0, 0));
+             text.addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{.fontId = 3,
+                                                                           .textHeight = 400,
+                                                                           .colour = FColor(255, 255, 255),
+                                                                           .xOffset = 0,
+                                                                           .yOffset = 0}));
              auto glyphs = std::make_unique<FTextGlyphRecord>();
              glyphs->addEntry(0, 200);
              glyphs->addEntry(1, 180);
@@ -77,8 +81,7 @@ TEST(TextTest, StaticTexts)
         {"a run without glyphs writes no glyph record",
          [] {
              FDTDefineText2 text(FRect(0, 0, 0, 0), FMatrix());
-             text.addRecord(
-                 std::make_unique<FTextChangeRecord>(true, false, false, false, 5, 240, FColor(), 0, 0));
+             text.addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{.fontId = 5, .textHeight = 240}));
              text.addRecord(std::make_unique<FTextGlyphRecord>());
              return bytesOf(text);
          },
@@ -176,8 +179,8 @@ TEST(TextTest, TextsLongerThan127GlyphsAreWrittenAsSeveralRuns)
     for (int length : {127, 128, 300}) {
         FObjCollection::resetCharacterIds();
         FDTDefineText2 text(FRect(0, 0, 30000, 240), FMatrix::translation(0, 0));
-        text.addRecord(
-            std::make_unique<FTextChangeRecord>(true, true, true, true, 9, 240, FColor(1, 2, 3), 0, 0));
+        text.addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{
+            .fontId = 9, .textHeight = 240, .colour = FColor(1, 2, 3), .xOffset = 0, .yOffset = 0}));
         auto glyphs = std::make_unique<FTextGlyphRecord>();
         for (int i = 0; i < length; ++i)
             glyphs->addEntry(i % 40, 100);
@@ -207,7 +210,7 @@ TEST(TextTest, TextsLongerThan127GlyphsAreWrittenAsSeveralRuns)
 FShape bigGlyph(int edges)
 {
     FShape shape;
-    shape.addRecord(std::make_unique<FShapeRecChange>(false, true, true, false, true, 0, 0, 0, 1, 0));
+    shape.addRecord(FShapeRecChange::moveTo(0, 0, {.fill1 = 1, .line = 0}));
     for (int i = 0; i < edges; ++i)
         shape.addRecord(std::make_unique<FShapeRecEdgeStraight>(i % 2 ? 40000 : -40000, 0));
     shape.addRecord(std::make_unique<FShapeRecEnd>());
@@ -218,7 +221,7 @@ TEST(TextTest, FontsBeyond16BitOffsetsUseWideOffsets)
 {
     for (bool large : {false, true}) {
         FObjCollection::resetCharacterIds();
-        FDTDefineFont2 font("Big", FFontEncoding::Ansi, false, false);
+        FDTDefineFont2 font("Big", FFontEncoding::Ansi, {});
         const int glyphs = 3;
         for (int g = 0; g < glyphs; ++g)
             font.addGlyph(bigGlyph(large ? 9000 : 100), static_cast<std::uint16_t>('a' + g), 1000 + g);

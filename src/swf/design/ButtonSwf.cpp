@@ -131,10 +131,10 @@ void ButtonSwf::placeChild(ActorSwf& child, bool first)
 {
     if (!first || !button_)
         return;
-    const flash::FDT* definition = child.getDefinition();
-    if (!definition)
+    const std::optional<std::uint16_t> definitionId = child.definitionId();
+    if (!definitionId)
         return; // nothing to show (a picture that could not be read)
-    const std::uint16_t id = definition->characterId();
+    const std::uint16_t id = *definitionId;
     const std::int64_t base = static_cast<std::int64_t>(id) * 10;
 
     Transform up = child.computeTransform(true);
