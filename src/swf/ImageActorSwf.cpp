@@ -67,6 +67,10 @@ void ImageActorSwf::begin(int index)
     // A negative design size has no area, as a zero one.
     width_ = std::max<std::int32_t>(size.x, 0) * 20;
     height_ = std::max<std::int32_t>(size.y, 0) * 20;
+    // The shape is made (and takes its character id) before the name is looked at, so an actor
+    // that shows nothing still uses up an id and later definitions keep their numbers.
+    auto shape = std::make_unique<flash::FDTDefineShape3>(
+        flash::FRect(-(width_ / 2), -(height_ / 2), width_ / 2, height_ / 2));
     const std::string& name = static_cast<const model::ImageActor&>(actor_).fileName();
     const Format format = formatOf(name);
     if (format == Format::None) {
@@ -74,9 +78,6 @@ void ImageActorSwf::begin(int index)
         start(nullptr, index);
         return;
     }
-
-    auto shape = std::make_unique<flash::FDTDefineShape3>(
-        flash::FRect(-(width_ / 2), -(height_ / 2), width_ / 2, height_ / 2));
     if (width_ == 0 || height_ == 0) {
         // A box without area draws nothing: no picture, no fill, no edges.
         shape->finishStyleArrays();
