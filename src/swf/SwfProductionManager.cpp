@@ -1,5 +1,6 @@
 #include "swf/SwfProductionManager.h"
 
+#include "flash/FObjCollection.h"
 #include "model/Production.h"
 #include "model/Scene.h"
 #include "model/Visitor.h"
@@ -30,6 +31,23 @@ void SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
         open();
+    exportMovie([&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
+        movie.writeMovie(destination, width, height, rate);
+    });
+}
+
+std::vector<std::uint8_t> SwfProductionManager::exportSwfBytes()
+{
+    std::vector<std::uint8_t> bytes;
+    exportMovie([&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
+        bytes = movie.movieBytes(width, height, rate);
+    });
+    return bytes;
+}
+
+void SwfProductionManager::exportMovie(
+    const std::function<void(const flash::FObjCollection&, std::int32_t, std::int32_t, int)>& write)
+{
     model::Production* production = this->production();
     if (!production)
         return;
@@ -95,7 +113,7 @@ void SwfProductionManager::exportSwf(const std::string& destination)
         exporter.endScene(i);
     }
     progress.finish();
-    exporter.movie().writeMovie(destination, width * 20, height * 20, timing.frameRate);
+    write(exporter.movie(), width * 20, height * 20, timing.frameRate);
 }
 
 } // namespace swf
