@@ -175,12 +175,15 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
     if (!bytes)
         return drawSubstitute(shape, "image file " + file + " cannot be read");
     graphics::PngImage image;
+    std::vector<std::string> warnings;
     try {
-        image = graphics::readPngMemory(*bytes);
+        image = graphics::readPngMemory(*bytes, {}, &warnings);
     } catch (const graphics::PngError& e) {
         return drawSubstitute(shape, file + ": " + e.what());
     }
     bytes.reset();
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "vemo2swf: warning: %s: %s\n", file.c_str(), warning.c_str());
 
     if (const auto* mapped = std::get_if<graphics::ColorMappedImage>(&image)) {
         if (mapped->width <= 0 || mapped->height <= 0)
