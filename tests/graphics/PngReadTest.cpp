@@ -367,14 +367,27 @@ TEST(PngRead, CompressedDataThatGoesOnAfterTheLastRowIsNotReadButReported)
         EXPECT_EQ(rgbaOf(image), std::vector<std::uint32_t>(15, 0x808080FF));
         EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
-    // Encoded as libpng writes them, interlaced or not, every colour type.
+    // Encoded by libpng, with image data that takes many reads (noise does not compress): every row
+    // arrives, nothing is left over.
     for (bool interlaced : {false, true}) {
-        PngPicture p = picture(9, 7, PNG_COLOR_TYPE_RGB_ALPHA, 8, {});
+        const int width = 121, height = 90;
+        PngPicture p = picture(width, height, PNG_COLOR_TYPE_RGB, 8, {});
         p.interlaced = interlaced;
-        for (int i = 0; i < 9 * 7 * 4; ++i)
-            p.samples.push_back(static_cast<std::uint16_t>(i * 37 % 256));
+        std::vector<std::uint32_t> rgba;
+        std::uint32_t noise = 12345;
+        for (int i = 0; i < width * height; ++i) {
+            std::uint32_t pixel = 0xFF;
+            for (int shift = 24; shift >= 8; shift -= 8) {
+                noise = noise * 1103515245u + 12345u;
+                p.samples.push_back(static_cast<std::uint16_t>(noise >> 24));
+                pixel |= (noise >> 24) << shift;
+            }
+            rgba.push_back(pixel);
+        }
+        const Bytes file = testimg::encodePng(p);
+        ASSERT_GT(file.size(), 30000u);
         std::vector<std::string> warnings;
-        graphics::readPngMemory(testimg::encodePng(p), {}, &warnings);
+        EXPECT_EQ(rgbaOf(graphics::readPngMemory(file, {}, &warnings)), rgba);
         EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 }
