@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include <png.h>
@@ -10,11 +11,13 @@
 #include "graphics/FileBytes.h"
 #include "graphics/ImageError.h"
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
+
+// What libpng may still read once the last row is decoded: enough for the end of the compressed
+// stream and the chunk around it, not for a stream that goes on.
+constexpr std::size_t kReadAfterLastRow = 1024;
 
 // Everything that must survive a jump out of libpng lives here, in the caller's frame.
 struct PngDecoder {
@@ -28,6 +31,15 @@ struct PngDecoder {
     // RGBA rows; a row is made when libpng is about to deliver its first pixels, so the storage
     // grows with the data actually decoded.
     std::vector<std::vector<std::uint8_t>> rows;
+    // Rows decoded so far (counting each interlace pass) and how many the image has.
+    std::size_t rowsDecoded = 0;
+    std::size_t rowsExpected = 0;
+    // Bytes libpng read after the last row; set when it was stopped there.
+    std::size_t readAfterLastRow = 0;
+    bool stoppedAfterLastRow = false;
+    std::vector<std::string>* warnings = nullptr;
+
+    bool pastLastRow() const { return rowsExpected > 0 && rowsDecoded >= rowsExpected; }
 
     PngDecoder() = default;
     PngDecoder(const PngDecoder&) = delete;
@@ -47,22 +59,65 @@ PngDecoder* decoderOf(png_structp png)
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+// Warnings about the picture itself are of no use to the reader of the movie; what libpng finds
+// after the last row (data that goes on, a damaged end) is passed on.
+void onWarning(png_structp png, png_const_charp message)
+{
+    PngDecoder* d = decoderOf(png);
+    if (d->pastLastRow() && d->warnings)
+        d->warnings->push_back(std::string("after the last row: ") + message);
+}
 
 void onRead(png_structp png, png_bytep out, std::size_t n)
 {
     auto* d = static_cast<PngDecoder*>(png_get_io_ptr(png));
+    if (d->pastLastRow()) {
+        // Every pixel is there: compressed data that goes on is not inflated only to be dropped.
+        d->readAfterLastRow += n;
+        if (d->readAfterLastRow > kReadAfterLastRow) {
+            d->stoppedAfterLastRow = true;
+            if (d->warnings)
+                d->warnings->push_back("the compressed image data goes on after the last row; the rest "
+                                       "was not read");
+            png_error(png, "stopped after the last row");
+        }
+    }
     if (n > d->data.size() - d->position)
         png_error(png, "Read Error: the file ends too early");
     std::memcpy(out, d->data.data() + d->position, n);
     d->position += n;
 }
 
+// Counts the rows libpng has decoded (it calls this for each, after its own transformations).
+void onRowDecoded(png_structp png, png_row_infop, png_bytep)
+{
+    ++static_cast<PngDecoder*>(png_get_io_ptr(png))->rowsDecoded;
+}
+
+// The rows libpng decodes: every row, or for an interlaced image each pass's rows, where the pass
+// has columns.
+std::size_t rowsToDecode(png_uint_32 width, png_uint_32 height, bool interlaced)
+{
+    if (!interlaced)
+        return height;
+    std::size_t rows = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        if (PNG_PASS_COLS(width, pass) > 0)
+            rows += PNG_PASS_ROWS(height, pass);
+    return rows;
+}
+
 // Holds nothing that needs destroying, so a jump back to its setjmp skips no destructor.
 bool decodeRows(PngDecoder& d, const PngReadOptions& options)
 {
-    if (setjmp(png_jmpbuf(d.png)) != 0)
-        return false;
+    if (setjmp(png_jmpbuf(d.png)) != 0) {
+        // Once every row is in, what goes wrong further on costs nothing of the picture.
+        if (!d.pastLastRow())
+            return false;
+        if (!d.stoppedAfterLastRow && d.warnings)
+            d.warnings->push_back(std::string("after the last row: ") + d.message);
+        return true;
+    }
 
     png_set_read_fn(d.png, &d, &onRead);
     png_set_user_limits(d.png, options.maxWidth, options.maxHeight);
@@ -85,6 +140,7 @@ bool decodeRows(PngDecoder& d, const PngReadOptions& options)
     if ((colorType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(d.png, d.info, PNG_INFO_tRNS) == 0)
         png_set_add_alpha(d.png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(d.png);
+    png_set_read_user_transform_fn(d.png, &onRowDecoded);
     png_read_update_info(d.png, d.info);
     const std::size_t rowBytes = static_cast<std::size_t>(d.width) * 4;
     if (png_get_rowbytes(d.png, d.info) != rowBytes) {
@@ -93,6 +149,7 @@ bool decodeRows(PngDecoder& d, const PngReadOptions& options)
     }
 
     d.rows.resize(d.height);
+    d.rowsExpected = rowsToDecode(d.width, d.height, passes > 1);
     for (int pass = 0; pass < passes; ++pass) {
         const bool passHasColumns = passes == 1 || PNG_PASS_COLS(d.width, pass) > 0;
         for (png_uint_32 y = 0; y < d.height; ++y) {
@@ -105,7 +162,7 @@ bool decodeRows(PngDecoder& d, const PngReadOptions& options)
             png_read_row(d.png, row, nullptr);
         }
     }
-    png_read_end(d.png, nullptr);
+    // Nothing after the image data is used: the chunks that follow are not read.
     return true;
 }
 
@@ -167,10 +224,12 @@ PngImage toImage(const PngDecoder& d)
 
 } // namespace
 
-PngImage readPngMemory(std::span<const std::uint8_t> data, const PngReadOptions& options)
+PngImage readPngMemory(std::span<const std::uint8_t> data, const PngReadOptions& options,
+                       std::vector<std::string>* warnings)
 {
     PngDecoder d;
     d.data = data;
+    d.warnings = warnings;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, &onError, &onWarning);
     if (d.png == nullptr)
         throw PngError("libpng could not start");
@@ -182,12 +241,12 @@ PngImage readPngMemory(std::span<const std::uint8_t> data, const PngReadOptions&
     return toImage(d);
 }
 
-PngImage readPng(const std::string& path, const PngReadOptions& options)
+PngImage readPng(const std::string& path, const PngReadOptions& options, std::vector<std::string>* warnings)
 {
     const auto bytes = readFileBytes(path);
     if (!bytes)
         throw PngError("cannot open " + path);
-    return readPngMemory(*bytes, options);
+    return readPngMemory(*bytes, options, warnings);
 }
 
 } // namespace graphics

@@ -9,8 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace graphics
-{
+namespace graphics {
 
 struct ColorMappedImage {
     int width = 0;
@@ -39,8 +38,13 @@ struct PngReadOptions {
 };
 
 // Throws PngError with libpng's message (or ours for the limits above, or a file that cannot be
-// read). libpng's errors never end the program.
-PngImage readPng(const std::string& path, const PngReadOptions& options = {});
-PngImage readPngMemory(std::span<const std::uint8_t> data, const PngReadOptions& options = {});
+// read). libpng's errors never end the program. Reading stops after the last row: compressed data
+// that goes on past it is not inflated, and nothing after the image data is read. What was wrong
+// after the last row (data that goes on, a damaged end) is added to `warnings`, one line each,
+// when given; the picture is still answered.
+PngImage readPng(const std::string& path, const PngReadOptions& options = {},
+                 std::vector<std::string>* warnings = nullptr);
+PngImage readPngMemory(std::span<const std::uint8_t> data, const PngReadOptions& options = {},
+                       std::vector<std::string>* warnings = nullptr);
 
 } // namespace graphics

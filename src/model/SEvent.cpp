@@ -11,8 +11,8 @@
 #include "ufos/ObjOutputStream.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cstdio>
+#include <unordered_set>
 
 namespace model {
 
@@ -118,26 +118,28 @@ bool SEvent::insertScript(std::unique_ptr<Script> script, SEventHandler* owner, 
 {
     if (!script)
         return false;
-    ScriptGroup* group = groupFor(*script);
-    VEMO_ASSERT_MSG(group != nullptr, "\"Appropriate script group not available\" == 0", "model/SEvent");
-    // A script just taken from the stream cannot be in a group yet.
-    if (!reading && group->contains(script.get())) {
+    // A script this event already holds (in any of its groups) is refused before anything changes:
+    // its group stays its only owner. A script just taken from the stream cannot be held yet.
+    if (!reading && groupContaining(script.get())) {
         reportDuplicate();
-        (void)script.release(); // the group owns it already
+        (void)script.release();
         return false;
     }
+    ScriptGroup* group = groupFor(*script);
+    VEMO_ASSERT_MSG(group != nullptr, "\"Appropriate script group not available\" == 0", "model/SEvent");
     script->setOwner(owner);
     script->setPrevious(nullptr);
     script->setNext(nullptr);
     // No two scripts of a group start at the same time: the new one moves on (its end with it).
     const std::int32_t s = script->getStart();
     const std::int32_t free = group->firstFreeStart(s);
-    const std::int64_t e = static_cast<std::int64_t>(script->getEnd()) + (static_cast<std::int64_t>(free) - s);
+    const std::int64_t e =
+        static_cast<std::int64_t>(script->getEnd()) + (static_cast<std::int64_t>(free) - s);
     script->setStart(free);
     script->setEnd(static_cast<std::int32_t>(std::min<std::int64_t>(e, 2147483647)));
     Script* added = script.get();
     const bool timed = added->isTimed();
-    group->insertOrdered(std::move(script));
+    group->append(std::move(script));
     if (timed && !reading)
         renumberPaths();
     undo::Subject* told = added->actor() ? static_cast<undo::Subject*>(added->actor())

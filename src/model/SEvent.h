@@ -36,8 +36,9 @@ public:
     // The first group the script belongs in, else a new group made from the script.
     virtual ScriptGroup* groupFor(const Script& script);
     virtual void removeGroup(ScriptGroup* group);
-    // Sorts the script into its group, keeps start times apart and links it. False (and the script
-    // destroyed) when the group already holds it.
+    // Appends the script to its group (scripts run in the order they were added), moves its start
+    // on past the starts its group already has, and links it. False when the event already holds
+    // the script: the "Script duplication prevented." box, and the group stays its only owner.
     virtual bool addScript(std::unique_ptr<Script> script, SEventHandler* owner);
     // Takes the script out of its group (the group goes when it empties); null when not found.
     virtual std::unique_ptr<Script> removeScript(Script* script);

@@ -47,6 +47,7 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
 {
     ReadScope scope(*this);
     scripts_.clear();
+    startsKnown_ = false;
     timed_ = in.readBool();
     kind_ = in.readU8();
     const std::int16_t count = in.readI16();
@@ -97,6 +98,7 @@ std::unique_ptr<Script> ScriptGroup::removeScript(Script* script)
             scripts_.erase(it);
             owned->setNext(nullptr);
             owned->setPrevious(nullptr);
+            startsKnown_ = false;
             relink();
             return owned;
         }
@@ -175,64 +177,32 @@ bool ScriptGroup::contains(const Script* script) const
     return std::any_of(scripts_.begin(), scripts_.end(), [&](const auto& s) { return s.get() == script; });
 }
 
-namespace {
-bool byStart(const std::unique_ptr<Script>& a, const std::unique_ptr<Script>& b)
+TakenStarts& ScriptGroup::takenStarts()
 {
-    return a->startsBefore(*b);
-}
-} // namespace
-
-std::int32_t ScriptGroup::firstFreeStart(std::int32_t s) const
-{
-    std::int64_t t = s;
-    if (std::is_sorted(scripts_.begin(), scripts_.end(), byStart)) {
-        // In start order: walk the scripts from s on, moving past each start that is taken.
-        auto it = std::lower_bound(scripts_.begin(), scripts_.end(), s,
-                                   [](const std::unique_ptr<Script>& a, std::int32_t v) { return a->getStart() < v; });
-        for (; it != scripts_.end() && (*it)->getStart() <= t && t < 2147483647; ++it)
-            if ((*it)->getStart() == t)
-                ++t;
-        return static_cast<std::int32_t>(t);
+    if (!startsKnown_) {
+        starts_.clear();
+        for (const auto& script : scripts_)
+            starts_.take(script->getStart());
+        startsKnown_ = true;
     }
-    for (bool clash = true; clash && t < 2147483647;) {
-        clash = false;
-        for (const auto& other : scripts_)
-            if (other->getStart() == t) {
-                ++t;
-                clash = true;
-                break;
-            }
-    }
-    return static_cast<std::int32_t>(t);
+    return starts_;
 }
 
-void ScriptGroup::insertOrdered(std::unique_ptr<Script> script)
+std::int32_t ScriptGroup::firstFreeStart(std::int32_t s)
 {
-    if (std::is_sorted(scripts_.begin(), scripts_.end(), byStart)) {
-        // Already in order: the new script goes after those that do not start later, and only its
-        // neighbours' links change.
-        auto at = std::upper_bound(scripts_.begin(), scripts_.end(), script, byStart);
-        const auto index = static_cast<size_t>(at - scripts_.begin());
-        scripts_.insert(at, std::move(script));
-        Script* added = scripts_[index].get();
-        Script* before = index > 0 ? scripts_[index - 1].get() : nullptr;
-        Script* after = index + 1 < scripts_.size() ? scripts_[index + 1].get() : nullptr;
-        added->setPrevious(before);
-        added->setNext(after);
-        if (before)
-            before->setNext(added);
-        if (after)
-            after->setPrevious(added);
-        return;
-    }
+    return takenStarts().firstFree(s);
+}
+
+void ScriptGroup::append(std::unique_ptr<Script> script)
+{
+    if (startsKnown_)
+        starts_.take(script->getStart());
+    Script* before = scripts_.empty() ? nullptr : scripts_.back().get();
+    script->setPrevious(before);
+    script->setNext(nullptr);
+    if (before)
+        before->setNext(script.get());
     scripts_.push_back(std::move(script));
-    bringIntoOrder();
-    relink();
-}
-
-void ScriptGroup::bringIntoOrder()
-{
-    std::stable_sort(scripts_.begin(), scripts_.end(), byStart);
 }
 
 void ScriptGroup::relink()

@@ -3,6 +3,7 @@
 
 #include "model/ReadGuard.h"
 #include "model/Script.h"
+#include "model/TakenStarts.h"
 #include "ufos/Pobject.h"
 
 #include <cstdint>
@@ -48,21 +49,25 @@ public:
     bool empty() const { return scripts_.empty(); }
     const std::vector<std::unique_ptr<Script>>& scripts() const { return scripts_; }
 
-    // Appends the script, brings the group into order (by start time) and relinks the chain.
-    void insertOrdered(std::unique_ptr<Script> script);
-    // The first start time from s on that no script of the group has.
-    std::int32_t firstFreeStart(std::int32_t s) const;
+    // Appends the script and links it with the one before it. The group keeps the order in which
+    // its scripts were stored or added, whatever their start times: that is the order they run in.
+    void append(std::unique_ptr<Script> script);
+    // The first start time from s on that no script of the group has (starts are read as the
+    // scripts are added).
+    std::int32_t firstFreeStart(std::int32_t s);
     // Links each script with the one before and after it.
     void relink();
 
 private:
-    // Sorts the scripts by start time, keeping the order of equal starts.
-    void bringIntoOrder();
+    TakenStarts& takenStarts();
 
     bool timed_ = false;
     std::uint8_t kind_ = 0;
     std::vector<std::unique_ptr<Script>> scripts_;
     Actor* actor_ = nullptr;
+    // Built from the scripts when first asked for, kept up as scripts are appended.
+    TakenStarts starts_;
+    bool startsKnown_ = false;
 };
 
 // The closing request of the repair messages.

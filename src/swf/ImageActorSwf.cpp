@@ -69,6 +69,10 @@ void ImageActorSwf::begin(int index)
     // A negative design size has no area, as a zero one.
     width_ = std::max<std::int32_t>(size.x, 0) * 20;
     height_ = std::max<std::int32_t>(size.y, 0) * 20;
+    // The shape is made (and takes its character id) before the name is looked at, so an actor
+    // that shows nothing still uses up an id and later definitions keep their numbers.
+    auto shape = std::make_unique<flash::FDTDefineShape3>(
+        flash::FRect(-(width_ / 2), -(height_ / 2), width_ / 2, height_ / 2));
     const std::string& name = static_cast<const model::ImageActor&>(actor_).fileName();
     const Format format = formatOf(name);
     if (format == Format::None) {
@@ -76,9 +80,6 @@ void ImageActorSwf::begin(int index)
         start(nullptr, index);
         return;
     }
-
-    auto shape = std::make_unique<flash::FDTDefineShape3>(
-        flash::FRect(-(width_ / 2), -(height_ / 2), width_ / 2, height_ / 2));
     if (width_ == 0 || height_ == 0) {
         // A box without area draws nothing: no picture, no fill, no edges.
         shape->finishStyleArrays();
@@ -178,12 +179,15 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
     if (!bytes)
         return drawSubstitute(shape, "image file " + file + " cannot be read");
     graphics::PngImage image;
+    std::vector<std::string> warnings;
     try {
-        image = graphics::readPngMemory(*bytes);
+        image = graphics::readPngMemory(*bytes, {}, &warnings);
     } catch (const graphics::PngError& e) {
         return drawSubstitute(shape, file + ": " + e.what());
     }
     bytes.reset();
+    for (const std::string& warning : warnings)
+        platform::warning(file + ": " + warning);
 
     if (const auto* mapped = std::get_if<graphics::ColorMappedImage>(&image)) {
         if (mapped->width <= 0 || mapped->height <= 0)

@@ -1,5 +1,6 @@
 #include "swf/SwfProductionManager.h"
 
+#include "flash/FObjCollection.h"
 #include "model/Basics.h"
 #include "model/Production.h"
 #include "model/Scene.h"
@@ -121,6 +122,26 @@ ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
         open();
+    return exportMovie([&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
+        if (destination == kStandardOutput)
+            return writeToStandardOutput(movie.movieBytes(width, height, rate));
+        movie.writeMovie(destination, width, height, rate);
+        return platform::fileSize(destination);
+    });
+}
+
+std::vector<std::uint8_t> SwfProductionManager::exportSwfBytes()
+{
+    std::vector<std::uint8_t> bytes;
+    exportMovie([&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
+        bytes = movie.movieBytes(width, height, rate);
+        return static_cast<std::uint64_t>(bytes.size());
+    });
+    return bytes;
+}
+
+ExportFigures SwfProductionManager::exportMovie(const MovieWriter& write)
+{
     model::Production* production = this->production();
     if (!production)
         return {};
@@ -159,13 +180,7 @@ ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
         exporter.endScene(i);
     }
     progress.finish();
-    if (destination == kStandardOutput) {
-        figures.bytes =
-            writeToStandardOutput(exporter.movie().movieBytes(width * 20, height * 20, timing.frameRate));
-    } else {
-        exporter.movie().writeMovie(destination, width * 20, height * 20, timing.frameRate);
-        figures.bytes = platform::fileSize(destination);
-    }
+    figures.bytes = write(exporter.movie(), width * 20, height * 20, timing.frameRate);
     return figures;
 }
 

@@ -5,8 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+namespace flash {
+class FObjCollection;
+} // namespace flash
 
 namespace swf {
 
@@ -35,6 +41,16 @@ public:
     // be loaded (the loader has said why). Throws ExportLimitError before playing a production that
     // does not fit a movie, and on a failure to write, with the destination and the reason.
     virtual ExportFigures exportSwf(const std::string& destination);
+    // The same movie as exportSwf writes, answered as bytes; empty when no production is held.
+    std::vector<std::uint8_t> exportSwfBytes();
+
+private:
+    // Plays every scene of the production into a movie and hands it to `write` with the stage
+    // size in twips and the frame rate. Does nothing without a production.
+    // Answers the figures, with the bytes `write` answers it wrote.
+    using MovieWriter = std::function<std::uint64_t(const flash::FObjCollection& movie, std::int32_t width,
+                                                    std::int32_t height, int framesPerSecond)>;
+    ExportFigures exportMovie(const MovieWriter& write);
 };
 
 } // namespace swf

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "graphics/ImageError.h"
 #include "graphics/PngRead.h"
@@ -16,8 +17,7 @@ using graphics::PngImage;
 using graphics::TrueColorImage;
 using testimg::PngPicture;
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -189,7 +189,8 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
     }
 
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << " (" << c.picture.width << "x" << c.picture.height << ")");
+        SCOPED_TRACE(testing::Message()
+                     << c.name << " (" << c.picture.width << "x" << c.picture.height << ")");
         const PngImage image = graphics::readPngMemory(testimg::encodePng(c.picture));
         EXPECT_EQ(std::holds_alternative<ColorMappedImage>(image), c.mapped);
         EXPECT_EQ(rgbaOf(image), c.rgba);
@@ -272,6 +273,122 @@ TEST(PngRead, RefusedFilesAreErrorsNotExits)
             else
                 EXPECT_STRNE(e.what(), "");
         }
+    }
+}
+
+// A grey 8-bit PNG of width × height (interlaced when asked) whose one IDAT holds a zlib stream:
+// the image's rows (every pixel 0x80), then `extraMiB` mebibytes of zeros, then the stream's end
+// and IEND unless `cut`, where the file simply stops. The zeros are cheap to make: one mebibyte
+// compressed once after a full flush (so it refers to nothing before it) and repeated.
+Bytes pngWithExtraData(int width, int height, bool interlaced, int extraMiB, bool cut)
+{
+    Bytes rows;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const int columns = interlaced ? static_cast<int>(PNG_PASS_COLS(width, pass)) : width;
+        const int passRows = interlaced ? static_cast<int>(PNG_PASS_ROWS(height, pass)) : height;
+        for (int y = 0; columns > 0 && y < passRows; ++y) {
+            rows.push_back(0); // no filter
+            rows.insert(rows.end(), static_cast<std::size_t>(columns), 0x80);
+        }
+    }
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    auto compress = [&](Bytes in, int flush) {
+        Bytes out(deflateBound(&z, in.size()) + 64);
+        z.next_in = in.data();
+        z.avail_in = static_cast<uInt>(in.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        EXPECT_NE(deflate(&z, flush), Z_STREAM_ERROR);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    Bytes data = compress(rows, Z_FULL_FLUSH);
+    if (extraMiB > 0) {
+        const Bytes zeros = compress(Bytes(1 << 20, 0), Z_FULL_FLUSH);
+        for (int i = 0; i < extraMiB; ++i)
+            data.insert(data.end(), zeros.begin(), zeros.end());
+    }
+    if (!cut) {
+        // After extra data its check value counts one mebibyte of it, not all: it is never reached.
+        const Bytes end = compress({}, Z_FINISH);
+        data.insert(data.end(), end.begin(), end.end());
+    }
+    deflateEnd(&z);
+
+    Bytes ihdr;
+    for (int v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr.push_back(static_cast<std::uint8_t>(v >> shift));
+    ihdr.insert(ihdr.end(), {8, 0, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& chunk : {testimg::pngChunk("IHDR", ihdr), testimg::pngChunk("IDAT", data)})
+        file.insert(file.end(), chunk.begin(), chunk.end());
+    if (cut) {
+        file.resize(file.size() - 4); // not even the chunk's check value
+    } else {
+        const Bytes iend = testimg::pngChunk("IEND", {});
+        file.insert(file.end(), iend.begin(), iend.end());
+    }
+    return file;
+}
+
+TEST(PngRead, CompressedDataThatGoesOnAfterTheLastRowIsNotReadButReported)
+{
+    const struct {
+        const char* name;
+        int width, height;
+        bool interlaced;
+        int extraMiB;
+        bool cut;
+    } cases[] = {
+        // 2 MB of file that would inflate to 2 GiB, declaring one pixel.
+        {"two gibibytes after one pixel", 1, 1, false, 2048, false},
+        // A reader that went on to the end would meet a file that stops short, and fail.
+        {"then the file stops", 1, 1, false, 64, true},
+        {"interlaced, then the file stops", 3, 5, true, 64, true},
+        {"wider, then the file stops", 300, 2, false, 64, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> warnings;
+        const PngImage image = graphics::readPngMemory(
+            pngWithExtraData(c.width, c.height, c.interlaced, c.extraMiB, c.cut), {}, &warnings);
+        EXPECT_EQ(rgbaOf(image),
+                  std::vector<std::uint32_t>(static_cast<std::size_t>(c.width * c.height), 0x808080FF));
+        EXPECT_EQ(warnings, std::vector<std::string>{"the compressed image data goes on after the last row; "
+                                                     "the rest was not read"});
+    }
+    // The same pictures without the extra data read without a word.
+    for (bool interlaced : {false, true}) {
+        std::vector<std::string> warnings;
+        const PngImage image =
+            graphics::readPngMemory(pngWithExtraData(3, 5, interlaced, 0, false), {}, &warnings);
+        EXPECT_EQ(rgbaOf(image), std::vector<std::uint32_t>(15, 0x808080FF));
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+    }
+    // Encoded by libpng, with image data that takes many reads (noise does not compress): every row
+    // arrives, nothing is left over.
+    for (bool interlaced : {false, true}) {
+        const int width = 121, height = 90;
+        PngPicture p = picture(width, height, PNG_COLOR_TYPE_RGB, 8, {});
+        p.interlaced = interlaced;
+        std::vector<std::uint32_t> rgba;
+        std::uint32_t noise = 12345;
+        for (int i = 0; i < width * height; ++i) {
+            std::uint32_t pixel = 0xFF;
+            for (int shift = 24; shift >= 8; shift -= 8) {
+                noise = noise * 1103515245u + 12345u;
+                p.samples.push_back(static_cast<std::uint16_t>(noise >> 24));
+                pixel |= (noise >> 24) << shift;
+            }
+            rgba.push_back(pixel);
+        }
+        const Bytes file = testimg::encodePng(p);
+        ASSERT_GT(file.size(), 30000u);
+        std::vector<std::string> warnings;
+        EXPECT_EQ(rgbaOf(graphics::readPngMemory(file, {}, &warnings)), rgba);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 }
 

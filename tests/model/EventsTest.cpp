@@ -70,27 +70,50 @@ TEST_F(Events, GroupingRule)
     EXPECT_EQ(event->scriptCount(), 8u);
 }
 
-TEST_F(Events, StartsAreKeptApartOrderedAndLinked)
+TEST_F(Events, StartsAreKeptApartAndScriptsStayInTheOrderAdded)
 {
     Actor a;
     a.addScript(6, timed(aIntensity, &a, 500, 600));
     a.addScript(6, timed(aIntensity, &a, 100, 200));
     a.addScript(6, timed(aIntensity, &a, 100, 150)); // same start: moved on by one, end too
+    a.addScript(6, timed(aIntensity, &a, 100, 120)); // past both taken starts
+    a.addScript(6, timed(aIntensity, &a, 99, 120));  // free as it is
     const auto& scripts = a.findEvent(6)->groups()[0]->scripts();
-    ASSERT_EQ(scripts.size(), 3u);
-    EXPECT_EQ(scripts[0]->getStart(), 100);
-    EXPECT_EQ(scripts[1]->getStart(), 101);
-    EXPECT_EQ(scripts[1]->getEnd(), 151);
-    EXPECT_EQ(scripts[2]->getStart(), 500);
-    EXPECT_EQ(scripts[0]->previous(), nullptr);
-    EXPECT_EQ(scripts[0]->next(), scripts[1].get());
-    EXPECT_EQ(scripts[1]->previous(), scripts[0].get());
-    EXPECT_EQ(scripts[2]->next(), nullptr);
-    for (const auto& s : scripts)
+    ASSERT_EQ(scripts.size(), 5u);
+    std::vector<std::int32_t> starts, ends;
+    for (const auto& s : scripts) {
+        starts.push_back(s->getStart());
+        ends.push_back(s->getEnd());
         EXPECT_EQ(s->owner(), &a);
+    }
+    // Not sorted by start: a group runs its scripts in the order they came.
+    EXPECT_EQ(starts, (std::vector<std::int32_t>{500, 100, 101, 102, 99}));
+    EXPECT_EQ(ends, (std::vector<std::int32_t>{600, 200, 151, 122, 120}));
+    for (size_t i = 0; i < scripts.size(); ++i) {
+        EXPECT_EQ(scripts[i]->previous(), i > 0 ? scripts[i - 1].get() : nullptr) << i;
+        EXPECT_EQ(scripts[i]->next(), i + 1 < scripts.size() ? scripts[i + 1].get() : nullptr) << i;
+    }
+    // Taking a script out frees its start for the next one.
+    a.findEvent(6)->removeScript(scripts[2].get());
+    a.addScript(6, timed(aIntensity, &a, 100, 110));
+    EXPECT_EQ(scripts.back()->getStart(), 101);
     // setStart keeps a script after the end of the one before it.
-    scripts[2]->setStart(120);
-    EXPECT_EQ(scripts[2]->getStart(), 152);
+    scripts[1]->setStart(120);
+    EXPECT_EQ(scripts[1]->getStart(), 601);
+}
+
+TEST_F(Events, AScriptTheEventHoldsIsNotAddedAgain)
+{
+    Actor a, b;
+    a.addScript(6, timed(aIntensity, &a, 0, 10));
+    Script* held = a.firstScript(6);
+    // Moved to another target after it was added, so it would now belong in another group.
+    held->setActor(&b);
+    EXPECT_FALSE(a.findEvent(6)->addScript(std::unique_ptr<Script>(held), &a));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Script duplication prevented.");
+    EXPECT_EQ(a.findEvent(6)->groups().size(), 1u) << "no group made for a refused script";
+    EXPECT_EQ(a.findEvent(6)->scriptCount(), 1u);
 }
 
 TEST_F(Events, PathsAreNumberedInTheirGroup)

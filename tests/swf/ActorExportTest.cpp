@@ -2,11 +2,15 @@
 
 #include "ExportFixture.h"
 
+#include "model/ColorScript.h"
 #include "model/EllipseActor.h"
 #include "model/Path.h"
 #include "model/RectangleActor.h"
 #include "model/ShapeActor.h"
 #include "model/TimedScript.h"
+#include "ufos/ByteStreams.h"
+#include "ufos/ObjInputStream.h"
+#include "ufos/ObjOutputStream.h"
 
 namespace {
 
@@ -99,7 +103,51 @@ TEST(ActorExport, ScriptsBecomeMovePlacementsOnlyWhenSomethingChanged)
     EXPECT_EQ(moves.back().matrix.translateX, (100 + 5) * 20);
     EXPECT_TRUE(moves.back().hasColour);
     EXPECT_EQ(moves.back().colour.mult[3], 0); // faded out
-    EXPECT_LE(moves.size(), 3u); // nothing after the scripts ended
+    EXPECT_LE(moves.size(), 3u);               // nothing after the scripts ended
+}
+
+TEST(ActorExport, ScriptsOfAGroupRunInTheOrderTheyWereStoredNotByStart)
+{
+    // Two colour changes that take no time on one rectangle, stored as (start 14, start 9): by the
+    // second frame (40 ms) both have run, the one stored last last.
+    auto p = production(1, 100, 200, 200);
+    auto actor = std::make_unique<model::RectangleActor>(0, 0, 10, 10, 0xFFFFFF);
+    model::Actor* target = actor.get();
+    actor->addScript(6, timed(std::make_unique<model::ColorScript>(0x0000FF), target, 14, 14)); // red
+    actor->addScript(6, timed(std::make_unique<model::ColorScript>(0xFF0000), target, 9, 9));   // blue
+    mainLayer(*p).addActor(std::move(actor));
+    // Through the object stream, as a design file stores them.
+    auto memory = std::make_unique<ufos::MemoryOutputStream>();
+    const ufos::MemoryOutputStream& stored = *memory;
+    ufos::ObjOutputStream out(std::move(memory), ufos::kDesignSignature, ufos::kDesignVersion);
+    out.writeObject(p.get());
+    model::registerStreamClasses();
+    ufos::ObjInputStream in(std::make_unique<ufos::MemoryInputStream>(stored.bytes()),
+                            ufos::kDesignSignature);
+    auto loaded = in.take(in.readObjectAs<model::Production>());
+    ASSERT_NE(loaded, nullptr);
+    loaded->postLoad();
+    swftest::SwfWalker w(exportBytes(std::move(loaded)));
+
+    const auto shapes = shapesOf(w);
+    ASSERT_EQ(shapes.size(), 1u);
+    std::uint16_t layer = 0xFFFF;
+    for (const auto& t : w.tags())
+        if (t.code == 26 && placement(w, t).hasCharacter && placement(w, t).characterId == shapes[0].id)
+            layer = t.spriteId;
+    int frame = 0;
+    std::vector<std::pair<int, Placement>> moves;
+    for (const auto& t : timeline(w, layer)) {
+        if (t.code == 1)
+            ++frame;
+        else if (t.code == 26 && !placement(w, t).hasCharacter)
+            moves.emplace_back(frame, placement(w, t));
+    }
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves[0].first, 1);
+    ASSERT_TRUE(moves[0].second.hasColour);
+    const auto& mult = moves[0].second.colour.mult;
+    EXPECT_EQ(std::vector<int>(mult, mult + 4), (std::vector<int>{0, 0, 256, 256})) << "blue, stored last";
 }
 
 TEST(ActorExport, RectangleFilledAndOutlined)

@@ -56,9 +56,9 @@ Bytes pngFile(int width, int height, int colours, bool halfClear)
     for (int i = 0; i < width * height; ++i) {
         const int c = i % colours;
         picture.samples.insert(picture.samples.end(),
-                            {static_cast<std::uint16_t>(200), static_cast<std::uint16_t>(c % 256),
-                             static_cast<std::uint16_t>(c / 256 * 20),
-                             static_cast<std::uint16_t>(halfClear ? 128 : 255)});
+                               {static_cast<std::uint16_t>(200), static_cast<std::uint16_t>(c % 256),
+                                static_cast<std::uint16_t>(c / 256 * 20),
+                                static_cast<std::uint16_t>(halfClear ? 128 : 255)});
     }
     return testimg::encodePng(picture);
 }
@@ -616,14 +616,14 @@ TEST(ImageExport, ABoxWithoutAreaDrawsNothing)
     }
 }
 
-TEST(ImageExport, ANameWithoutAKnownExtensionKeepsItsDepthButIsNeverDefinedOrPlaced)
+TEST(ImageExport, ANameWithoutAKnownExtensionKeepsItsDepthAndIdButIsNeverDefinedOrPlaced)
 {
     const fs::path dir = folder();
-    writeFile(dir / "notes.txt", {'x'});
+    writeFile(dir / "photo.bmp", {'B', 'M'});
     auto p = production(1, 400, 200, 200);
     model::DesignLayer& layer = mainLayer(*p);
     layer.addActor(std::make_unique<model::RectangleActor>(0, 0, 10, 10, 0));
-    auto image = imageActor("notes.txt", 0, 0, 40, 40);
+    auto image = imageActor("photo.bmp", 0, 0, 40, 40);
     // A script that moves it every frame: still nothing is placed.
     auto path = std::make_unique<model::LinearPath>(100, 100, 40, 40);
     path->setActor(image.get());
@@ -641,6 +641,9 @@ TEST(ImageExport, ANameWithoutAKnownExtensionKeepsItsDepthButIsNeverDefinedOrPla
     ASSERT_EQ(shapes.size(), 2u);
     EXPECT_EQ(firstPlacementOf(e.movie, shapes[0].id).depth, 0);
     EXPECT_EQ(firstPlacementOf(e.movie, shapes[1].id).depth, 2);
+    // The picture's shape was made, and so took the id between the rectangles', before its name
+    // was found to be one that cannot be shown; every later id stays where it would be.
+    EXPECT_EQ(shapes[1].id, shapes[0].id + 2);
     // The layer's clip holds the placements at depths 0 and 2 and nothing at depth 1.
     std::uint16_t layerClip = 0xFFFF;
     for (const auto& t : e.movie.tags())

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Fuzzes every target of fuzz/ with libFuzzer: builds them with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz, then runs each for SECONDS (default 60), two at a time.
+#
+#   scripts/fuzz.sh [SECONDS] [TARGET...]      e.g. scripts/fuzz.sh 300 export png
+#
+# Each target's corpus grows in build/fuzz/corpus/NAME (seeded from fuzz/corpus/NAME, kept between
+# runs); what a target finds (crash-*, timeout-*, leak-*, oom-*) goes to build/fuzz/findings/NAME/
+# and its log to build/fuzz/logs/NAME.log. A target that stops on a finding is started again until
+# its time is used up. At the end one line per target: executions, coverage, findings.
+# Installs the Debian packages that are missing (clang and its libFuzzer runtime), as deps.sh does.
+set -euo pipefail
+
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
+    echo "usage: scripts/fuzz.sh [SECONDS] [TARGET...]" >&2
+    exit 2
+fi
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+# shellcheck source=scripts/deps.sh
+. scripts/deps.sh
+VEMO_FUZZ_PACKAGES="clang libclang-rt-14-dev"
+vemo_need_packages build
+# shellcheck disable=SC2086
+missing=$(vemo_missing_packages $VEMO_FUZZ_PACKAGES)
+if [ -n "${missing// /}" ]; then
+    echo "== installing:$missing"
+    if [ "$(id -u)" != 0 ]; then
+        echo "error: packages are missing and installing them needs root:$missing" >&2
+        exit 1
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get -o DPkg::Lock::Timeout=300 update -q
+    # shellcheck disable=SC2086
+    apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends $missing
+fi
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for source in fuzz/*.cpp; do
+        targets+=("$(basename "$source" .cpp)")
+    done
+fi
+
+out=build/fuzz
+echo "== building ${targets[*]} with libFuzzer in $out"
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DVEMO_LIBFUZZER=ON -DVEMO_SANITIZE=ON -DVEMO_TESTS=OFF \
+    -DVEMO_BENCH=OFF >"$out.configure.log" 2>&1 || { cat "$out.configure.log" >&2; exit 1; }
+cmake --build "$out" -j2 --target "${targets[@]/#/fuzz_}"
+
+mkdir -p "$out/logs"
+# Runs one target for its share of time, starting it again after a finding.
+run_target() {
+    local name=$1 deadline=$(($(date +%s) + seconds)) left
+    local corpus="$out/corpus/$name" findings="$out/findings/$name" log="$out/logs/$name.log"
+    mkdir -p "$corpus" "$findings"
+    : >"$log"
+    local options=(-max_len=65536 -timeout=20 -rss_limit_mb=3072 -print_final_stats=1
+        -artifact_prefix="$findings/" -close_fd_mask=3)
+    case $name in
+    load | production | export) options+=(-dict=fuzz/dict/objects.dict) ;;
+    esac
+    local started
+    while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
+        started=$(date +%s)
+        "$out/fuzz/fuzz_$name" "${options[@]}" -max_total_time="$left" "$corpus" "fuzz/corpus/$name" \
+            >>"$log" 2>&1 || true
+        # A finding at once (a seed that fails) would only be found again: give up the rest.
+        [ $(($(date +%s) - started)) -lt 5 ] && [ $((deadline - $(date +%s))) -gt 0 ] && break
+    done
+}
+
+# Two at a time.
+for name in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge 2 ]; do
+        wait -n || true
+    done
+    echo "== fuzzing $name for ${seconds}s"
+    run_target "$name" &
+done
+wait
+
+echo "== results (${seconds}s each; corpora in $out/corpus, findings in $out/findings)"
+printf '%-14s %12s %8s %8s %8s  %s\n' target executions cov ft corpus findings
+for name in "${targets[@]}"; do
+    log="$out/logs/$name.log"
+    runs=$(grep -h '^stat::number_of_executed_units:' "$log" | awk '{s += $2} END {print s + 0}')
+    last=$(grep -hE '^#[0-9]+.*cov: ' "$log" | tail -1)
+    cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+    ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
+    files=$(find "$out/corpus/$name" -type f | wc -l)
+    found=$(find "$out/findings/$name" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' \
+        -o -name 'oom-*' \) | wc -l)
+    list=$(find "$out/findings/$name" -type f -printf '%f ' | head -c 300)
+    printf '%-14s %12s %8s %8s %8s  %s\n' "$name" "$runs" "${cov:--}" "${ft:--}" "$files" "$found${list:+ ($list)}"
+done
