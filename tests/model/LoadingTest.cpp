@@ -430,7 +430,7 @@ TEST_F(Loading, EveryFailureIsReportedWithItsBox)
         {"wrongsig", oldProductionFile({81, true}), false, {{"", MbIcon::Error}}, true, F::NotDesignFile},
         {"cancelled", oldProductionFile({80}), true, {{"Warning: Older format detected", MbIcon::None}}, true,
          F::Cancelled},
-        {"newer", newer, false, {{"Warning: Newer format detected", MbIcon::None}}, true, F::NewerFormat},
+        {"newer", newer, false, {{"Newer format detected", MbIcon::Error}}, true, F::NewerFormat},
         {"corrupt", truncated, false, {{"", MbIcon::Error}, {"", MbIcon::Error}}, false, F::Corrupted},
     };
     for (const Case& c : cases) {
