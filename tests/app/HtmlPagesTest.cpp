@@ -164,7 +164,8 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     entries[0].destination = top / "a" / "intro.swf";
     entries[0].status = "ok";
     entries[0].scenes = 4;
-    entries[0].seconds = 12.25;
+    entries[0].frames = 306;   // 12.24 s at the movie's 25 frames a second
+    entries[0].seconds = 99.0; // a worker's time; the index shows the movie's length
     entries[1].source = "/designs/menu <1>.vmd";
     entries[1].destination = top / "menu <1>.swf";
     entries[1].status = "failed";
