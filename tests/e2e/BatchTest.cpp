@@ -158,9 +158,11 @@ TEST_F(Batch, ArchiveGivesMoviesAReportAndSkipsWhatIsUpToDate)
     EXPECT_EQ(e2e::slurp(dir / "out/a.swf"), movie); // the same bytes again
 }
 
-// The loader must find a design whose extension is upper case, as Windows archives hold them.
+// The loader must find a design whose extension is upper case, as Windows archives hold them. With
+// its pictures beside it (in the archive they are only beside a.vmd) it converts without a warning.
 TEST_F(Batch, UpperCaseDesignIsConverted)
 {
+    copyPictures(dir / "arch" / "sub" / "deeper");
     const e2e::Run r = e2e::runProgram(
         VEMO_EXE, {"--batch", "arch/sub/deeper", "-o", "out", "--report", "report.json"}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
