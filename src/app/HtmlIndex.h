@@ -31,7 +31,7 @@ struct IndexEntry {
 std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                           const std::string& title);
 
-// Writes `top`/index.html (whole or not at all). Throws HtmlWriteError.
+// Writes `top`/index.html (whole or not at all). Throws platform::FileWriteError.
 std::filesystem::path writeIndexPage(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                                      const std::string& title = "Movies");
 

@@ -170,6 +170,23 @@ TEST_F(Batch, UpperCaseDesignIsConverted)
     EXPECT_EQ(entries(dir / "report.json", dir)["arch/sub/deeper/B.VMD"]["status"], "ok");
 }
 
+// A movie in place is replaced as a single export replaces it: a link at the destination stays a link
+// and the file it leads to (inside the output folder) gets the movie, keeping its permission bits.
+TEST_F(Batch, AMovieBehindALinkIsWrittenThroughIt)
+{
+    fs::create_directories(dir / "out" / "kept");
+    std::ofstream(dir / "out" / "kept" / "B.swf") << "an old movie";
+    fs::permissions(dir / "out" / "kept" / "B.swf", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("kept/B.swf", dir / "out" / "B.swf");
+    const e2e::Run r = e2e::runProgram(VEMO_EXE, {"--batch", "--force", "arch/sub/deeper", "-o", "out"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "out" / "B.swf"));
+    EXPECT_EQ(e2e::slurp(dir / "out" / "kept" / "B.swf").substr(1, 2), "WS") << "a movie now";
+    EXPECT_EQ(fs::status(dir / "out" / "kept" / "B.swf").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+}
+
 TEST_F(Batch, JobFileWithQuotedPathsACommentAndABadLine)
 {
     copyShowcase(dir / "jobs" / "my designs" / "x y.vmd");
