@@ -3,6 +3,7 @@
 #include "app/HtmlFiles.h"
 #include "app/HtmlPage.h"
 #include "app/HtmlText.h"
+#include "platform/ReplaceFile.h"
 
 #include <cstdio>
 
@@ -94,7 +95,7 @@ std::filesystem::path writeIndexPage(const std::vector<IndexEntry>& entries, con
                                      const std::string& title)
 {
     const std::filesystem::path page = top / "index.html";
-    writeTextFileReplacing(page, indexPageHtml(entries, top, title));
+    platform::replaceFile(page.string(), {indexPageHtml(entries, top, title)});
     return page;
 }
 
