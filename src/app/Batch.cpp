@@ -8,6 +8,7 @@
 #include "app/BatchProgress.h"
 #include "app/WorkerOutput.h"
 #include "app/WorkerProcess.h"
+#include "platform/Diagnostics.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -459,7 +460,7 @@ int runBatch(const std::vector<std::string>& args, bool html)
     BatchRunResult result;
     try {
         options = parseBatchOptions(args);
-        if (html && !options.outputFolder)
+        if ((html || options.html) && !options.outputFolder)
             throw BatchUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
         result = runBatchOptions(options);
     } catch (const BatchUsageError& e) {
@@ -473,8 +474,10 @@ int runBatch(const std::vector<std::string>& args, bool html)
         std::fprintf(stderr, "vemo2swf: interrupted; the designs not yet exported were left as they were\n");
         return 130;
     }
-    std::fputs(summaryText(result.outcome).c_str(), stderr);
     int status = batchSucceeded(result.outcome) ? 0 : 1;
+    if (status != 0 || !(options.quiet || platform::consoleDiagnostics().quiet()))
+        std::fputs(summaryText(result.outcome).c_str(), stderr);
+    html = html || options.html;
     if (options.report) {
         try {
             writeReport(result.outcome, *options.report);
