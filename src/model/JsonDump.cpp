@@ -292,7 +292,7 @@ private:
     void menuFields(const Menu& m, Json& j)
     {
         j["colour"] = m.colour();
-        j["style"] = m.style();
+        j["style"] = m.menuStyle();
         j["itemSize"] = m.itemSize();
         j["showDescription"] = m.showDescription();
         j["descriptionActor"] = object(m.descriptionActor());

@@ -457,6 +457,20 @@ TEST(GifRead, RunningOutOfMemoryIsAnExceptionNotAnExit)
     EXPECT_EQ(diagnostics, "gifread: fatal error, out of memory\n");
 }
 
+TEST(GifRead, AnImageLeftAsideGivesItsMemoryBack)
+{
+    // Each 100 x 100 image holds 10000 bytes; the first is kept, the later ones are dropped one
+    // after the other, so the reader never holds more than two at once.
+    GifReadOptions options;
+    options.memoryBudget = 25000;
+    const auto p = picture(100, 100, randomPixels(100 * 100, 4, 2));
+    const auto bytes = GifWriter().screen(100, 100, palette(4)).image(p).image(p).image(p).image(p).trailer().bytes();
+    std::string diagnostics;
+    const auto image = testimg::captureStderr([&] { return readGifMemory(bytes, "four.gif", options); }, diagnostics);
+    EXPECT_FALSE(image);
+    EXPECT_EQ(diagnostics, "gifread: Multiple Images in four.gif. Only single frame images are allowed\n");
+}
+
 TEST(GifRead, ReadsFromAFileByName)
 {
     const std::string path = testing::TempDir() + "gifread_test.gif";

@@ -63,7 +63,7 @@ struct MenuLayer {
         menu = m.get();
         layer->addActor(std::move(m));
         menu->setColour(0x80000005); // a system colour: written as the colour it stands for
-        menu->setStyle(kMenuRow);
+        menu->setMenuStyle(kMenuRow);
         menu->setItemSize(32);
         menu->setShowDescription(true);
         menu->setDescriptionActor(description);
@@ -102,7 +102,7 @@ TEST(DesignStoredForm, MenusKeepItemsDecorationsAndTheirDescriptionText)
     Menu* menu = firstMenu(*read.object);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->colour(), platform::resolveColor(0x80000005));
-    EXPECT_EQ(menu->style(), kMenuRow);
+    EXPECT_EQ(menu->menuStyle(), kMenuRow);
     EXPECT_FALSE(menu->isStyle2());
     EXPECT_EQ(menu->itemSize(), 32);
     EXPECT_EQ(menu->inset(), 4);

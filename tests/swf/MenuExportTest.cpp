@@ -28,7 +28,7 @@ using platform::rgb;
 model::Menu& addMenu(model::ActorGroup& layer, bool withDescription, std::int32_t style = model::kMenuColumn)
 {
     auto menu = std::make_unique<model::Menu>();
-    menu->setStyle(style);
+    menu->setMenuStyle(style);
     model::Menu& ref = *menu;
     layer.addActor(std::move(menu));
     if (withDescription) {

@@ -271,9 +271,17 @@ TEST_F(ObjectStream, TraceFilesFollowTheNestingWhenSwitchedOn)
     EXPECT_EQ(read, expectedRead);
 }
 
-TEST_F(ObjectStream, TraceIsOffByDefault)
+TEST_F(ObjectStream, TraceIsOffByDefaultAndThenMakesNoLines)
 {
     EXPECT_FALSE(ufos::trace::enabled());
+    int made = 0;
+    auto text = [&made] {
+        ++made;
+        return std::string("unused");
+    };
+    ufos::trace::readLine(text);
+    ufos::trace::writeLine(text);
+    EXPECT_EQ(made, 0);
 }
 
 } // namespace
