@@ -1,5 +1,6 @@
 #include "model/Actor.h"
 
+#include "model/Attributes.h"
 #include "model/Changes.h"
 #include "model/Path.h"
 #include "model/ProductionManager.h"
@@ -95,7 +96,7 @@ bool Actor::acceptsScript(bool timed, int kind) const
 {
     if (!timed)
         return SEventHandler::acceptsScript(timed, kind);
-    return kind == 1 || kind == 3 || kind == 5 || kind == 7;
+    return kind == aPath || kind == aIntensity || kind == aJitter || kind == aRotation;
 }
 
 bool Actor::refersTo(const Actor* actor, bool skipSelf, bool clear)
@@ -154,16 +155,16 @@ bool Actor::contains(const Actor* actor, int* index) const
 void Actor::setAttribute(std::uint8_t id, std::int16_t value)
 {
     switch (id) {
-    case 3:
+    case aIntensity:
         currentIntensity_ = value;
         break;
-    case 4:
+    case aShadow:
         currentShadow_ = static_cast<std::uint8_t>(value);
         break;
-    case 5:
+    case aJitter:
         currentJitter_ = static_cast<std::uint8_t>(value);
         break;
-    case 7:
+    case aRotation:
         rotationOffset_ = value;
         break;
     default: {
@@ -178,13 +179,13 @@ void Actor::setAttribute(std::uint8_t id, std::int16_t value)
 std::int16_t Actor::getAttribute(std::uint8_t id) const
 {
     switch (id) {
-    case 3:
+    case aIntensity:
         return currentIntensity_;
-    case 4:
+    case aShadow:
         return currentShadow_;
-    case 5:
+    case aJitter:
         return currentJitter_;
-    case 7:
+    case aRotation:
         return rotationOffset_;
     default: {
         char text[64];

@@ -1,6 +1,7 @@
 #include "model/Scene.h"
 
 #include "model/DesignLayer.h"
+#include "model/InstantScript.h"
 #include "model/Production.h"
 #include "model/Script.h"
 #include "platform/Assert.h"
@@ -82,7 +83,7 @@ void Scene::read(ufos::ObjInputStream& in)
             script->setOwner(this);
             if (v < 50)
                 script->setActor(this);
-            if (script->kind() == 6) {
+            if (script->kind() == oRunUntilStopped) {
                 // The old "run until stopped" script. It goes with the stream, so that a later
                 // reference to it still finds it.
                 duration_ = kForever;
@@ -204,7 +205,7 @@ void Scene::resetForPlay()
 
 bool Scene::acceptsScript(bool timed, int kind) const
 {
-    if (!timed && kind == 102)
+    if (!timed && kind == oTrails)
         return true;
     return Layer::acceptsScript(timed, kind);
 }
