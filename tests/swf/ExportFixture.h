@@ -110,6 +110,26 @@ inline std::uint16_t definedId(const swftest::SwfWalker& w, const swftest::Tag& 
     return static_cast<std::uint16_t>(body[0] | (body[1] << 8));
 }
 
+// The character that a timeline (0 = the main one) places under the instance name; 0, with a test
+// failure, when none is.
+inline std::uint16_t placedClip(const swftest::SwfWalker& w, std::uint16_t spriteId, const std::string& name)
+{
+    for (const auto& t : timeline(w, spriteId))
+        if (t.code == 26) {
+            const Placement p = placement(w, t);
+            if (p.hasCharacter && p.hasName && p.name == name)
+                return p.characterId;
+        }
+    ADD_FAILURE() << "no clip named " << name << " in timeline " << spriteId;
+    return 0;
+}
+
+// The clip of a scene (0 = the first): the main timeline places it as "s0", "s1", ...
+inline std::uint16_t sceneClip(const swftest::SwfWalker& w, int scene = 0)
+{
+    return placedClip(w, 0, "s" + std::to_string(scene));
+}
+
 } // namespace exporttest
 
 namespace exporttest {
