@@ -1,10 +1,8 @@
 #include "graphics/GifColorMap.h"
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
 GifColorMap makeDefaultMap()
 {

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace graphics
-{
+namespace graphics {
 
 void gifMessage(const char* format, ...)
 {

@@ -4,8 +4,7 @@
 
 #include "graphics/GifDiagnostics.h"
 
-namespace graphics
-{
+namespace graphics {
 
 bool SubBlockReader::nextBlock()
 {

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace graphics
-{
+namespace graphics {
 
 int interlacedSourceRow(int row, int height)
 {

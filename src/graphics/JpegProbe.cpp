@@ -6,15 +6,12 @@
 #include "graphics/ByteCursor.h"
 #include "graphics/ImageError.h"
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
-class MarkerReader
-{
-  public:
+class MarkerReader {
+public:
     explicit MarkerReader(std::span<const std::uint8_t> data) : in_(data) {}
 
     int byte()
@@ -63,7 +60,7 @@ class MarkerReader
         return length;
     }
 
-  private:
+private:
     ByteCursor in_;
 };
 

@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "graphics/ByteCursor.h"
-#include "graphics/GifDescriptors.h"
 #include "graphics/FileBytes.h"
+#include "graphics/GifDescriptors.h"
 #include "graphics/GifDiagnostics.h"
 #include "graphics/GifFrame.h"
 #include "graphics/GifLzw.h"
 #include "graphics/ImageError.h"
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
 [[noreturn]] void outOfMemory()
 {
@@ -30,9 +28,8 @@ namespace
 
 // The pixel storage the reader holds at once, against its limit. A buffer is charged for the
 // capacity it holds and releases the same.
-class MemoryBudget
-{
-  public:
+class MemoryBudget {
+public:
     explicit MemoryBudget(std::size_t limit) : limit_(limit) {}
 
     void charge(std::size_t bytes)
@@ -59,16 +56,15 @@ class MemoryBudget
         buffer = {};
     }
 
-  private:
+private:
     std::size_t limit_;
     std::size_t held_ = 0;
 };
 
 enum class ImageOutcome { Complete, Failed, FileFailed };
 
-class GifFileReader
-{
-  public:
+class GifFileReader {
+public:
     GifFileReader(std::span<const std::uint8_t> data, const GifReadOptions& options, MemoryBudget& budget)
         : in_(data), options_(options), budget_(budget)
     {
@@ -80,7 +76,7 @@ class GifFileReader
     int completeImages() const { return complete_; }
     const std::optional<GifFrame>& firstImage() const { return first_; }
 
-  private:
+private:
     bool readColorMap(GifColorMap& map, int size);
     bool readExtension();
     ImageOutcome readImage();

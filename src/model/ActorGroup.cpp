@@ -277,11 +277,10 @@ void ActorGroup::dropSharedReferencesTo(const std::unordered_set<const Actor*>& 
 
 void ActorGroup::dropSharedReferencesOutside(const std::unordered_set<const Actor*>& actors)
 {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [&](const ChildEntry& c) {
-                                       return !c.isOwned() && actors.count(c.get()) == 0;
-                                   }),
-                    children_.end());
+    children_.erase(
+        std::remove_if(children_.begin(), children_.end(),
+                       [&](const ChildEntry& c) { return !c.isOwned() && actors.count(c.get()) == 0; }),
+        children_.end());
     for (const auto& child : children_)
         if (child.isOwned())
             if (auto* group = dynamic_cast<ActorGroup*>(child.get()))

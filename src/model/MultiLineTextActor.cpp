@@ -93,7 +93,8 @@ bool MultiLineTextActor::acceptsScript(bool timed, int kind) const
 {
     if (timed)
         return kind >= aPath && kind <= aFontHeight;
-    return Actor::acceptsScript(timed, kind) || kind == oSetTextMulti || kind == oSetFont || kind == oSetFontStyle;
+    return Actor::acceptsScript(timed, kind) || kind == oSetTextMulti || kind == oSetFont ||
+           kind == oSetFontStyle;
 }
 
 std::string MultiLineTextActor::describe() const

@@ -52,7 +52,8 @@ void TextActor::resetForPlay()
 
 bool TextActor::acceptsScript(bool timed, int kind) const
 {
-    return ColorActor::acceptsScript(timed, kind) || (!timed && (kind == oSetTextSingle || kind == oSetFont || kind == oSetFontStyle));
+    return ColorActor::acceptsScript(timed, kind) ||
+           (!timed && (kind == oSetTextSingle || kind == oSetFont || kind == oSetFontStyle));
 }
 
 std::string TextActor::describe() const

@@ -25,7 +25,8 @@ MbResult messageBox(const std::string& text, const std::string& caption, const M
 class MessageBoxBackend {
 public:
     virtual ~MessageBoxBackend() = default;
-    virtual MbResult show(const std::string& text, const std::string& caption, const MessageBoxStyle& style) = 0;
+    virtual MbResult show(const std::string& text, const std::string& caption,
+                          const MessageBoxStyle& style) = 0;
 };
 
 // Writes the caption and the text to standard error. A question is answered with its affirmative

@@ -22,8 +22,7 @@ using testimg::GifWriter;
 using testimg::Palette;
 using testimg::Rgb;
 
-namespace
-{
+namespace {
 
 struct ReadResult {
     std::optional<GifImage> image;
@@ -464,9 +463,11 @@ TEST(GifRead, AnImageLeftAsideGivesItsMemoryBack)
     GifReadOptions options;
     options.memoryBudget = 25000;
     const auto p = picture(100, 100, randomPixels(100 * 100, 4, 2));
-    const auto bytes = GifWriter().screen(100, 100, palette(4)).image(p).image(p).image(p).image(p).trailer().bytes();
+    const auto bytes =
+        GifWriter().screen(100, 100, palette(4)).image(p).image(p).image(p).image(p).trailer().bytes();
     std::string diagnostics;
-    const auto image = testimg::captureStderr([&] { return readGifMemory(bytes, "four.gif", options); }, diagnostics);
+    const auto image =
+        testimg::captureStderr([&] { return readGifMemory(bytes, "four.gif", options); }, diagnostics);
     EXPECT_FALSE(image);
     EXPECT_EQ(diagnostics, "gifread: Multiple Images in four.gif. Only single frame images are allowed\n");
 }

@@ -78,7 +78,8 @@ struct MenuSetUp {
     }
 };
 
-template <class T> T* childAs(const ActorGroup& group, size_t index)
+template <class T>
+T* childAs(const ActorGroup& group, size_t index)
 {
     return dynamic_cast<T*>(group.childAt(index));
 }
