@@ -130,7 +130,9 @@ inline bool writeJpeg(const std::string& path, const Picture& picture, bool prog
     std::vector<JSAMPLE> row(static_cast<size_t>(picture.width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         for (int x = 0; x < picture.width; ++x) {
-            const Rgba& p = picture.pixels[static_cast<size_t>(cinfo.next_scanline) * picture.width + x];
+            const Rgba& p =
+                picture.pixels[static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(picture.width) +
+                               static_cast<size_t>(x)];
             row[static_cast<size_t>(x) * 3] = p.r;
             row[static_cast<size_t>(x) * 3 + 1] = p.g;
             row[static_cast<size_t>(x) * 3 + 2] = p.b;

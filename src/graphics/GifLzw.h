@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/ByteCursor.h"
@@ -65,6 +66,8 @@ private:
     int readCode();
     void addEntry(int prefix, int suffix);
     bool push(std::uint16_t value);
+    // A code or stack position (never negative) as an index into the tables.
+    static std::size_t at(int position) { return static_cast<std::size_t>(position); }
 
     SubBlockReader& blocks_;
     const int minCodeSize_;

@@ -94,7 +94,11 @@ bool decodeRows(PngDecoder& d, const PngReadOptions& options)
 
     d.rows.resize(d.height);
     for (int pass = 0; pass < passes; ++pass) {
+// libpng's macro mixes int and unsigned arithmetic inside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
         const bool passHasColumns = passes == 1 || PNG_PASS_COLS(d.width, pass) > 0;
+#pragma GCC diagnostic pop
         for (png_uint_32 y = 0; y < d.height; ++y) {
             png_bytep row = nullptr;
             if (passHasColumns && (passes == 1 || PNG_ROW_IN_INTERLACE_PASS(y, pass))) {

@@ -404,8 +404,8 @@ TEST_F(Loading, SavedFilesLoadBackWithEveryField)
     ASSERT_GT(first.size(), 24u);
     EXPECT_EQ(first[5], 81);
     // The length word holds the offset of the trailer, which is the last 4 bytes.
-    const std::uint32_t length =
-        (std::uint32_t(first[14]) << 24) | (first[15] << 16) | (first[16] << 8) | first[17];
+    const std::uint32_t length = (std::uint32_t{first[14]} << 24) | (std::uint32_t{first[15]} << 16) |
+                                 (std::uint32_t{first[16]} << 8) | first[17];
     EXPECT_EQ(length, first.size() - 4);
 
     const auto before = productionToJson(*manager.production());

@@ -152,7 +152,7 @@ inline std::vector<Action> parseActions(std::span<const std::uint8_t> body)
         Action a;
         a.code = body[i++];
         if (a.code >= 0x80) {
-            const size_t len = body[i] | (body[i + 1] << 8);
+            const size_t len = body[i] | static_cast<size_t>(body[i + 1]) << 8;
             i += 2;
             a.payload.assign(body.begin() + static_cast<long>(i), body.begin() + static_cast<long>(i + len));
             i += len;
