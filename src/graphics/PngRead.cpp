@@ -130,7 +130,7 @@ TrueColorImage toTrueColor(const PngDecoder& d)
     image.pixels.reserve(static_cast<std::size_t>(d.width) * d.height);
     for (const auto& row : d.rows) {
         for (png_uint_32 x = 0; x < d.width; ++x) {
-            const std::uint32_t rgba = rgbaAt(&row[x * 4]);
+            const std::uint32_t rgba = rgbaAt(&row[std::size_t{x} * 4]);
             const std::uint32_t alpha = rgba & 0xFF;
             image.hasAlpha = image.hasAlpha || alpha != 0xFF;
             image.pixels.push_back(alpha << 24 | rgba >> 8);
@@ -152,7 +152,7 @@ PngImage toImage(const PngDecoder& d)
         const std::uint8_t* row = d.rows[y].data();
         std::uint8_t* out = &image.indices[y * stride];
         for (png_uint_32 x = 0; x < d.width; ++x) {
-            const std::uint32_t rgba = rgbaAt(&row[x * 4]);
+            const std::uint32_t rgba = rgbaAt(&row[std::size_t{x} * 4]);
             auto found = indexOf.find(rgba);
             if (found == indexOf.end()) {
                 if (indexOf.size() == 256)

@@ -61,7 +61,7 @@ void Actor::read(ufos::ObjInputStream& in)
         *value = v >= 50 ? in.readI16() : static_cast<std::int16_t>(in.readI32());
     jitter_ = in.readU8();
     shadow_ = v >= 35 ? in.readU8() : 0;
-    rotation_ = v >= 80 ? in.readI16() : 0;
+    rotation_ = v >= 80 ? in.readI16() : std::int16_t{0};
     if (v < 50) {
         // Scripts of old files belong to the scene-start event.
         for (int list = 0; list < 2; ++list) {
@@ -210,7 +210,7 @@ void Actor::getCurrentPositionF(float& x, float& y) const
     const ProductionManager* manager = ProductionManager::currentManager();
     if (currentJitter_ == 0 || !manager || !manager->flag())
         return;
-    const int a = static_cast<int>(currentJitter_ * currentHeight_ * 0.01);
+    const int a = static_cast<int>(static_cast<float>(currentJitter_) * currentHeight_ * 0.01);
     if (2 * a == 0)
         return;
     x += static_cast<float>(std::rand() % (2 * a) - a);
