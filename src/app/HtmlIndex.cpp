@@ -54,7 +54,7 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
 {
     std::size_t failed = 0;
     for (const IndexEntry& e : entries)
-        failed += e.error.empty() ? 0 : 1;
+        failed += e.error.empty() ? 0u : 1u;
     std::string html = "<!doctype html>\n"
                        "<html lang=\"en\">\n"
                        "<head>\n"

@@ -246,7 +246,8 @@ bool ProductionManager::loadFile(const std::string& fileName, const std::string&
         if (version > kCurrentVersion) {
             // A refusal, not a warning: the file is not opened.
             if (interactive)
-                platform::messageBox(kNewerFormatText, "Newer format detected", boxStyle(platform::MbIcon::Error));
+                platform::messageBox(kNewerFormatText, "Newer format detected",
+                                     boxStyle(platform::MbIcon::Error));
             loadFailure_ = LoadFailure::NewerFormat;
             return false;
         }

@@ -81,11 +81,17 @@ TEST(ByteStreams, InvalidInputThrowsInsteadOfYieldingHalfValues)
         {"empty input", {}, [](auto& i) { i.readUChar(); }, "Unexpected end of file"},
         {"length byte 0x80", {0x80, 'a'}, [](auto& i) { i.readString(); }, "Invalid string length in file"},
         {"length byte 0xFE", {0xFE, 'a'}, [](auto& i) { i.readString(); }, "Invalid string length in file"},
-        {"negative 32-bit length", {0xFF, 0x80, 0x00, 0x00, 0x00}, [](auto& i) { i.readString(); },
+        {"negative 32-bit length",
+         {0xFF, 0x80, 0x00, 0x00, 0x00},
+         [](auto& i) { i.readString(); },
          "Invalid string length in file"},
-        {"length beyond the input", {0xFF, 0x00, 0x10, 0x00, 0x00, 'a'}, [](auto& i) { i.readString(); },
+        {"length beyond the input",
+         {0xFF, 0x00, 0x10, 0x00, 0x00, 'a'},
+         [](auto& i) { i.readString(); },
          "Invalid string length in file"},
-        {"short length beyond the input", {0x05, 'a', 'b'}, [](auto& i) { i.readString(); },
+        {"short length beyond the input",
+         {0x05, 'a', 'b'},
+         [](auto& i) { i.readString(); },
          "Invalid string length in file"},
     };
     for (const auto& c : cases) {
@@ -102,8 +108,8 @@ TEST(ByteStreams, InvalidInputThrowsInsteadOfYieldingHalfValues)
 TEST(ByteStreams, ChecksumSumsSignedBytesBothWays)
 {
     ufos::MemoryOutputStream out;
-    out.writeUChar(0xFF); // -1
-    out.writeUChar(0x10); // 16
+    out.writeUChar(0xFF);   // -1
+    out.writeUChar(0x10);   // 16
     out.writeShort(0x7F80); // 127 - 128
     EXPECT_EQ(out.checksum(), 14);
     ufos::MemoryInputStream in(out.bytes());
