@@ -469,7 +469,9 @@ TEST(GifRead, AnImageLeftAsideGivesItsMemoryBack)
     const auto image =
         testimg::captureStderr([&] { return readGifMemory(bytes, "four.gif", options); }, diagnostics);
     EXPECT_FALSE(image);
-    EXPECT_EQ(diagnostics, "vemo2swf: warning: gifread: Multiple Images in four.gif. Only single frame images are allowed\n");
+    EXPECT_EQ(
+        diagnostics,
+        "vemo2swf: warning: gifread: Multiple Images in four.gif. Only single frame images are allowed\n");
 }
 
 TEST(GifRead, ReadsFromAFileByName)
