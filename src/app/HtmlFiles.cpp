@@ -67,7 +67,7 @@ bool sameFiles(const std::filesystem::path& source, const std::filesystem::path&
 
 std::filesystem::path bundledPlayerDir()
 {
-    const std::filesystem::path dir = platform::dataFile(kPlayerFolder);
+    std::filesystem::path dir = platform::dataFile(kPlayerFolder);
     std::error_code error;
     if (!std::filesystem::is_regular_file(dir / kPlayerScript, error))
         throw HtmlWriteError("the web player is missing (no " + quoted(dir / kPlayerScript) +
@@ -77,7 +77,7 @@ std::filesystem::path bundledPlayerDir()
 
 std::filesystem::path copyPlayer(const std::filesystem::path& playerSource, const std::filesystem::path& top)
 {
-    const std::filesystem::path target = top / kPlayerFolder;
+    std::filesystem::path target = top / kPlayerFolder;
     if (sameFiles(playerSource, target))
         return target; // copied by an earlier export into the same folder
     const std::filesystem::path fresh = top / ("." + std::string(kPlayerFolder) + ".new");

@@ -94,7 +94,7 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
 std::filesystem::path writeIndexPage(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                                      const std::string& title)
 {
-    const std::filesystem::path page = top / "index.html";
+    std::filesystem::path page = top / "index.html";
     platform::replaceFile(page.string(), {indexPageHtml(entries, top, title)});
     return page;
 }

@@ -111,7 +111,7 @@ std::filesystem::path writeMoviePage(const std::filesystem::path& movie, const s
                                      const std::string& title)
 {
     const MovieInfo info = readMovieInfo(movie);
-    const std::filesystem::path page = moviePagePath(movie);
+    std::filesystem::path page = moviePagePath(movie);
     const std::filesystem::path folder = std::filesystem::absolute(page).parent_path();
     const std::string movieHref = relativeHref(folder, std::filesystem::absolute(movie));
     const std::string playerHref =

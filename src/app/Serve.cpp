@@ -77,16 +77,16 @@ void sendFile(const std::filesystem::path& file, httplib::Response& response)
         response.set_content("cannot read this file\n", "text/plain; charset=utf-8");
         return;
     }
-    response.set_content_provider(static_cast<std::size_t>(size), contentTypeFor(file),
-                                  [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      std::vector<char> buffer(std::min<std::size_t>(length, 64 * 1024));
-                                      in->clear();
-                                      in->seekg(static_cast<std::streamoff>(offset));
-                                      in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-                                      const std::streamsize got = in->gcount();
-                                      return got > 0 &&
-                                             sink.write(buffer.data(), static_cast<std::size_t>(got));
-                                  });
+    response.set_content_provider(
+        static_cast<std::size_t>(size), contentTypeFor(file),
+        [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            std::vector<char> buffer(std::min<std::size_t>(length, std::size_t{64} * 1024));
+            in->clear();
+            in->seekg(static_cast<std::streamoff>(offset));
+            in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            const std::streamsize got = in->gcount();
+            return got > 0 && sink.write(buffer.data(), static_cast<std::size_t>(got));
+        });
 }
 
 } // namespace
@@ -186,7 +186,7 @@ FolderServer::FolderServer(const std::filesystem::path& root) : impl_(std::make_
     httplib::Server& http = impl_->http;
     http.set_keep_alive_timeout(kIdleSeconds);
     http.set_read_timeout(kIdleSeconds, 0);
-    http.set_payload_max_length(64 * 1024); // requests carry no bodies worth the name
+    http.set_payload_max_length(std::size_t{64} * 1024); // requests carry no bodies worth the name
     // The library's default also sets SO_REUSEPORT, which lets a second server take a port that is
     // in use and share its requests; only the quick reuse of a port just closed is wanted.
     http.set_socket_options([](socket_t socket) {

@@ -44,6 +44,7 @@ WorkerProcess::WorkerProcess(const std::vector<std::string>& argv, std::uint64_t
                              const std::string& startFailure)
 {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -43,7 +43,7 @@ std::string followLinks(const std::string& path)
         if (length < 0)
             fail(path, "follow the link", errno);
         target.resize(static_cast<std::size_t>(length));
-        current = target.front() == '/' ? target : folderOf(current) + target;
+        current = target.front() == '/' ? target : folderOf(current).append(target);
     }
     fail(path, "follow the link", ELOOP);
 }
