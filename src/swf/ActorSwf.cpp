@@ -1,6 +1,7 @@
 #include "swf/ActorSwf.h"
 
 #include "flash/FObjCollection.h"
+#include "flash/FSprite.h"
 #include "model/Actor.h"
 #include "model/DesignActor.h"
 #include "model/DesignLayer.h"
@@ -102,6 +103,17 @@ std::optional<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
     if (!t.matrix && !t.colour)
         return std::nullopt;
     return flash::FCTPlaceObject2::move(depthValue, t.matrix, t.colour);
+}
+
+void ActorSwf::addChange(flash::FDTSprite& clip)
+{
+    if (!definitionId_)
+        return;
+    const Transform t = computeTransform(false);
+    if (!t.matrix && !t.colour)
+        return;
+    clip.addMove(static_cast<std::uint16_t>(depth()), t.matrix ? &*t.matrix : nullptr,
+                 t.colour ? &*t.colour : nullptr);
 }
 
 void ActorSwf::naturalSize(int& width, int& height) const
