@@ -165,8 +165,10 @@ Transform ActorSwf::computeTransform(bool first)
     const float sx = static_cast<float>(W) / dx;
     const float sy = static_cast<float>(H) / dy;
 
-    const double cosT = std::cos(static_cast<double>(theta));
-    const double sinT = std::sin(static_cast<double>(theta));
+    // An unturned actor (most of them) skips the library's cosine and sine of zero: 1 and 0 exactly.
+    const bool turned = theta != 0.0f;
+    const double cosT = turned ? std::cos(static_cast<double>(theta)) : 1.0;
+    const double sinT = turned ? std::sin(static_cast<double>(theta)) : 0.0;
     const float a = static_cast<float>(cosT * sx);
     const float b = static_cast<float>(cosT * sy);
     const float c = static_cast<float>(-sinT * sx);
@@ -189,7 +191,7 @@ Transform ActorSwf::computeTransform(bool first)
     const std::int32_t tx = X - ox;
     const std::int32_t ty = Y - oy;
     const bool hasScale = a != 1.0f || b != 1.0f;
-    const bool hasRotate = theta != 0.0f;
+    const bool hasRotate = turned;
 
     colour_.a = alphaOf(actor_.currentIntensity());
 

@@ -47,9 +47,9 @@ std::uint8_t InputStream::readUChar()
 
 std::uint16_t InputStream::readUShort()
 {
-    std::uint16_t hi = readUChar();
-    std::uint16_t lo = readUChar();
-    return static_cast<std::uint16_t>((hi << 8) | lo);
+    std::uint8_t b[2] = {};
+    readExactly(b, sizeof b);
+    return static_cast<std::uint16_t>((b[0] << 8) | b[1]);
 }
 
 std::int16_t InputStream::readShort()
@@ -59,9 +59,10 @@ std::int16_t InputStream::readShort()
 
 std::uint32_t InputStream::readULong()
 {
-    std::uint32_t hi = readUShort();
-    std::uint32_t lo = readUShort();
-    return (hi << 16) + lo;
+    std::uint8_t b[4] = {};
+    readExactly(b, sizeof b);
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+           static_cast<std::uint32_t>(b[2]) << 8 | b[3];
 }
 
 std::int32_t InputStream::readLong()
