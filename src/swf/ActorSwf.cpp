@@ -27,6 +27,17 @@ Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity)
 }
 
 namespace {
+// std::floor, without the library's bit-by-bit version on processors it cannot assume: below 2^52 a
+// double converts to an integer exactly, and truncation is the floor or one above it.
+double floorOf(double v)
+{
+    constexpr double kExact = 4503599627370496.0; // 2^52
+    if (!(std::fabs(v) < kExact))
+        return std::floor(v); // large, infinite or not a number
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
 ActorSwf::Origin originOf(const model::Actor& actor)
 {
     if (dynamic_cast<const model::DesignLayer*>(&actor) || dynamic_cast<const model::Layer*>(&actor))
@@ -142,7 +153,7 @@ void ActorSwf::originOffset(int width, int height, int& ox, int& oy) const
 std::int32_t ActorSwf::toTwips(float pixels)
 {
     const double v = static_cast<double>(pixels) * 20.0;
-    const double f = std::floor(v);
+    const double f = floorOf(v);
     return static_cast<std::int32_t>(f) + ((v - f) >= 0.5 ? 1 : 0);
 }
 
