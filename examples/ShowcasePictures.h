@@ -98,7 +98,8 @@ inline bool writeGif(const std::string& path, const Picture& picture, const std:
     for (size_t at = 0; at < codes.size(); at += 255) {
         const size_t n = std::min<size_t>(255, codes.size() - at);
         out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), codes.begin() + static_cast<long>(at), codes.begin() + static_cast<long>(at + n));
+        out.insert(out.end(), codes.begin() + static_cast<long>(at),
+                   codes.begin() + static_cast<long>(at + n));
     }
     out.push_back(0);
     out.push_back(';');
@@ -130,7 +131,9 @@ inline bool writeJpeg(const std::string& path, const Picture& picture, bool prog
     std::vector<JSAMPLE> row(static_cast<size_t>(picture.width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         for (int x = 0; x < picture.width; ++x) {
-            const Rgba& p = picture.pixels[static_cast<size_t>(cinfo.next_scanline) * picture.width + x];
+            const Rgba& p =
+                picture.pixels[static_cast<size_t>(cinfo.next_scanline) * static_cast<size_t>(picture.width) +
+                               static_cast<size_t>(x)];
             row[static_cast<size_t>(x) * 3] = p.r;
             row[static_cast<size_t>(x) * 3 + 1] = p.g;
             row[static_cast<size_t>(x) * 3 + 2] = p.b;

@@ -11,10 +11,11 @@
 #include "model/DesignActor.h"
 #include "model/DesignLayer.h"
 #include "model/EllipseActor.h"
+#include "model/ImageActor.h"
+#include "model/InstantScript.h"
 #include "model/MultiLineTextActor.h"
 #include "model/Path.h"
 #include "model/Production.h"
-#include "model/ImageActor.h"
 #include "model/ProductionManager.h"
 #include "model/RectangleActor.h"
 #include "model/Scene.h"
@@ -22,7 +23,6 @@
 #include "model/StreamClasses.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
-#include "model/InstantScript.h"
 #include "model/design/Menu.h"
 #include "platform/SystemColors.h"
 #include "ufos/Pobject.h"
@@ -120,9 +120,10 @@ std::unique_ptr<model::Production> buildShowcase()
     shapes.showBackgroundLayer(true);
     shapes.showForegroundLayer(true);
     model::DesignLayer& s1 = *shapes.mainLayer();
-    moveTo(add(s1, std::make_unique<model::RectangleActor>(20, 30, 60, 40, rgb(220, 30, 30))), 380, 30, 60, 40, 0,
-           2000);
-    attribute(add(s1, std::make_unique<model::EllipseActor>(30, 110, 80, 60, rgb(30, 80, 220))), 3, 2000, 500, 1500);
+    moveTo(add(s1, std::make_unique<model::RectangleActor>(20, 30, 60, 40, rgb(220, 30, 30))), 380, 30, 60,
+           40, 0, 2000);
+    attribute(add(s1, std::make_unique<model::EllipseActor>(30, 110, 80, 60, rgb(30, 80, 220))), 3, 2000, 500,
+              1500);
     auto& triangle = add(s1, std::make_unique<model::ShapeActor>(150, 100, 80, 80, rgb(40, 170, 60)));
     triangle.setNormPoints({{5000, 0}, {9999, 9999}, {0, 9999}});
     attribute(triangle, 7, 360, 0, 2400);
@@ -146,10 +147,10 @@ std::unique_ptr<model::Production> buildShowcase()
     model::Scene& growth = newScene(*p, "Growth", 1600);
     growth.showBackgroundLayer(true);
     model::DesignLayer& s2 = *growth.mainLayer();
-    moveTo(add(s2, std::make_unique<model::RectangleActor>(40, 40, 40, 40, rgb(200, 0, 160))), 40, 40, 200, 150, 0,
-           1200);
-    moveTo(add(s2, std::make_unique<model::EllipseActor>(300, 40, 50, 50, rgb(30, 80, 220))), 400, 150, 50, 50, 0,
-           1200);
+    moveTo(add(s2, std::make_unique<model::RectangleActor>(40, 40, 40, 40, rgb(200, 0, 160))), 40, 40, 200,
+           150, 0, 1200);
+    moveTo(add(s2, std::make_unique<model::EllipseActor>(300, 40, 50, 50, rgb(30, 80, 220))), 400, 150, 50,
+           50, 0, 1200);
     auto title = std::make_unique<model::TextActor>(250, 220, 220, 30, rgb(20, 110, 60), "Vemo to Flash");
     title->setFont(font("Arial", 20, 700));
     title->setAlignment(-1);
@@ -178,7 +179,8 @@ std::unique_ptr<model::Production> buildShowcase()
     model::Scene& finale = newScene(*p, "Finale", 2147483647);
     finale.showBackgroundLayer(true);
     finale.showForegroundLayer(true);
-    moveTo(add(*finale.mainLayer(), std::make_unique<model::RectangleActor>(-100, 120, 100, 60, rgb(60, 60, 60))),
+    moveTo(add(*finale.mainLayer(),
+               std::make_unique<model::RectangleActor>(-100, 120, 100, 60, rgb(60, 60, 60))),
            190, 120, 100, 60, 0, 1000);
 
     // A menu in the top right corner: a column of three items with a fill that lights up under the

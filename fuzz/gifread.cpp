@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     options.maxPixels = std::size_t{1} << 22; // keeps each run short
     try {
         const auto image = graphics::readGifMemory({data, size}, "fuzz.gif", options);
-        if (image && image->pixels.size() != static_cast<std::size_t>(image->stride) * image->height)
+        if (image && image->pixels.size() !=
+                         static_cast<std::size_t>(image->stride) * static_cast<std::size_t>(image->height))
             __builtin_trap();
     } catch (const graphics::GifOutOfMemory&) {
     }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The tests: install what is missing, build with the sanitizers, and run every test.
+# The tests: install what is missing, check the formatting, build with the sanitizers, and run
+# every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -8,6 +9,9 @@ vemo_need_packages test
 if [ -f tests/e2e/player/package-lock.json ]; then
     (cd tests/e2e/player && npm ci --no-audit --no-fund --loglevel=error)
 fi
+
+# Style first: an unformatted file fails the run before anything is built.
+scripts/check-format.sh
 
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)"

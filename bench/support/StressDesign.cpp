@@ -58,11 +58,12 @@ std::unique_ptr<model::ColorActor> shapeFor(int n, int x, int y, int w, int h, p
 void fillScene(model::Scene& scene, const StressSize& size, int sceneIndex, std::int32_t end)
 {
     model::DesignLayer& layer = *scene.mainLayer();
+    const auto channel = [](int value) { return static_cast<std::uint8_t>(value % 256); };
     for (int i = 0; i < size.actorsPerScene; ++i) {
         const int n = sceneIndex * 7 + i;
         const int x = (n * 37) % (kWidth - 60), y = (n * 53) % (kHeight - 60);
         const int w = 20 + n % 40, h = 20 + (n * 3) % 40;
-        auto actor = shapeFor(n, x, y, w, h, rgb((n * 41) % 256, (n * 67) % 256, (n * 89) % 256));
+        auto actor = shapeFor(n, x, y, w, h, rgb(channel(n * 41), channel(n * 67), channel(n * 89)));
         actor->resetForPlay();
         model::ColorActor& ref = *actor;
         layer.addActor(std::move(actor));
@@ -75,10 +76,10 @@ void fillScene(model::Scene& scene, const StressSize& size, int sceneIndex, std:
         auto fade = std::make_unique<model::TimedScript>(model::aIntensity);
         fade->setTo(static_cast<std::int16_t>(1000 + (n * 97) % 8000));
         onStart(ref, std::move(fade), end, n, 3);
-        onStart(
-            ref,
-            std::make_unique<model::ColorScript>(rgb((n * 13) % 256, 255 - (n * 7) % 256, (n * 29) % 256)),
-            end, n, 7);
+        onStart(ref,
+                std::make_unique<model::ColorScript>(
+                    rgb(channel(n * 13), channel(255 - (n * 7) % 256), channel(n * 29))),
+                end, n, 7);
     }
 }
 

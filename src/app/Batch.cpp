@@ -4,16 +4,19 @@
 #include "app/HtmlCommand.h"
 #include "app/HtmlFiles.h"
 
-#include "app/BatchAtomicFile.h"
 #include "app/BatchPlan.h"
 #include "app/BatchProgress.h"
 #include "app/WorkerOutput.h"
 #include "app/WorkerProcess.h"
+#include "platform/Diagnostics.h"
+#include "platform/ReplaceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <poll.h>
 #include <thread>
@@ -140,6 +143,24 @@ struct Running {
     fs::path workMovie;  // where the worker writes
     fs::path movie;      // where the movie goes (a link at the destination is written through)
 };
+
+// Puts the movie a worker wrote in place as a single export writes one (platform::replaceFile): an
+// existing movie keeps its permission bits and is replaced only once the new one is on disk. Throws
+// std::runtime_error naming the file and the system's reason.
+void putInPlace(const fs::path& workMovie, const fs::path& movie)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(workMovie.c_str(), "rb"), &std::fclose);
+    if (!in)
+        throw std::runtime_error("cannot read '" + workMovie.string() + "': " + std::strerror(errno));
+    platform::replaceFileWith(movie.string(), [&in](std::FILE* out) {
+        char buffer[1 << 16];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+            if (std::fwrite(buffer, 1, n, out) != n)
+                return false;
+        return std::ferror(in.get()) == 0;
+    });
+}
 
 class BatchRunner {
 public:
@@ -340,7 +361,7 @@ private:
         if (ec)
             return settle(task, BatchStatus::Failed, fallbackError(e, output, "the worker wrote no movie"));
         try {
-            renameDurably(r.workMovie, r.movie);
+            putInPlace(r.workMovie, r.movie);
         } catch (const std::runtime_error& error) {
             return settle(task, BatchStatus::Failed, cannot + error.what());
         }
@@ -439,7 +460,7 @@ int runBatch(const std::vector<std::string>& args, bool html)
     BatchRunResult result;
     try {
         options = parseBatchOptions(args);
-        if (html && !options.outputFolder)
+        if ((html || options.html) && !options.outputFolder)
             throw BatchUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
         result = runBatchOptions(options);
     } catch (const BatchUsageError& e) {
@@ -453,8 +474,10 @@ int runBatch(const std::vector<std::string>& args, bool html)
         std::fprintf(stderr, "vemo2swf: interrupted; the designs not yet exported were left as they were\n");
         return 130;
     }
-    std::fputs(summaryText(result.outcome).c_str(), stderr);
     int status = batchSucceeded(result.outcome) ? 0 : 1;
+    if (status != 0 || !(options.quiet || platform::consoleDiagnostics().quiet()))
+        std::fputs(summaryText(result.outcome).c_str(), stderr);
+    html = html || options.html;
     if (options.report) {
         try {
             writeReport(result.outcome, *options.report);

@@ -55,6 +55,10 @@ BatchOptions parseBatchOptions(const std::vector<std::string>& args)
             o.memoryLimitMb = number<std::uint64_t>(a, value(a), 0);
         } else if (a == "--force") {
             o.force = true;
+        } else if (a == "-q" || a == "--quiet") {
+            o.quiet = true;
+        } else if (a == "--html") {
+            o.html = true;
         } else if (a == "--worker") {
             o.worker = value(a);
         } else {

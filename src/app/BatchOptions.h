@@ -22,6 +22,8 @@ struct BatchOptions {
     std::optional<std::uint64_t> memoryLimitMb;        // --memory-limit MB; 0: none; unset: the default
     bool force = false;                                // --force: convert up-to-date designs too
     std::string worker;                                // --worker PROGRAM; "": this program
+    bool quiet = false;                                // -q, --quiet: no summary when all went well
+    bool html = false;                                 // --html: pages and index.html (also before --batch)
 };
 
 // A batch command line that cannot be run; the message says why (exit status 2).

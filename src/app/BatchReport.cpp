@@ -1,6 +1,6 @@
 #include "app/BatchReport.h"
 
-#include "app/BatchAtomicFile.h"
+#include "platform/ReplaceFile.h"
 
 #include <nlohmann/json.hpp>
 
@@ -119,7 +119,7 @@ std::string summaryText(const BatchOutcome& outcome)
 
 void writeReport(const BatchOutcome& outcome, const std::filesystem::path& path)
 {
-    writeFileAtomically(path, reportJson(outcome).dump(2) + "\n");
+    platform::replaceFile(path.string(), {reportJson(outcome).dump(2), "\n"});
 }
 
 } // namespace app

@@ -57,8 +57,9 @@ nlohmann::ordered_json reportJson(const BatchOutcome& outcome);
 // The few lines printed at the end (each starting "vemo2swf: ").
 std::string summaryText(const BatchOutcome& outcome);
 
-// Writes the JSON report to path atomically: a temporary file beside it, flushed to disk, renamed
-// over it. Throws std::runtime_error naming the file and the system's reason.
+// Writes the JSON report to path whole or not at all (platform::replaceFile: a link at path is
+// written through, an existing report keeps its permission bits). Throws platform::FileWriteError,
+// a std::runtime_error naming the file and the system's reason.
 void writeReport(const BatchOutcome& outcome, const std::filesystem::path& path);
 
 } // namespace app

@@ -63,11 +63,11 @@ const ModeSpec kModes[] = {
      "      worker, 0: none), --worker PROGRAM (run as PROGRAM -e SOURCE DEST)",
      true},
     {"--jobs", 1, SIZE_MAX, "--jobs needs a job file", runBatchCommand, "", true},
-    {kServeFlag, 1, SIZE_MAX, "--serve needs a folder", runServe,
+    {kServeFlag, 1, SIZE_MAX, kServeNeeds, runServe,
      "  vemo2swf --serve DIR [--port N]   serve DIR at http://127.0.0.1:N/ (any free port\n"
      "                                    without --port) until Ctrl-C",
      true},
-    {kPlayFlag, 1, SIZE_MAX, "--play needs a design file", runPlay,
+    {kPlayFlag, 1, SIZE_MAX, kPlayNeeds, runPlay,
      "  vemo2swf --play SOURCE [--port N] export to a temporary folder, serve its page and\n"
      "                                    open it in the desktop's browser",
      true},

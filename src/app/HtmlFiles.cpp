@@ -5,11 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace app {
 
@@ -67,36 +64,6 @@ bool sameFiles(const std::filesystem::path& source, const std::filesystem::path&
 }
 
 } // namespace
-
-void writeTextFileReplacing(const std::filesystem::path& path, const std::string& text)
-{
-    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw HtmlWriteError("cannot write " + quoted(path) + ": " + systemReason());
-    RemoveOnExit temporary(pattern);
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const std::string reason = systemReason();
-            ::close(fd);
-            throw HtmlWriteError("cannot write " + quoted(path) + ": " + reason);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // mkstemp makes the file private; a page is for anyone who may read the folder.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::close(fd) != 0)
-        throw HtmlWriteError("cannot write " + quoted(path) + ": " + systemReason());
-    if (std::rename(pattern.c_str(), path.c_str()) != 0)
-        throw HtmlWriteError("cannot write " + quoted(path) + ": " + systemReason());
-    temporary.release();
-}
 
 std::filesystem::path bundledPlayerDir()
 {

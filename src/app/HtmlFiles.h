@@ -1,5 +1,5 @@
-// Files the pages need on disk: a text file written whole or not at all, and the web player's
-// folder copied into an output folder.
+// Files the pages need on disk: the web player's folder copied into an output folder. (Pages
+// themselves are written whole or not at all by platform::replaceFile.)
 #pragma once
 
 #include <filesystem>
@@ -13,10 +13,6 @@ class HtmlWriteError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// Writes `text` to a temporary file beside `path` and renames it over `path` once complete: a
-// failure leaves no partial file, and an existing one as it was.
-void writeTextFileReplacing(const std::filesystem::path& path, const std::string& text);
 
 // The folder the player is copied into, below an output's top folder.
 inline constexpr const char* kPlayerFolder = "player";

@@ -3,6 +3,7 @@
 #include "app/HtmlFiles.h"
 #include "app/HtmlPage.h"
 #include "app/HtmlText.h"
+#include "platform/ReplaceFile.h"
 
 #include <cstdio>
 
@@ -53,7 +54,7 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
 {
     std::size_t failed = 0;
     for (const IndexEntry& e : entries)
-        failed += e.error.empty() ? 0 : 1;
+        failed += e.error.empty() ? 0u : 1u;
     std::string html = "<!doctype html>\n"
                        "<html lang=\"en\">\n"
                        "<head>\n"
@@ -94,7 +95,7 @@ std::filesystem::path writeIndexPage(const std::vector<IndexEntry>& entries, con
                                      const std::string& title)
 {
     const std::filesystem::path page = top / "index.html";
-    writeTextFileReplacing(page, indexPageHtml(entries, top, title));
+    platform::replaceFile(page.string(), {indexPageHtml(entries, top, title)});
     return page;
 }
 

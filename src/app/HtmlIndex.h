@@ -21,8 +21,8 @@ struct IndexEntry {
     std::string error; // why it failed; empty when a movie was written
     std::uintmax_t bytes = 0;
     int scenes = 0;
-    int frames = 0;
-    double seconds = 0.0;           // the movie's length when played once
+    int frames = 0;                 // of all scenes
+    double seconds = 0.0;           // the movie's length when played once (writeHtmlForBatch: frames / rate)
     std::optional<MovieInfo> movie; // read from the movie file; nothing when there is none
     bool hasPage = false;           // NAME.html was written beside the movie
 };
@@ -31,7 +31,7 @@ struct IndexEntry {
 std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                           const std::string& title);
 
-// Writes `top`/index.html (whole or not at all). Throws HtmlWriteError.
+// Writes `top`/index.html (whole or not at all). Throws platform::FileWriteError.
 std::filesystem::path writeIndexPage(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                                      const std::string& title = "Movies");
 

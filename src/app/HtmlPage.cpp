@@ -2,6 +2,7 @@
 
 #include "app/HtmlFiles.h"
 #include "app/HtmlText.h"
+#include "platform/ReplaceFile.h"
 
 namespace app {
 
@@ -115,7 +116,7 @@ std::filesystem::path writeMoviePage(const std::filesystem::path& movie, const s
     const std::string movieHref = relativeHref(folder, std::filesystem::absolute(movie));
     const std::string playerHref =
         relativeHref(folder, std::filesystem::absolute(top) / kPlayerFolder / kPlayerScript);
-    writeTextFileReplacing(page, moviePageHtml(info, title, movieHref, playerHref));
+    platform::replaceFile(page.string(), {moviePageHtml(info, title, movieHref, playerHref)});
     return page;
 }
 

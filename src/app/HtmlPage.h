@@ -19,8 +19,8 @@ std::filesystem::path moviePagePath(const std::filesystem::path& movie);
 
 // Reads `movie` and writes its page beside it (replacing one that is there, never leaving half a
 // page), linking the player in `top`/player; `top` is the movie's folder or one above it. Answers the
-// page's path. Throws MovieInfoError for an unreadable movie, HtmlWriteError when the page cannot be
-// written.
+// page's path. Throws MovieInfoError for an unreadable movie, platform::FileWriteError when the page
+// cannot be written.
 std::filesystem::path writeMoviePage(const std::filesystem::path& movie, const std::filesystem::path& top,
                                      const std::string& title);
 

@@ -4,28 +4,7 @@
 #include "platform/FileNames.h"
 #include "ufos/Pobject.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace app {
-
-namespace {
-
-std::string cannotOpenText(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::strerror(errno);
-    struct stat st {};
-    const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-    ::close(fd);
-    return folder ? "it is a folder" : "the file cannot be opened";
-}
-
-} // namespace
 
 std::string loadFailureText(const model::ProductionManager& manager, const std::string& path)
 {
@@ -34,7 +13,10 @@ std::string loadFailureText(const model::ProductionManager& manager, const std::
     const std::string version = std::to_string(manager.lastLoadVersion());
     switch (manager.lastLoadFailure()) {
     case Failure::CannotOpen:
-        return cannotOpenText(path);
+        // The loader keeps the system's reason ("No such file or directory", "Is a directory").
+        if (!manager.lastLoadError().empty())
+            return manager.lastLoadError();
+        return "the file could not be opened";
     case Failure::WrongExtension:
         return manager.lastLoadError();
     case Failure::NotDesignFile:

@@ -51,7 +51,7 @@ public:
                 bitsLeft_ = 8;
             }
             --bitsLeft_;
-            value = (value << 1) | ((current_ >> bitsLeft_) & 1u);
+            value = (value << 1) | ((static_cast<std::uint32_t>(current_) >> bitsLeft_) & 1u);
         }
         return value;
     }

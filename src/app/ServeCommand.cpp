@@ -32,12 +32,12 @@ std::optional<int> parsePort(const std::string& text)
 
 } // namespace
 
-ServeArguments parseServeArguments(const std::vector<std::string>& tokens, const char* operandName)
+ServeArguments parseServeArguments(const std::vector<std::string>& tokens, const char* missingText)
 {
     ServeArguments args;
     std::size_t i = 0;
     if (i >= tokens.size() || tokens[i].empty() || (tokens[i][0] == '-' && tokens[i] != "-")) {
-        args.error = std::string("missing ") + operandName;
+        args.error = missingText;
         return args;
     }
     args.operand = tokens[i++];
@@ -61,7 +61,7 @@ ServeArguments parseServeArguments(const std::vector<std::string>& tokens, const
 
 int runServeCommand(const std::vector<std::string>& tokens)
 {
-    const ServeArguments args = parseServeArguments(tokens, "the folder to serve (--serve DIR)");
+    const ServeArguments args = parseServeArguments(tokens, kServeNeeds);
     if (!args.error.empty())
         return usageError(args.error);
     try {
@@ -81,7 +81,7 @@ int runServeCommand(const std::vector<std::string>& tokens)
 
 int runPlayCommand(const std::vector<std::string>& tokens)
 {
-    const ServeArguments args = parseServeArguments(tokens, "the design to play (--play SOURCE.vmd)");
+    const ServeArguments args = parseServeArguments(tokens, kPlayNeeds);
     if (!args.error.empty())
         return usageError(args.error);
     try {

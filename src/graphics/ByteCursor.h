@@ -7,12 +7,10 @@
 #include <cstring>
 #include <span>
 
-namespace graphics
-{
+namespace graphics {
 
-class ByteCursor
-{
-  public:
+class ByteCursor {
+public:
     explicit ByteCursor(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t remaining() const { return data_.size() - pos_; }
@@ -41,7 +39,7 @@ class ByteCursor
         return true;
     }
 
-  private:
+private:
     std::span<const std::uint8_t> data_;
     std::size_t pos_ = 0;
 };

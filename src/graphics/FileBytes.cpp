@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-namespace graphics
-{
+namespace graphics {
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path)
 {

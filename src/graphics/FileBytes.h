@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics
-{
+namespace graphics {
 
 // The file's bytes, or none when it cannot be opened or read. The buffer grows with what is read,
 // so its size never comes from anything but the file's actual contents.

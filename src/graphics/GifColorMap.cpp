@@ -1,10 +1,10 @@
 #include "graphics/GifColorMap.h"
 
-namespace graphics
-{
+#include <cstddef>
 
-namespace
-{
+namespace graphics {
+
+namespace {
 
 GifColorMap makeDefaultMap()
 {
@@ -14,12 +14,13 @@ GifColorMap makeDefaultMap()
         const int bits = kPattern[i % 8];
         if (i < 248) {
             const auto level = static_cast<std::uint8_t>(~i & 0xF8);
-            map[i] = {static_cast<std::uint8_t>(bits & 1 ? level : 0),
-                      static_cast<std::uint8_t>(bits & 2 ? level : 0),
-                      static_cast<std::uint8_t>(bits & 4 ? level : 0)};
+            map[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(bits & 1 ? level : 0),
+                                                static_cast<std::uint8_t>(bits & 2 ? level : 0),
+                                                static_cast<std::uint8_t>(bits & 4 ? level : 0)};
         } else {
-            map[i] = {static_cast<std::uint8_t>(bits & 1 ? 4 : 0),
-                      static_cast<std::uint8_t>(bits & 2 ? 4 : 0), static_cast<std::uint8_t>(bits & 4)};
+            map[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(bits & 1 ? 4 : 0),
+                                                static_cast<std::uint8_t>(bits & 2 ? 4 : 0),
+                                                static_cast<std::uint8_t>(bits & 4)};
         }
     }
     return map;

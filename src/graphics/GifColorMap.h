@@ -4,8 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace graphics
-{
+namespace graphics {
 
 using Rgb = std::array<std::uint8_t, 3>;
 using GifColorMap = std::array<Rgb, 256>;

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace graphics
-{
+namespace graphics {
 
 void gifMessage(const char* format, ...)
 {

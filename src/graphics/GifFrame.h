@@ -8,8 +8,7 @@
 #include "graphics/GifColorMap.h"
 #include "graphics/gifread.h"
 
-namespace graphics
-{
+namespace graphics {
 
 struct GifFrame {
     int width = 0;

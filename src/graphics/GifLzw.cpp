@@ -4,8 +4,7 @@
 
 #include "graphics/GifDiagnostics.h"
 
-namespace graphics
-{
+namespace graphics {
 
 bool SubBlockReader::nextBlock()
 {
@@ -73,11 +72,11 @@ bool LzwDecoder::reset()
         clear_ = 1 << minCodeSize_;
         end_ = clear_ + 1;
         for (int i = 0; i < clear_; ++i)
-            suffix_[i] = static_cast<std::uint16_t>(i);
+            suffix_[at(i)] = static_cast<std::uint16_t>(i);
     } else {
         // Only the entries made since the last reset need emptying again.
         for (int i = clear_ + 2; i < nextFree_; ++i)
-            prefix_[i] = suffix_[i] = 0;
+            prefix_[at(i)] = suffix_[at(i)] = 0;
     }
     width_ = minCodeSize_ + 1;
     limit_ = 2 * clear_;
@@ -105,8 +104,8 @@ void LzwDecoder::addEntry(int prefix, int suffix)
 {
     if (nextFree_ >= kMaxCodes)
         return;
-    prefix_[nextFree_] = static_cast<std::uint16_t>(prefix);
-    suffix_[nextFree_] = static_cast<std::uint16_t>(suffix);
+    prefix_[at(nextFree_)] = static_cast<std::uint16_t>(prefix);
+    suffix_[at(nextFree_)] = static_cast<std::uint16_t>(suffix);
     ++nextFree_;
     if (nextFree_ >= limit_ && limit_ < kMaxCodes) {
         limit_ *= 2;
@@ -122,14 +121,14 @@ bool LzwDecoder::push(std::uint16_t value)
         sp_ = 0;
         return false;
     }
-    stack_[sp_++] = value;
+    stack_[at(sp_++)] = value;
     return true;
 }
 
 int LzwDecoder::next()
 {
     if (sp_ > 0)
-        return stack_[--sp_];
+        return stack_[at(--sp_)];
     while (stop_ == Stop::None) {
         int code = readCode();
         if (code < 0) {
@@ -159,22 +158,22 @@ int LzwDecoder::next()
             code = oldCode_;
         }
         while (code >= clear_) {
-            if (!push(suffix_[code]))
+            if (!push(suffix_[at(code)]))
                 return -1;
-            if (code == prefix_[code]) {
+            if (code == prefix_[at(code)]) {
                 gifMessage("circular table entry BIG ERROR\n");
                 stop_ = Stop::Corrupt;
                 sp_ = 0;
                 return -1;
             }
-            code = prefix_[code];
+            code = prefix_[at(code)];
         }
-        firstValue_ = suffix_[code];
+        firstValue_ = suffix_[at(code)];
         if (!push(static_cast<std::uint16_t>(firstValue_)))
             break;
         addEntry(oldCode_, firstValue_);
         oldCode_ = inCode;
-        return stack_[--sp_];
+        return stack_[at(--sp_)];
     }
     return -1;
 }

@@ -4,17 +4,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/ByteCursor.h"
 
-namespace graphics
-{
+namespace graphics {
 
 // A sequence of data sub-blocks: a length byte (0 ends the sequence), then that many bytes.
-class SubBlockReader
-{
-  public:
+class SubBlockReader {
+public:
     explicit SubBlockReader(ByteCursor& in) : in_(in) {}
 
     // The next data byte; -1 once the sequence has ended or the file gave out (the latter with
@@ -31,7 +30,7 @@ class SubBlockReader
     bool ended() const { return ended_; }
     bool failed() const { return failed_; }
 
-  private:
+private:
     bool nextBlock();
 
     ByteCursor& in_;
@@ -42,9 +41,8 @@ class SubBlockReader
     bool failed_ = false;
 };
 
-class LzwDecoder
-{
-  public:
+class LzwDecoder {
+public:
     enum class Stop { None, EndCode, OutOfData, Corrupt };
 
     static constexpr int kMaxCodes = 4096;
@@ -63,11 +61,13 @@ class LzwDecoder
 
     Stop stop() const { return stop_; }
 
-  private:
+private:
     bool reset();
     int readCode();
     void addEntry(int prefix, int suffix);
     bool push(std::uint16_t value);
+    // A code or stack position (never negative) as an index into the tables.
+    static std::size_t at(int position) { return static_cast<std::size_t>(position); }
 
     SubBlockReader& blocks_;
     const int minCodeSize_;

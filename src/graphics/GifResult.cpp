@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace graphics
-{
+namespace graphics {
 
 int interlacedSourceRow(int row, int height)
 {
@@ -39,9 +38,11 @@ GifImage buildGifImage(const GifFrame& frame)
     image.bitDepth = highest < 2 ? 1 : highest < 4 ? 2 : highest < 16 ? 4 : 8;
 
     const int entrySize = image.transparent ? 4 : 3;
-    image.colorTable.assign(static_cast<std::size_t>(image.colorCount * entrySize), 0);
+    image.colorTable.assign(static_cast<std::size_t>(image.colorCount) * static_cast<std::size_t>(entrySize),
+                            0);
     for (int i = 0; i < image.colorCount; ++i) {
-        std::uint8_t* entry = &image.colorTable[static_cast<std::size_t>(i * entrySize)];
+        std::uint8_t* entry =
+            &image.colorTable[static_cast<std::size_t>(i) * static_cast<std::size_t>(entrySize)];
         const bool used = frame.uses[static_cast<std::size_t>(i)] != 0;
         if (used && i != transparent)
             std::copy_n(frame.colorMap[static_cast<std::size_t>(i)].begin(), 3, entry);

@@ -2,11 +2,9 @@
 
 #include <cstddef>
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
 JpegErrorManager* managerOf(j_common_ptr cinfo)
 {

@@ -12,8 +12,7 @@
 
 #include <jpeglib.h>
 
-namespace graphics
-{
+namespace graphics {
 
 struct JpegErrorManager {
     jpeg_error_mgr pub{};

@@ -7,15 +7,12 @@
 #include "graphics/ByteCursor.h"
 #include "graphics/ImageError.h"
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
-class MarkerReader
-{
-  public:
+class MarkerReader {
+public:
     explicit MarkerReader(std::span<const std::uint8_t> data) : in_(data) {}
 
     int byte()
@@ -64,7 +61,7 @@ class MarkerReader
         return length;
     }
 
-  private:
+private:
     ByteCursor in_;
 };
 
@@ -120,7 +117,7 @@ JpegProbeResult probeJpeg(std::span<const std::uint8_t> data, bool printApp12)
             const unsigned components = static_cast<unsigned>(in.byte());
             if (length != 8 + components * 3)
                 throw JpegError("Bogus SOF marker length");
-            in.skip(components * 3);
+            in.skip(std::size_t{components} * 3);
             result.width = static_cast<int>(width);
             result.height = static_cast<int>(height);
             if (marker == 0xC2)

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace graphics
-{
+namespace graphics {
 
 struct JpegProbeResult {
     int width = 0;            // from the last frame header seen; 0 when there was none (or it said 0):

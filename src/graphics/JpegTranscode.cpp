@@ -11,11 +11,9 @@
 
 #include <jerror.h>
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
 // A compression destination that appends to a vector. (libjpeg's own memory destination leaves
 // its caller's pointer dangling when it has grown the buffer and an error follows.)

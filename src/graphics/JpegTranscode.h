@@ -8,8 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace graphics
-{
+namespace graphics {
 
 struct JpegTranscodeOptions {
     // A frame of more pixels than this is refused before anything is allocated for it.

@@ -101,9 +101,14 @@ std::size_t rowsToDecode(png_uint_32 width, png_uint_32 height, bool interlaced)
     if (!interlaced)
         return height;
     std::size_t rows = 0;
-    for (int pass = 0; pass < 7; ++pass)
+    for (int pass = 0; pass < 7; ++pass) {
+// libpng's macros mix int and unsigned arithmetic inside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
         if (PNG_PASS_COLS(width, pass) > 0)
             rows += PNG_PASS_ROWS(height, pass);
+#pragma GCC diagnostic pop
+    }
     return rows;
 }
 
@@ -151,7 +156,11 @@ bool decodeRows(PngDecoder& d, const PngReadOptions& options)
     d.rows.resize(d.height);
     d.rowsExpected = rowsToDecode(d.width, d.height, passes > 1);
     for (int pass = 0; pass < passes; ++pass) {
+// libpng's macro mixes int and unsigned arithmetic inside.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wsign-conversion"
         const bool passHasColumns = passes == 1 || PNG_PASS_COLS(d.width, pass) > 0;
+#pragma GCC diagnostic pop
         for (png_uint_32 y = 0; y < d.height; ++y) {
             png_bytep row = nullptr;
             if (passHasColumns && (passes == 1 || PNG_ROW_IN_INTERLACE_PASS(y, pass))) {
@@ -183,7 +192,7 @@ TrueColorImage toTrueColor(const PngDecoder& d)
     image.pixels.reserve(static_cast<std::size_t>(d.width) * d.height);
     for (const auto& row : d.rows) {
         for (png_uint_32 x = 0; x < d.width; ++x) {
-            const std::uint32_t rgba = rgbaAt(&row[x * 4]);
+            const std::uint32_t rgba = rgbaAt(&row[std::size_t{x} * 4]);
             const std::uint32_t alpha = rgba & 0xFF;
             image.hasAlpha = image.hasAlpha || alpha != 0xFF;
             image.pixels.push_back(alpha << 24 | rgba >> 8);
@@ -205,7 +214,7 @@ PngImage toImage(const PngDecoder& d)
         const std::uint8_t* row = d.rows[y].data();
         std::uint8_t* out = &image.indices[y * stride];
         for (png_uint_32 x = 0; x < d.width; ++x) {
-            const std::uint32_t rgba = rgbaAt(&row[x * 4]);
+            const std::uint32_t rgba = rgbaAt(&row[std::size_t{x} * 4]);
             auto found = indexOf.find(rgba);
             if (found == indexOf.end()) {
                 if (indexOf.size() == 256)

@@ -6,19 +6,19 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "graphics/ByteCursor.h"
 #include "graphics/FileBytes.h"
+#include "graphics/GifDescriptors.h"
 #include "graphics/GifDiagnostics.h"
 #include "graphics/GifFrame.h"
 #include "graphics/GifLzw.h"
 #include "graphics/ImageError.h"
 
-namespace graphics
-{
+namespace graphics {
 
-namespace
-{
+namespace {
 
 [[noreturn]] void outOfMemory()
 {
@@ -26,10 +26,10 @@ namespace
     throw GifOutOfMemory("gifread: fatal error, out of memory");
 }
 
-// The pixel storage the reader holds at once, against its limit.
-class MemoryBudget
-{
-  public:
+// The pixel storage the reader holds at once, against its limit. A buffer is charged for the
+// capacity it holds and releases the same.
+class MemoryBudget {
+public:
     explicit MemoryBudget(std::size_t limit) : limit_(limit) {}
 
     void charge(std::size_t bytes)
@@ -38,18 +38,33 @@ class MemoryBudget
             outOfMemory();
         held_ += bytes;
     }
-    void release(std::size_t bytes) { held_ -= bytes; }
+    // Grows the buffer's storage to at least `wanted` bytes: what is asked is checked before it is
+    // allocated, and whatever the allocation holds beyond it is charged too.
+    void reserve(std::vector<std::uint8_t>& buffer, std::size_t wanted)
+    {
+        const std::size_t held = buffer.capacity();
+        if (wanted <= held)
+            return;
+        charge(wanted - held);
+        buffer.reserve(wanted);
+        charge(buffer.capacity() - wanted);
+    }
+    // Frees the buffer's storage and gives back what it was charged.
+    void release(std::vector<std::uint8_t>& buffer)
+    {
+        held_ -= buffer.capacity();
+        buffer = {};
+    }
 
-  private:
+private:
     std::size_t limit_;
     std::size_t held_ = 0;
 };
 
 enum class ImageOutcome { Complete, Failed, FileFailed };
 
-class GifFileReader
-{
-  public:
+class GifFileReader {
+public:
     GifFileReader(std::span<const std::uint8_t> data, const GifReadOptions& options, MemoryBudget& budget)
         : in_(data), options_(options), budget_(budget)
     {
@@ -61,7 +76,7 @@ class GifFileReader
     int completeImages() const { return complete_; }
     const std::optional<GifFrame>& firstImage() const { return first_; }
 
-  private:
+private:
     bool readColorMap(GifColorMap& map, int size);
     bool readExtension();
     ImageOutcome readImage();
@@ -92,14 +107,14 @@ bool GifFileReader::read()
     if (std::memcmp(magic + 3, "87a", 3) != 0 && std::memcmp(magic + 3, "89a", 3) != 0)
         gifMessage("bad version number, not '87a' or '89a', trying anyway\n");
 
-    // Width, height, flags, background index and aspect: only the global map's flags matter here.
-    std::uint8_t screen[7];
-    if (!in_.read(screen, sizeof screen)) {
+    // Of the screen, only the global map matters here.
+    const std::optional<GifScreenDescriptor> screen = GifScreenDescriptor::read(in_);
+    if (!screen) {
         gifMessage("failed to read screen descriptor\n");
         return false;
     }
-    if (screen[4] & 0x80) {
-        const int size = 2 << (screen[4] & 7);
+    if (screen->hasGlobalMap()) {
+        const int size = screen->globalMapSize();
         if (!readColorMap(globalMap_, size)) {
             gifMessage("error reading global colormap\n");
             return false;
@@ -153,10 +168,13 @@ bool GifFileReader::readExtension()
     case 0x01: // plain text: whatever graphic control preceded it was meant for the text
         pendingTransparent_ = -1;
         break;
-    case 0xF9: { // graphic control: flags, delay (2 bytes), transparent index
+    case 0xF9: { // graphic control
         std::uint8_t block[255] = {};
-        if (blocks.readBlock(block) > 0 && (block[0] & 1))
-            pendingTransparent_ = block[3];
+        if (blocks.readBlock(block) > 0) {
+            const GifGraphicControl control = GifGraphicControl::fromBlock(block);
+            if (control.hasTransparency())
+                pendingTransparent_ = control.transparentIndex;
+        }
         break;
     }
     case 0xFE: // comment
@@ -172,22 +190,21 @@ bool GifFileReader::readExtension()
 
 ImageOutcome GifFileReader::readImage()
 {
-    std::uint8_t descriptor[9];
-    if (!in_.read(descriptor, sizeof descriptor)) {
+    const std::optional<GifImageDescriptor> descriptor = GifImageDescriptor::read(in_);
+    if (!descriptor) {
         gifMessage("couldn't read left/top/width/height\n");
         return ImageOutcome::FileFailed;
     }
     GifFrame frame;
-    frame.width = descriptor[4] | descriptor[5] << 8;
-    frame.height = descriptor[6] | descriptor[7] << 8;
-    const int flags = descriptor[8];
-    frame.interlaced = (flags & 0x40) != 0;
+    frame.width = descriptor->width;
+    frame.height = descriptor->height;
+    frame.interlaced = descriptor->interlaced();
     frame.transparentIndex = pendingTransparent_;
     pendingTransparent_ = -1;
 
     int mapSize = 256;
-    if (flags & 0x80) {
-        mapSize = 1 << ((flags & 7) + 1);
+    if (descriptor->hasLocalMap()) {
+        mapSize = descriptor->localMapSize();
         if (!readColorMap(frame.colorMap, mapSize)) {
             gifMessage("error reading local colormap\n");
             return ImageOutcome::FileFailed;
@@ -250,10 +267,8 @@ bool GifFileReader::decodePixels(GifFrame& frame, int mapSize, LzwDecoder& decod
     while (pixels.size() < total) {
         if (pixels.size() == pixels.capacity()) {
             // Storage grows with the data actually decoded, never past the image's size.
-            const std::size_t old = pixels.capacity();
-            const std::size_t wanted = std::min(total, std::max<std::size_t>(old * 2, 8192));
-            budget_.charge(wanted - old);
-            pixels.reserve(wanted);
+            const std::size_t held = pixels.capacity();
+            budget_.reserve(pixels, std::min(total, std::max<std::size_t>(held * 2, 8192)));
         }
         const int value = decoder.next();
         if (value < 0)
@@ -270,8 +285,7 @@ bool GifFileReader::decodePixels(GifFrame& frame, int mapSize, LzwDecoder& decod
 
 void GifFileReader::drop(GifFrame& frame)
 {
-    budget_.release(frame.pixels.capacity());
-    frame.pixels = {};
+    budget_.release(frame.pixels);
 }
 
 std::optional<GifImage> readGifData(std::span<const std::uint8_t> data, const std::string& name,

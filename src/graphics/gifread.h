@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace graphics
-{
+namespace graphics {
 
 struct GifImage {
     int width = 0;

@@ -1,5 +1,6 @@
 #include "model/Actor.h"
 
+#include "model/Attributes.h"
 #include "model/Changes.h"
 #include "model/Path.h"
 #include "model/ProductionManager.h"
@@ -60,7 +61,7 @@ void Actor::read(ufos::ObjInputStream& in)
         *value = v >= 50 ? in.readI16() : static_cast<std::int16_t>(in.readI32());
     jitter_ = in.readU8();
     shadow_ = v >= 35 ? in.readU8() : 0;
-    rotation_ = v >= 80 ? in.readI16() : 0;
+    rotation_ = v >= 80 ? in.readI16() : std::int16_t{0};
     if (v < 50) {
         // Scripts of old files belong to the scene-start event.
         for (int list = 0; list < 2; ++list) {
@@ -95,7 +96,7 @@ bool Actor::acceptsScript(bool timed, int kind) const
 {
     if (!timed)
         return SEventHandler::acceptsScript(timed, kind);
-    return kind == 1 || kind == 3 || kind == 5 || kind == 7;
+    return kind == aPath || kind == aIntensity || kind == aJitter || kind == aRotation;
 }
 
 bool Actor::refersTo(const Actor* actor, bool skipSelf, bool clear)
@@ -166,16 +167,16 @@ bool Actor::contains(const Actor* actor, int* index) const
 void Actor::setAttribute(std::uint8_t id, std::int16_t value)
 {
     switch (id) {
-    case 3:
+    case aIntensity:
         currentIntensity_ = value;
         break;
-    case 4:
+    case aShadow:
         currentShadow_ = static_cast<std::uint8_t>(value);
         break;
-    case 5:
+    case aJitter:
         currentJitter_ = static_cast<std::uint8_t>(value);
         break;
-    case 7:
+    case aRotation:
         rotationOffset_ = value;
         break;
     default: {
@@ -190,13 +191,13 @@ void Actor::setAttribute(std::uint8_t id, std::int16_t value)
 std::int16_t Actor::getAttribute(std::uint8_t id) const
 {
     switch (id) {
-    case 3:
+    case aIntensity:
         return currentIntensity_;
-    case 4:
+    case aShadow:
         return currentShadow_;
-    case 5:
+    case aJitter:
         return currentJitter_;
-    case 7:
+    case aRotation:
         return rotationOffset_;
     default: {
         char text[64];
@@ -221,7 +222,7 @@ void Actor::getCurrentPositionF(float& x, float& y) const
     const ProductionManager* manager = ProductionManager::currentManager();
     if (currentJitter_ == 0 || !manager || !manager->flag())
         return;
-    const int a = static_cast<int>(currentJitter_ * currentHeight_ * 0.01);
+    const int a = static_cast<int>(static_cast<float>(currentJitter_) * currentHeight_ * 0.01);
     if (2 * a == 0)
         return;
     x += static_cast<float>(std::rand() % (2 * a) - a);

@@ -12,10 +12,17 @@
 
 namespace model {
 
-void ChildDeleter::operator()(Actor* actor) const
+std::unique_ptr<Actor> ChildEntry::release()
 {
-    if (owns)
-        delete actor;
+    shared_ = nullptr;
+    return std::move(owned_);
+}
+
+std::unique_ptr<Actor> ChildEntry::share()
+{
+    if (owned_)
+        shared_ = owned_.get();
+    return std::move(owned_);
 }
 
 ActorGroup::~ActorGroup() = default;
@@ -51,10 +58,10 @@ void ActorGroup::readChildren(ufos::ObjInputStream& in)
         if (std::unique_ptr<Actor> owned = takeRead(in, child)) {
             owned->setParent(this);
             listed.insert(child);
-            children_.push_back(ChildPtr(owned.release(), ChildDeleter{true}));
+            children_.push_back(ChildEntry::owned(std::move(owned)));
         } else if (keepsSharedChildren() && !child->beingRead() && listed.insert(child).second) {
             // Listed here, owned elsewhere (a common layer); the scene checks it after reading.
-            children_.push_back(ChildPtr(child, ChildDeleter{false}));
+            children_.push_back(ChildEntry::shared(child));
         }
         // Otherwise the actor belongs to another group already and is not listed twice.
     }
@@ -156,7 +163,7 @@ void ActorGroup::collectActors(std::unordered_set<const Actor*>& into) const
 {
     Actor::collectActors(into);
     for (const auto& child : children_)
-        if (child.get_deleter().owns)
+        if (child.isOwned())
             child->collectActors(into);
 }
 
@@ -167,7 +174,7 @@ void ActorGroup::insertActor(std::unique_ptr<Actor> actor, int index)
     Actor* added = actor.get();
     if (index < 0 || index > static_cast<int>(children_.size()))
         index = static_cast<int>(children_.size());
-    children_.insert(children_.begin() + index, ChildPtr(actor.release(), ChildDeleter{true}));
+    children_.insert(children_.begin() + index, ChildEntry::owned(std::move(actor)));
     added->setParent(this);
     if (autoFits())
         fitToChildren();
@@ -178,7 +185,7 @@ void ActorGroup::insertShared(Actor* actor, int index)
 {
     if (index < 0 || index > static_cast<int>(children_.size()))
         index = static_cast<int>(children_.size());
-    children_.insert(children_.begin() + index, ChildPtr(actor, ChildDeleter{false}));
+    children_.insert(children_.begin() + index, ChildEntry::shared(actor));
 }
 
 void ActorGroup::addActor(std::unique_ptr<Actor> actor)
@@ -251,34 +258,31 @@ std::unique_ptr<Actor> ActorGroup::takeChild(const Actor* actor)
     const int index = indexOf(actor);
     if (index < 0)
         return nullptr;
-    ChildPtr entry = std::move(children_[static_cast<size_t>(index)]);
+    std::unique_ptr<Actor> owned = children_[static_cast<size_t>(index)].release();
     children_.erase(children_.begin() + index);
-    const bool owned = entry.get_deleter().owns;
-    Actor* raw = entry.release();
-    return owned ? std::unique_ptr<Actor>(raw) : nullptr;
+    return owned;
 }
 
 void ActorGroup::dropSharedReferencesTo(const std::unordered_set<const Actor*>& actors)
 {
     children_.erase(
         std::remove_if(children_.begin(), children_.end(),
-                       [&](const ChildPtr& c) { return !c.get_deleter().owns && actors.count(c.get()); }),
+                       [&](const ChildEntry& c) { return !c.isOwned() && actors.count(c.get()); }),
         children_.end());
     for (const auto& child : children_)
-        if (child.get_deleter().owns)
+        if (child.isOwned())
             if (auto* group = dynamic_cast<ActorGroup*>(child.get()))
                 group->dropSharedReferencesTo(actors);
 }
 
 void ActorGroup::dropSharedReferencesOutside(const std::unordered_set<const Actor*>& actors)
 {
-    children_.erase(std::remove_if(children_.begin(), children_.end(),
-                                   [&](const ChildPtr& c) {
-                                       return !c.get_deleter().owns && actors.count(c.get()) == 0;
-                                   }),
-                    children_.end());
+    children_.erase(
+        std::remove_if(children_.begin(), children_.end(),
+                       [&](const ChildEntry& c) { return !c.isOwned() && actors.count(c.get()) == 0; }),
+        children_.end());
     for (const auto& child : children_)
-        if (child.get_deleter().owns)
+        if (child.isOwned())
             if (auto* group = dynamic_cast<ActorGroup*>(child.get()))
                 group->dropSharedReferencesOutside(actors);
 }

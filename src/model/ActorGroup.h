@@ -9,13 +9,30 @@
 
 namespace model {
 
-// A child entry owns its actor, except for the common layers that a scene shows and the
-// production owns.
-struct ChildDeleter {
-    bool owns = true;
-    void operator()(Actor* actor) const;
+// One entry of a group's child list: an actor the group owns, or one it only lists (a common layer
+// that a scene shows and the production owns). The two are held apart, the owned one as the
+// owner, the listed one as a plain pointer, so that dropping an entry destroys only what it owns.
+class ChildEntry {
+public:
+    static ChildEntry owned(std::unique_ptr<Actor> actor) { return ChildEntry(std::move(actor), nullptr); }
+    static ChildEntry shared(Actor* actor) { return ChildEntry(nullptr, actor); }
+
+    Actor* get() const { return owned_ ? owned_.get() : shared_; }
+    Actor* operator->() const { return get(); }
+    Actor& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool isOwned() const { return owned_ != nullptr; }
+    // Hands the owned actor over (null for a listed one) and leaves the entry empty.
+    std::unique_ptr<Actor> release();
+    // Keeps listing the actor, but hands its ownership over.
+    std::unique_ptr<Actor> share();
+
+private:
+    ChildEntry(std::unique_ptr<Actor> owned, Actor* shared) : owned_(std::move(owned)), shared_(shared) {}
+
+    std::unique_ptr<Actor> owned_;
+    Actor* shared_ = nullptr;
 };
-using ChildPtr = std::unique_ptr<Actor, ChildDeleter>;
 
 class ActorGroup : public Actor {
 public:
@@ -51,7 +68,7 @@ public:
     virtual bool fitToChildren();
     virtual bool autoFits() const { return false; }
 
-    const std::vector<ChildPtr>& children() const { return children_; }
+    const std::vector<ChildEntry>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Actor* childAt(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     int indexOf(const Actor* actor) const;
@@ -69,10 +86,10 @@ protected:
     void readChildren(ufos::ObjInputStream& in);
     // Whether a child met as a back reference while reading may be listed without being owned.
     virtual bool keepsSharedChildren() const { return false; }
-    std::vector<ChildPtr>& mutableChildren() { return children_; }
+    std::vector<ChildEntry>& mutableChildren() { return children_; }
 
 private:
-    std::vector<ChildPtr> children_;
+    std::vector<ChildEntry> children_;
 };
 
 } // namespace model

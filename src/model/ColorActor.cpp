@@ -1,5 +1,6 @@
 #include "model/ColorActor.h"
 
+#include "model/Attributes.h"
 #include "model/Production.h"
 #include "model/ProductionManager.h"
 #include "model/Scene.h"
@@ -35,7 +36,7 @@ bool ColorActor::acceptsScript(bool timed, int kind) const
 {
     if (Actor::acceptsScript(timed, kind))
         return true;
-    return timed && (kind == 2 || kind == 4);
+    return timed && (kind == aColor || kind == aShadow);
 }
 
 std::string ColorActor::colorText() const

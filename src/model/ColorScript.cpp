@@ -1,5 +1,6 @@
 #include "model/ColorScript.h"
 
+#include "model/Attributes.h"
 #include "model/Basics.h"
 #include "model/ColorActor.h"
 #include "model/Profiles.h"
@@ -23,7 +24,7 @@ std::string ColorScript::describe() const
 
 void ColorScript::readOperands(ufos::ObjInputStream& in)
 {
-    attribute_ = 2;
+    attribute_ = aColor;
     color_ = in.readU32();
 }
 

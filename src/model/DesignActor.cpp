@@ -1,11 +1,13 @@
 #include "model/DesignActor.h"
 
+#include "model/Attributes.h"
+
 namespace model {
 
 bool DesignActor::acceptsScript(bool timed, int kind) const
 {
     if (timed)
-        return kind == 1;
+        return kind == aPath;
     return SEventHandler::acceptsScript(timed, kind);
 }
 

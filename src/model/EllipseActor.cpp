@@ -1,5 +1,6 @@
 #include "model/EllipseActor.h"
 
+#include "model/Attributes.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -36,7 +37,7 @@ void EllipseActor::resetForPlay()
 
 bool EllipseActor::acceptsScript(bool timed, int kind) const
 {
-    return ColorActor::acceptsScript(timed, kind) || (timed && kind == 8);
+    return ColorActor::acceptsScript(timed, kind) || (timed && kind == aArcSweepAngle);
 }
 
 std::string EllipseActor::describe() const
@@ -46,7 +47,7 @@ std::string EllipseActor::describe() const
 
 void EllipseActor::setAttribute(std::uint8_t id, std::int16_t value)
 {
-    if (id == 8)
+    if (id == aArcSweepAngle)
         currentArcSweepAngle_ = value;
     else
         ColorActor::setAttribute(id, value);
@@ -54,7 +55,7 @@ void EllipseActor::setAttribute(std::uint8_t id, std::int16_t value)
 
 std::int16_t EllipseActor::getAttribute(std::uint8_t id) const
 {
-    return id == 8 ? currentArcSweepAngle_ : ColorActor::getAttribute(id);
+    return id == aArcSweepAngle ? currentArcSweepAngle_ : ColorActor::getAttribute(id);
 }
 
 } // namespace model

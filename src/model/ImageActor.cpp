@@ -1,5 +1,6 @@
 #include "model/ImageActor.h"
 
+#include "model/InstantScript.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -32,7 +33,7 @@ void ImageActor::resetForPlay()
 
 bool ImageActor::acceptsScript(bool timed, int kind) const
 {
-    return Actor::acceptsScript(timed, kind) || (!timed && kind == 41);
+    return Actor::acceptsScript(timed, kind) || (!timed && kind == oSetImage);
 }
 
 std::string ImageActor::describe() const

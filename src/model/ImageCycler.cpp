@@ -1,5 +1,6 @@
 #include "model/ImageCycler.h"
 
+#include "model/InstantScript.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -47,8 +48,8 @@ void ImageCycler::resetForPlay()
 bool ImageCycler::acceptsScript(bool timed, int kind) const
 {
     if (isAudio_)
-        return !timed && kind >= 61 && kind <= 63;
-    return Actor::acceptsScript(timed, kind) || (!timed && kind >= 51 && kind <= 54);
+        return !timed && kind >= oSetAudio && kind <= oLoopAudio;
+    return Actor::acceptsScript(timed, kind) || (!timed && kind >= oSetPrefix && kind <= oOffsetFrame);
 }
 
 std::string ImageCycler::describe() const

@@ -20,6 +20,7 @@ enum Operation : std::uint8_t {
     oGotoPrevious = 3,
     oRewind = 4,
     oGoBack = 5,
+    oRunUntilStopped = 6, // only in old files' scene scripts: the scene runs until stopped
     oGotoUrl = 21,
     oGotoUrlFrame = 22,
     oSetTextSingle = 31,

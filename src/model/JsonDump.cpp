@@ -12,9 +12,9 @@
 #include "model/Path.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
+#include "model/SEvent.h"
 #include "model/Scene.h"
 #include "model/ScriptGroup.h"
-#include "model/SEvent.h"
 #include "model/ShapeActor.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
@@ -32,43 +32,80 @@ using Json = nlohmann::ordered_json;
 std::string storedClassName(std::int16_t classId)
 {
     switch (classId) {
-    case 1100: return "Actor";
-    case 1102: return "TextActor";
-    case 1103: return "Phaser";
-    case 1107: return "ImageActor";
-    case 1108: return "ImageCycler";
-    case 1109: return "Path";
-    case 1111: return "LinearPath";
-    case 1115: return "RectangleActor";
-    case 1116: return "EllipseActor";
-    case 1118: return "UrlLinkAction";
-    case 1120: return "Production";
-    case 1121: return "Scene";
-    case 1122: return "Script";
-    case 1123: return "ColorActor";
-    case 1130: return "SEventHandler";
-    case 1132: return "InstantScript";
-    case 1134: return "SEvent";
-    case 1135: return "ActorGroup";
-    case 1138: return "Layer";
-    case 1140: return "MultiLineTextActor";
-    case 1147: return "TimedScript";
-    case 1148: return "ColorScript";
-    case 1149: return "ScriptGroup";
-    case 1157: return "ShapeActor";
-    case 7101: return "OldDesignBase";
-    case 7102: return "Menu";
-    case 7103: return "MenuItem";
-    case 7104: return "TextProperties";
-    case 7110: return "Banner";
-    case 7111: return "DesignActor";
-    case 7115: return "DesignGroup";
-    case 7116: return "DesignLayer";
-    case 7117: return "MenuItemDecoration";
-    case 7118: return "MiBulletDecoration";
-    case 7119: return "MiFillDecoration";
-    case 7120: return "MiBorderDecoration";
-    default: return "Unknown";
+    case 1100:
+        return "Actor";
+    case 1102:
+        return "TextActor";
+    case 1103:
+        return "Phaser";
+    case 1107:
+        return "ImageActor";
+    case 1108:
+        return "ImageCycler";
+    case 1109:
+        return "Path";
+    case 1111:
+        return "LinearPath";
+    case 1115:
+        return "RectangleActor";
+    case 1116:
+        return "EllipseActor";
+    case 1118:
+        return "UrlLinkAction";
+    case 1120:
+        return "Production";
+    case 1121:
+        return "Scene";
+    case 1122:
+        return "Script";
+    case 1123:
+        return "ColorActor";
+    case 1130:
+        return "SEventHandler";
+    case 1132:
+        return "InstantScript";
+    case 1134:
+        return "SEvent";
+    case 1135:
+        return "ActorGroup";
+    case 1138:
+        return "Layer";
+    case 1140:
+        return "MultiLineTextActor";
+    case 1147:
+        return "TimedScript";
+    case 1148:
+        return "ColorScript";
+    case 1149:
+        return "ScriptGroup";
+    case 1157:
+        return "ShapeActor";
+    case 7101:
+        return "OldDesignBase";
+    case 7102:
+        return "Menu";
+    case 7103:
+        return "MenuItem";
+    case 7104:
+        return "TextProperties";
+    case 7110:
+        return "Banner";
+    case 7111:
+        return "DesignActor";
+    case 7115:
+        return "DesignGroup";
+    case 7116:
+        return "DesignLayer";
+    case 7117:
+        return "MenuItemDecoration";
+    case 7118:
+        return "MiBulletDecoration";
+    case 7119:
+        return "MiFillDecoration";
+    case 7120:
+        return "MiBorderDecoration";
+    default:
+        return "Unknown";
     }
 }
 
@@ -292,7 +329,7 @@ private:
     void menuFields(const Menu& m, Json& j)
     {
         j["colour"] = m.colour();
-        j["style"] = m.style();
+        j["style"] = m.menuStyle();
         j["itemSize"] = m.itemSize();
         j["showDescription"] = m.showDescription();
         j["descriptionActor"] = object(m.descriptionActor());

@@ -1,5 +1,6 @@
 #include "model/Legacy.h"
 
+#include "model/Attributes.h"
 #include "ufos/ObjInputStream.h"
 
 namespace model {
@@ -8,7 +9,7 @@ void Phaser::readOperands(ufos::ObjInputStream& in)
 {
     in.readI32(); // no longer used
     to_ = static_cast<std::int16_t>(in.readI32());
-    attribute_ = 3;
+    attribute_ = aIntensity;
 }
 
 } // namespace model

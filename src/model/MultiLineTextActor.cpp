@@ -1,5 +1,7 @@
 #include "model/MultiLineTextActor.h"
 
+#include "model/Attributes.h"
+#include "model/InstantScript.h"
 #include "model/SEvent.h"
 #include "model/ScriptGroup.h"
 #include "ufos/ObjInputStream.h"
@@ -90,8 +92,9 @@ void MultiLineTextActor::resetForPlay()
 bool MultiLineTextActor::acceptsScript(bool timed, int kind) const
 {
     if (timed)
-        return kind >= 1 && kind <= 6;
-    return Actor::acceptsScript(timed, kind) || kind == 32 || kind == 33 || kind == 34;
+        return kind >= aPath && kind <= aFontHeight;
+    return Actor::acceptsScript(timed, kind) || kind == oSetTextMulti || kind == oSetFont ||
+           kind == oSetFontStyle;
 }
 
 std::string MultiLineTextActor::describe() const
@@ -101,11 +104,11 @@ std::string MultiLineTextActor::describe() const
 
 void MultiLineTextActor::setAttribute(std::uint8_t id, std::int16_t value)
 {
-    if (id == 6) {
+    if (id == aFontHeight) {
         textActor_->mutableCurrentFont().height = value;
-    } else if (id == 7) {
+    } else if (id == aRotation) {
         rotationOffset_ = value;
-        textActor_->setAttribute(7, value);
+        textActor_->setAttribute(aRotation, value);
     } else {
         ColorActor::setAttribute(id, value);
     }
@@ -113,7 +116,7 @@ void MultiLineTextActor::setAttribute(std::uint8_t id, std::int16_t value)
 
 std::int16_t MultiLineTextActor::getAttribute(std::uint8_t id) const
 {
-    if (id == 6)
+    if (id == aFontHeight)
         return static_cast<std::int16_t>(textActor_->currentFont().height);
     return ColorActor::getAttribute(id);
 }

@@ -1,6 +1,7 @@
 #include "model/Path.h"
 
 #include "model/Actor.h"
+#include "model/Attributes.h"
 #include "model/Changes.h"
 #include "model/Profiles.h"
 #include "ufos/ObjInputStream.h"
@@ -27,7 +28,7 @@ std::string Path::describe() const
 
 void Path::readOperands(ufos::ObjInputStream& in)
 {
-    attribute_ = 1;
+    attribute_ = aPath;
     std::int16_t* targets[] = {&targetX_, &targetY_, &targetWidth_, &targetHeight_};
     for (std::int16_t* target : targets)
         *target = in.version() >= 50 ? in.readI16() : static_cast<std::int16_t>(in.readI32());

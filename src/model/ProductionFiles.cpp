@@ -244,9 +244,10 @@ bool ProductionManager::loadFile(const std::string& fileName, const std::string&
             return false;
         }
         if (version > kCurrentVersion) {
+            // A refusal, not a warning: the file is not opened.
             if (interactive)
-                platform::messageBox(kNewerFormatText, "Warning: Newer format detected",
-                                     boxStyle(platform::MbIcon::None));
+                platform::messageBox(kNewerFormatText, "Newer format detected",
+                                     boxStyle(platform::MbIcon::Error));
             loadFailure_ = LoadFailure::NewerFormat;
             return false;
         }

@@ -40,7 +40,7 @@ std::string profileName(int type)
                                         "Sinusoidal",      "Cosinusoidal",    "Half Sine",
                                         "Half Cosine",     "Square Wave 75%", "Square Wave 50%",
                                         "Square Wave 25%", "Always On"};
-    if (type < 0 || type > 10)
+    if (type < kLinear || type > kAlwaysOn)
         return "?";
     return names[type];
 }

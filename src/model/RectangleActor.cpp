@@ -18,8 +18,8 @@ void RectangleActor::read(ufos::ObjInputStream& in)
     ReadScope scope(*this);
     ColorActor::read(in);
     const int v = in.version();
-    extraA_ = v >= 35 ? in.readI8() : 0;
-    extraB_ = v >= 35 ? in.readI8() : 0;
+    extraA_ = v >= 35 ? in.readI8() : std::int8_t{0};
+    extraB_ = v >= 35 ? in.readI8() : std::int8_t{0};
     style_ = v >= 51 ? in.readU8() : 0;
 }
 

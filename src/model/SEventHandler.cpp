@@ -1,6 +1,7 @@
 #include "model/SEventHandler.h"
 
 #include "model/Actor.h"
+#include "model/InstantScript.h"
 #include "model/SEvent.h"
 #include "model/Script.h"
 #include "model/ScriptGroup.h"
@@ -88,7 +89,7 @@ bool SEventHandler::acceptsScript(bool timed, int kind) const
 {
     if (timed)
         return false;
-    return kind == 101 || (kind >= 1 && kind <= 22);
+    return kind == oReset || (kind >= oGotoN && kind <= oGotoUrlFrame);
 }
 
 void SEventHandler::setName(const std::string& name)

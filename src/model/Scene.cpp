@@ -1,6 +1,7 @@
 #include "model/Scene.h"
 
 #include "model/DesignLayer.h"
+#include "model/InstantScript.h"
 #include "model/Production.h"
 #include "model/Script.h"
 #include "platform/Assert.h"
@@ -82,7 +83,7 @@ void Scene::read(ufos::ObjInputStream& in)
             script->setOwner(this);
             if (v < 50)
                 script->setActor(this);
-            if (script->kind() == 6) {
+            if (script->kind() == oRunUntilStopped) {
                 // The old "run until stopped" script. It goes with the stream, so that a later
                 // reference to it still finds it.
                 duration_ = kForever;
@@ -106,13 +107,13 @@ void Scene::read(ufos::ObjInputStream& in)
 void Scene::moveChildrenIntoMainLayer()
 {
     auto main = std::make_unique<DesignLayer>("Main layer");
-    std::vector<ChildPtr> children = std::move(mutableChildren());
+    std::vector<ChildEntry> children = std::move(mutableChildren());
     mutableChildren().clear();
-    for (ChildPtr& child : children) {
-        if (child.get_deleter().owns)
-            main->insertActor(std::unique_ptr<Actor>(child.release()), static_cast<int>(main->childCount()));
+    for (ChildEntry& child : children) {
+        if (child.isOwned())
+            main->insertActor(child.release(), static_cast<int>(main->childCount()));
         else
-            main->insertShared(child.release(), static_cast<int>(main->childCount()));
+            main->insertShared(child.get(), static_cast<int>(main->childCount()));
     }
     mainLayer_ = main.get();
     insertActor(std::move(main), 0);
@@ -126,7 +127,7 @@ void Scene::readLayerReferences(ufos::ObjInputStream& in)
     auto& children = mutableChildren();
     auto ownedChild = [&](const Actor* a) {
         const int i = indexOf(a);
-        return a && i >= 0 && children[static_cast<size_t>(i)].get_deleter().owns;
+        return a && i >= 0 && children[static_cast<size_t>(i)].isOwned();
     };
     auto listed = [&](const Actor* a) { return a && indexOf(a) >= 0; };
     mainLayer_ = ownedChild(main) ? main : nullptr;
@@ -139,16 +140,14 @@ void Scene::readLayerReferences(ufos::ObjInputStream& in)
     for (DesignLayer* common : {foregroundLayer_, backgroundLayer_}) {
         if (!common)
             continue;
-        ChildPtr& entry = children[static_cast<size_t>(indexOf(common))];
-        if (entry.get_deleter().owns) {
-            entry.get_deleter().owns = false;
-            in.keepUnowned(std::unique_ptr<ufos::Pobject>(common));
-        }
+        ChildEntry& entry = children[static_cast<size_t>(indexOf(common))];
+        if (entry.isOwned())
+            in.keepUnowned(entry.share());
     }
     // Any other entry this scene does not own is not one of its layers.
     for (size_t i = children.size(); i-- > 0;) {
         Actor* a = children[i].get();
-        if (!children[i].get_deleter().owns && a != foregroundLayer_ && a != backgroundLayer_)
+        if (!children[i].isOwned() && a != foregroundLayer_ && a != backgroundLayer_)
             children.erase(children.begin() + static_cast<std::ptrdiff_t>(i));
     }
     ensureMainLayer();
@@ -204,7 +203,7 @@ void Scene::resetForPlay()
 
 bool Scene::acceptsScript(bool timed, int kind) const
 {
-    if (!timed && kind == 102)
+    if (!timed && kind == oTrails)
         return true;
     return Layer::acceptsScript(timed, kind);
 }

@@ -2,6 +2,7 @@
 
 #include "model/Actor.h"
 #include "model/Attributes.h"
+#include "model/InstantScript.h"
 #include "model/Path.h"
 #include "model/Script.h"
 #include "model/Visitor.h"
@@ -18,15 +19,15 @@ const char* const kReportRequest =
     "Please note what you did just before this happened and report it to the makers of this program.";
 
 namespace {
-// Scene links 1 to 5 count as one kind, the URL operations 21 and 22 as another.
+// The scene links count as one kind, the URL operations as another.
 int kindClass(bool timed, int kind)
 {
     if (timed)
         return kind;
-    if (kind >= 1 && kind <= 5)
-        return 1;
-    if (kind == 21 || kind == 22)
-        return 21;
+    if (kind >= oGotoN && kind <= oGoBack)
+        return oGotoN;
+    if (kind == oGotoUrl || kind == oGotoUrlFrame)
+        return oGotoUrl;
     return kind;
 }
 } // namespace
@@ -122,38 +123,38 @@ std::string ScriptGroup::description() const
     if (timed_)
         return attributeName(kind_);
     switch (kind_) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case oGotoN:
+    case oGotoNext:
+    case oGotoPrevious:
+    case oRewind:
         return "Scene Link";
-    case 21:
-    case 22:
+    case oGotoUrl:
+    case oGotoUrlFrame:
         return "Goto URL";
-    case 31:
-    case 32:
+    case oSetTextSingle:
+    case oSetTextMulti:
         return "Set text";
-    case 34:
+    case oSetFontStyle:
         return "Set style";
-    case 41:
+    case oSetImage:
         return "Set image";
-    case 51:
+    case oSetPrefix:
         return "Set prefix";
-    case 52:
+    case oGotoFrame:
         return "Goto frame";
-    case 53:
+    case oSetCycling:
         return "Cycling";
-    case 54:
+    case oOffsetFrame:
         return "Next frame";
-    case 61:
+    case oSetAudio:
         return "Set audio";
-    case 62:
+    case oPlayAudio:
         return "Play audio";
-    case 63:
+    case oLoopAudio:
         return "Loop/Stop audio";
-    case 101:
+    case oReset:
         return "Reset";
-    case 102:
+    case oTrails:
         return "Trails";
     default:
         return "No desc!";
@@ -162,7 +163,7 @@ std::string ScriptGroup::description() const
 
 void ScriptGroup::renumberPaths()
 {
-    if (!timed_ || kind_ != 1)
+    if (!timed_ || kind_ != aPath)
         return;
     std::int32_t number = 1;
     for (const auto& script : scripts_)

@@ -1,5 +1,6 @@
 #include "model/TextActor.h"
 
+#include "model/InstantScript.h"
 #include "model/JavaFont.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
@@ -51,7 +52,8 @@ void TextActor::resetForPlay()
 
 bool TextActor::acceptsScript(bool timed, int kind) const
 {
-    return ColorActor::acceptsScript(timed, kind) || (!timed && (kind == 31 || kind == 33 || kind == 34));
+    return ColorActor::acceptsScript(timed, kind) ||
+           (!timed && (kind == oSetTextSingle || kind == oSetFont || kind == oSetFontStyle));
 }
 
 std::string TextActor::describe() const

@@ -33,7 +33,7 @@ void TimedScript::read(ufos::ObjInputStream& in)
         profile_ = in.readU8();
         period_ = (profile_ & kRepeatBit) ? in.readI32() : 10000;
     } else {
-        profile_ = 0;
+        profile_ = kLinear;
     }
 }
 
@@ -110,19 +110,19 @@ std::string TimedScript::describe() const
 {
     char text[80];
     switch (attribute_) {
-    case 3:
+    case aIntensity:
         std::snprintf(text, sizeof text, "Phase to %d%% intensity", to_ / 100);
         break;
-    case 4:
+    case aShadow:
         std::snprintf(text, sizeof text, "Set shadow to %d", to_);
         break;
-    case 5:
+    case aJitter:
         std::snprintf(text, sizeof text, "Set jitter to %d", to_);
         break;
-    case 7:
+    case aRotation:
         std::snprintf(text, sizeof text, "Set arc start angle to %d", to_);
         break;
-    case 8:
+    case aArcSweepAngle:
         std::snprintf(text, sizeof text, "Set arc sweep angle to %d", to_);
         break;
     default:

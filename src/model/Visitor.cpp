@@ -1,5 +1,6 @@
 #include "model/Visitor.h"
 
+#include "model/Basics.h"
 #include "model/SEvent.h"
 #include "model/Script.h"
 #include "ufos/ObjInputStream.h"
@@ -23,7 +24,7 @@ void LatestStartOfSceneActionFinder::read(ufos::ObjInputStream& in)
 
 void LatestStartOfSceneActionFinder::visitEvent(SEvent& event)
 {
-    inSceneStart_ = event.type() == 6;
+    inSceneStart_ = event.type() == kEventSceneStart;
 }
 
 void LatestStartOfSceneActionFinder::visitScript(Script& script)

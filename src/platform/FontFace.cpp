@@ -93,8 +93,12 @@ GlyphMetrics boxOf(const FT_Outline& outline, std::int32_t advance)
         return gm;
     FT_BBox box;
     FT_Outline_Get_BBox(const_cast<FT_Outline*>(&outline), &box);
-    auto floorUnits = [](FT_Pos v) { return static_cast<std::int32_t>(std::floor(v / 64.0)); };
-    auto ceilUnits = [](FT_Pos v) { return static_cast<std::int32_t>(std::ceil(v / 64.0)); };
+    auto floorUnits = [](FT_Pos v) {
+        return static_cast<std::int32_t>(std::floor(static_cast<double>(v) / 64.0));
+    };
+    auto ceilUnits = [](FT_Pos v) {
+        return static_cast<std::int32_t>(std::ceil(static_cast<double>(v) / 64.0));
+    };
     gm.originX = floorUnits(box.xMin);
     gm.originY = ceilUnits(box.yMax);
     gm.blackBoxX = ceilUnits(box.xMax) - gm.originX;

@@ -105,8 +105,8 @@ std::optional<Contour> convertContour(std::span<const OutlinePoint> points)
     if (first.kind == PointKind::OnCurve) {
         start = first.at;
         rest = points.subspan(1);
-    } else if (first.kind == PointKind::CubicControl) {
-        return std::nullopt;
+    } else if (first.kind == PointKind::CubicControl) { // NOLINT(bugprone-branch-clone): refused at
+        return std::nullopt;                            // either end, each in its turn
     } else if (last.kind == PointKind::OnCurve) {
         start = last.at;
         rest = points.first(points.size() - 1);

@@ -13,7 +13,8 @@ inline std::int32_t mulDiv(std::int64_t value, std::int64_t numerator, std::int6
         return -1;
     const std::int64_t product = value * numerator;
     const bool negative = (product < 0) != (denominator < 0);
-    const std::int64_t magnitude = (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
+    const std::int64_t magnitude =
+        (std::llabs(product) + std::llabs(denominator) / 2) / std::llabs(denominator);
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 

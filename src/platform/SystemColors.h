@@ -13,11 +13,23 @@ constexpr ColorRef rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return static_cast<ColorRef>(r) | (static_cast<ColorRef>(g) << 8) | (static_cast<ColorRef>(b) << 16);
 }
-constexpr std::uint8_t redOf(ColorRef c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t greenOf(ColorRef c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t blueOf(ColorRef c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t redOf(ColorRef c)
+{
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t greenOf(ColorRef c)
+{
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t blueOf(ColorRef c)
+{
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
-constexpr bool isSystemColor(ColorRef c) { return (c >> 24) == 0x80; }
+constexpr bool isSystemColor(ColorRef c)
+{
+    return (c >> 24) == 0x80;
+}
 
 // The default colour of a system colour index (COLOR_BTNFACE = 15, ...); 0 for an unknown index.
 ColorRef sysColor(int index);

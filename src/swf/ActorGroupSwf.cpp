@@ -89,7 +89,7 @@ void ActorGroupSwf::addStopActions(flash::FCTDoAction& list, bool recursive)
         return;
     for (const auto& child : children_) {
         auto* g = dynamic_cast<ActorGroupSwf*>(child.get());
-        if (!g)
+        if (!g || !g->hasTimeline())
             continue;
         actions::push(list, *g->instanceName());
         actions::add<flash::FActionSetTarget2>(list);

@@ -37,8 +37,11 @@ public:
     void addTag(const flash::FObj& tag);
     virtual void placeChild(ActorSwf& child, bool first);
     virtual std::string targetPath() const;
-    // Stop, and with recursive, the same inside every group clip below (addressed by instance name).
+    // Stop, and with recursive, the same inside every group clip below that has a timeline
+    // (addressed by instance name).
     virtual void addStopActions(flash::FCTDoAction& list, bool recursive);
+    // Whether the export is a clip with a timeline that stop actions address (a button is not).
+    virtual bool hasTimeline() const { return true; }
     virtual void beforeFrame() {}
     virtual void afterFrame();
 

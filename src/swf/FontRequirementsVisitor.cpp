@@ -37,7 +37,7 @@ void FontRequirementsVisitor::visitHandler(model::SEventHandler& handler)
 void FontRequirementsVisitor::visitScript(model::Script& script)
 {
     auto* instant = dynamic_cast<model::InstantScript*>(&script);
-    if (!instant || instant->operation() != 0x20 || !instant->textActor())
+    if (!instant || instant->operation() != model::oSetTextMulti || !instant->textActor())
         return;
     auto* target = dynamic_cast<model::MultiLineTextActor*>(instant->actor());
     if (!target)

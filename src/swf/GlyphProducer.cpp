@@ -3,9 +3,9 @@
 
 #include "platform/FontFace.h"
 #include "platform/FontResolver.h"
+#include "platform/MulDiv.h"
 #include "platform/Text.h"
 #include "swf/HFGlyph.h"
-#include "platform/MulDiv.h"
 #include "swf/Timing.h"
 
 #include <cmath>

@@ -96,8 +96,8 @@ void SwfFont::warnMissing() const
             shown += platform::cp1252ToUtf8(std::string(1, ch));
         }
     }
-    platform::warning("font \"" + platform::cp1252ToUtf8(producer_->font().face()) + "\" has no glyph for: " +
-                      shown);
+    platform::warning("font \"" + platform::cp1252ToUtf8(producer_->font().face()) +
+                      "\" has no glyph for: " + shown);
 }
 
 SwfFontDictionary::SwfFontDictionary() = default;

@@ -122,12 +122,13 @@ ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
         open();
-    return exportMovie([&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
-        if (destination == kStandardOutput)
-            return writeToStandardOutput(movie.movieBytes(width, height, rate));
-        movie.writeMovie(destination, width, height, rate);
-        return platform::fileSize(destination);
-    });
+    return exportMovie(
+        [&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
+            if (destination == kStandardOutput)
+                return writeToStandardOutput(movie.movieBytes(width, height, rate));
+            movie.writeMovie(destination, width, height, rate);
+            return platform::fileSize(destination);
+        });
 }
 
 std::vector<std::uint8_t> SwfProductionManager::exportSwfBytes()

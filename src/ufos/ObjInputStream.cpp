@@ -40,40 +40,42 @@ Pobject* ObjInputStream::readObject()
     const std::int8_t tag = input_->readChar();
     switch (tag) {
     case 0:
-        trace::readLine("Read NULL.");
+        trace::readLine([] { return "Read NULL."; });
         return nullptr;
     case 1: {
         const std::int16_t classId = input_->readShort();
         // Objects nested without end (only damaged files have them) would exhaust the stack.
         if (beingRead_.size() >= static_cast<size_t>(kMaxDepth))
             throw UfosException("Objects nested too deeply");
-        trace::readLine(">Reading: " + std::to_string(classId));
-        trace::enterRead();
-        Pobject* object = table_.create(classId, *this);
-        trace::readLine("Class:  " + trace::className(*object));
-        table_.add(object);
-        beingRead_.push_back(object);
-        try {
-            object->read(*this);
-        } catch (...) {
+        trace::readLine([&] { return ">Reading: " + std::to_string(classId); });
+        Pobject* object = nullptr;
+        {
+            const trace::ReadNesting nesting;
+            object = table_.create(classId, *this);
+            trace::readLine([&] { return "Class:  " + trace::className(*object); });
+            table_.add(object);
+            beingRead_.push_back(object);
+            try {
+                object->read(*this);
+            } catch (...) {
+                beingRead_.pop_back();
+                throw;
+            }
             beingRead_.pop_back();
-            trace::leaveRead();
-            throw;
         }
-        beingRead_.pop_back();
-        trace::leaveRead();
-        trace::readLine("<Read: " + std::to_string(classId));
+        trace::readLine([&] { return "<Read: " + std::to_string(classId); });
         return object;
     }
     case 2: {
         const std::int32_t index = input_->readLong();
         Pobject* object = table_.get(index);
         if (!object) {
-            trace::readLine("### Null index Ref ###");
+            trace::readLine([] { return "### Null index Ref ###"; });
             throw UfosException("Null reference in table");
         }
-        trace::readLine("Read Ref: " + std::to_string(object->classId()) +
-                        " Class: " + trace::className(*object));
+        trace::readLine([&] {
+            return "Read Ref: " + std::to_string(object->classId()) + " Class: " + trace::className(*object);
+        });
         return object;
     }
     default: {

@@ -18,14 +18,16 @@ ObjOutputStream::ObjOutputStream(std::unique_ptr<OutputStream> output, std::int3
 void ObjOutputStream::writeObject(const Pobject* object)
 {
     if (!object) {
-        trace::writeLine("Writing null object");
+        trace::writeLine([] { return "Writing null object"; });
         output_->writeUChar(0);
         return;
     }
     const std::int32_t index = table_.find(object);
-    const std::string name = trace::enabled() ? trace::className(*object) : std::string();
+    auto line = [object](const char* what) {
+        return what + std::to_string(object->classId()) + " Class: " + trace::className(*object);
+    };
     if (index >= 0) {
-        trace::writeLine("Write index: " + std::to_string(object->classId()) + " Class: " + name);
+        trace::writeLine([&] { return line("Write index: "); });
         output_->writeUChar(2);
         output_->writeLong(index);
         return;
@@ -33,11 +35,12 @@ void ObjOutputStream::writeObject(const Pobject* object)
     table_.add(object);
     output_->writeUChar(1);
     output_->writeShort(object->classId());
-    trace::writeLine(">Writing object " + std::to_string(object->classId()) + " Class: " + name);
-    trace::enterWrite();
-    object->write(*this);
-    trace::leaveWrite();
-    trace::writeLine("<Object written " + std::to_string(object->classId()) + " Class: " + name);
+    trace::writeLine([&] { return line(">Writing object "); });
+    {
+        const trace::WriteNesting nesting;
+        object->write(*this);
+    }
+    trace::writeLine([&] { return line("<Object written "); });
 }
 
 } // namespace ufos

@@ -15,7 +15,7 @@ bool traceOn = false;
 int readLevel = 0;
 int writeLevel = 0;
 
-void appendLine(const char* file, int level, const std::string& text)
+void appendLine(const char* file, int level, std::string_view text)
 {
     if (!traceOn)
         return;
@@ -24,7 +24,7 @@ void appendLine(const char* file, int level, const std::string& text)
         return;
     for (int i = 0; i < level; ++i)
         std::fputs("  ", f);
-    std::fputs(text.c_str(), f);
+    std::fwrite(text.data(), 1, text.size(), f);
     std::fputs("\n", f);
     std::fclose(f);
 }
@@ -40,12 +40,12 @@ void setEnabled(bool on)
     traceOn = on;
 }
 
-void readLine(const std::string& text)
+void appendReadLine(std::string_view text)
 {
     appendLine("ufosread.txt", readLevel, text);
 }
 
-void writeLine(const std::string& text)
+void appendWriteLine(std::string_view text)
 {
     appendLine("ufoswrite.txt", writeLevel, text);
 }
@@ -69,8 +69,6 @@ void leaveWrite()
 
 std::string className(const Pobject& object)
 {
-    if (!traceOn)
-        return std::string();
     int status = 0;
     const char* mangled = typeid(object).name();
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),

@@ -37,12 +37,19 @@ TEST(BatchOptions, ReadsTheOptionsAndRefusesWhatCannotRun)
     EXPECT_DOUBLE_EQ(o.timeoutSeconds, 2.5);
     EXPECT_EQ(o.memoryLimitMb, 512u);
     EXPECT_EQ(o.worker, "w.sh");
+    EXPECT_FALSE(o.quiet);
+    EXPECT_FALSE(o.html);
 
     const app::BatchOptions jobs = app::parseBatchOptions({"--jobs", "j.txt", "-j2"});
     EXPECT_EQ(jobs.jobFiles, std::vector<fs::path>{"j.txt"});
     EXPECT_EQ(jobs.workers, 2);
     EXPECT_EQ(jobs.timeoutSeconds, 600);
     EXPECT_FALSE(jobs.memoryLimitMb);
+
+    // The program's own -q and --html may also stand among the batch's options.
+    const app::BatchOptions quiet = app::parseBatchOptions({"--batch", "a", "-q", "--html", "-o", "out"});
+    EXPECT_TRUE(quiet.quiet);
+    EXPECT_TRUE(quiet.html);
 
     const struct {
         std::vector<std::string> args;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -197,6 +198,10 @@ TEST_F(Dump, FilesThatDoNotLoadExitWithTheReason)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return dir.file(name);
     };
+    auto folder = [&](const std::string& name) {
+        std::filesystem::create_directory(dir.file(name));
+        return dir.file(name);
+    };
     std::ifstream in(dir.file("show.vmd"), std::ios::binary);
     const std::vector<char> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<char> newer = good;
@@ -209,6 +214,7 @@ TEST_F(Dump, FilesThatDoNotLoadExitWithTheReason)
     };
     const Case cases[] = {
         {dir.file("missing.vmd"), "No such file or directory"},
+        {folder("folder.vmd"), "Is a directory"},
         {write("text.vmd", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}), "not a design file"},
         {write("newer.vmd", newer), "newer format: version 90"},
         {write("cut.vmd", cut), "corrupted file ("},

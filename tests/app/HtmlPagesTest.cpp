@@ -7,8 +7,10 @@
 #include "app/HtmlIndex.h"
 #include "app/HtmlPage.h"
 #include "app/HtmlText.h"
+#include "platform/ReplaceFile.h"
 #include "support/DesignSamples.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -109,24 +111,24 @@ TEST(HtmlPage, WrittenBesideTheMovieWithLinksToTheTopFolder)
     EXPECT_EQ(slurp(dir.path() / "broken.html"), "old page");
 }
 
-TEST(HtmlFiles, TextIsReplacedWholeOrNotAtAll)
+TEST(HtmlFiles, APageIsReplacedWholeOrNotAtAll)
 {
     TempDir dir;
-    const fs::path page = dir.path() / "page.html";
-    spit(page, "old");
-    app::writeTextFileReplacing(page, "new");
-    EXPECT_EQ(slurp(page), "new");
+    spit(dir.path() / "show.swf", smallMovie());
+    const fs::path page = app::writeMoviePage(dir.path() / "show.swf", dir.path(), "show");
+    EXPECT_TRUE(contains(slurp(page), "<!doctype html>"));
     EXPECT_EQ((fs::status(page).permissions() & fs::perms::others_read), fs::perms::others_read)
         << "a page is for anyone who may read the folder";
-    EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "no such folder" / "page.html", "x"),
-                 app::HtmlWriteError);
     // A folder standing where the page goes: the write fails and leaves no temporary file behind.
+    spit(dir.path() / "taken.swf", smallMovie());
     fs::create_directories(dir.path() / "taken.html");
-    EXPECT_THROW(app::writeTextFileReplacing(dir.path() / "taken.html", "x"), app::HtmlWriteError);
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
-        ++entries;
-    EXPECT_EQ(entries, 2) << "page.html and taken.html only";
+    EXPECT_THROW(app::writeMoviePage(dir.path() / "taken.swf", dir.path(), "taken"),
+                 platform::FileWriteError);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"show.html", "show.swf", "taken.html", "taken.swf"}));
 }
 
 TEST(HtmlFiles, ThePlayerIsCopiedOnceAndAnOlderCopyReplaced)
@@ -164,7 +166,8 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     entries[0].destination = top / "a" / "intro.swf";
     entries[0].status = "ok";
     entries[0].scenes = 4;
-    entries[0].seconds = 12.25;
+    entries[0].frames = 306;   // 12.24 s at the movie's 25 frames a second
+    entries[0].seconds = 99.0; // a worker's time; the index shows the movie's length
     entries[1].source = "/designs/menu <1>.vmd";
     entries[1].destination = top / "menu <1>.swf";
     entries[1].status = "failed";

@@ -43,8 +43,9 @@ TEST(ManualPage, DescribesEveryOptionThatHelpNames)
     for (const char* known : {"-e", "--html", "--serve", "--play", "--port", "--dump", "--help", "--version"})
         EXPECT_TRUE(options.count(known)) << known << " is not in --help:\n" << help;
     for (const std::string& o : options) {
-        // Described under OPTIONS as a tagged paragraph (.B or .BI followed by the option).
-        const std::regex described("\\n\\.TP\\n\\.BI? " + std::regex_replace(o, std::regex("-"), "\\-") +
+        // Described under OPTIONS as a tagged paragraph (.B or .BI followed by the option), or as
+        // another tag of one (.TQ: "-q" and "--quiet" share their description).
+        const std::regex described("\\n\\.T[PQ]\\n\\.BI? " + std::regex_replace(o, std::regex("-"), "\\-") +
                                    "\\b");
         EXPECT_TRUE(std::regex_search(page, described))
             << o << " is named by --help but not described in the manual page";

@@ -182,8 +182,8 @@ TEST(ServeCommand, ArgumentsAreOneOperandAndAnOptionalPort)
         {{"site", "--port", "8080"}, "site", 8080, nullptr},
         {{"site", "--port", "0"}, "site", 0, nullptr},
         {{"site", "--port", "65535"}, "site", 65535, nullptr},
-        {{}, "", 0, "missing"},
-        {{"--port", "80"}, "", 0, "missing"},
+        {{}, "", 0, "--serve needs a folder"},
+        {{"--port", "80"}, "", 0, "--serve needs a folder"},
         {{"site", "--port"}, "site", 0, "--port needs a number"},
         {{"site", "--port", "65536"}, "site", 0, "from 0 to 65535"},
         {{"site", "--port", "-1"}, "site", 0, "from 0 to 65535"},
@@ -192,7 +192,7 @@ TEST(ServeCommand, ArgumentsAreOneOperandAndAnOptionalPort)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tokens.empty() ? "(none)" : c.tokens.front());
-        const app::ServeArguments args = app::parseServeArguments(c.tokens, "the folder");
+        const app::ServeArguments args = app::parseServeArguments(c.tokens, app::kServeNeeds);
         if (c.error) {
             EXPECT_NE(args.error.find(c.error), std::string::npos) << args.error;
         } else {

@@ -158,14 +158,33 @@ TEST_F(Batch, ArchiveGivesMoviesAReportAndSkipsWhatIsUpToDate)
     EXPECT_EQ(e2e::slurp(dir / "out/a.swf"), movie); // the same bytes again
 }
 
-// The loader must find a design whose extension is upper case, as Windows archives hold them.
+// The loader must find a design whose extension is upper case, as Windows archives hold them. With
+// its pictures beside it (in the archive they are only beside a.vmd) it converts without a warning.
 TEST_F(Batch, UpperCaseDesignIsConverted)
 {
+    copyPictures(dir / "arch" / "sub" / "deeper");
     const e2e::Run r = e2e::runProgram(
         VEMO_EXE, {"--batch", "arch/sub/deeper", "-o", "out", "--report", "report.json"}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir / "out/B.swf"));
     EXPECT_EQ(entries(dir / "report.json", dir)["arch/sub/deeper/B.VMD"]["status"], "ok");
+}
+
+// A movie in place is replaced as a single export replaces it: a link at the destination stays a link
+// and the file it leads to (inside the output folder) gets the movie, keeping its permission bits.
+TEST_F(Batch, AMovieBehindALinkIsWrittenThroughIt)
+{
+    fs::create_directories(dir / "out" / "kept");
+    std::ofstream(dir / "out" / "kept" / "B.swf") << "an old movie";
+    fs::permissions(dir / "out" / "kept" / "B.swf", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("kept/B.swf", dir / "out" / "B.swf");
+    const e2e::Run r = e2e::runProgram(VEMO_EXE, {"--batch", "--force", "arch/sub/deeper", "-o", "out"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "out" / "B.swf"));
+    EXPECT_EQ(e2e::slurp(dir / "out" / "kept" / "B.swf").substr(1, 2), "WS") << "a movie now";
+    EXPECT_EQ(fs::status(dir / "out" / "kept" / "B.swf").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
 }
 
 TEST_F(Batch, JobFileWithQuotedPathsACommentAndABadLine)

@@ -14,6 +14,7 @@
 #include "support/SwfWalker.h"
 #include "ufos/ObjInputStream.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -69,8 +70,13 @@ TEST(WindowsNames, ADesignFromWindowsExportsWithItsPictures)
 
     const e2e::Run r = e2e::runProgram(VEMO_EXE, {"-e", "Show.VMD", "show.swf"}, dir);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
     ASSERT_TRUE(fs::exists(dir / "show.swf"));
+    // Nothing but the success line: both pictures were found, without a warning.
+    const std::string written = "vemo2swf: wrote '" + (dir / "show.swf").string() +
+                                "': " + std::to_string(fs::file_size(dir / "show.swf")) + " bytes, 1 scene, ";
+    EXPECT_EQ(r.err.rfind(written, 0), 0u) << r.err;
+    EXPECT_TRUE(r.err.ends_with(" frames, 0 warnings\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 
     // Both pictures are in the movie: the JPEG as it is on disk, the GIF as a colour-mapped bitmap.
     const swftest::SwfWalker movie = swftest::SwfWalker::fromFile((dir / "show.swf").string());

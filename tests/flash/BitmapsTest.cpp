@@ -44,9 +44,9 @@ Bytes losslessHeader(const FDTDefineBitsLosslessBase& bitmap)
     const Bytes bytes = bytesOf(bitmap);
     const std::size_t fields = bitmap.format() == 3 ? 8 : 7;
     EXPECT_EQ(bytes.size(), 6 + fields + bitmap.compressed().size());
-    EXPECT_TRUE(
-        std::equal(bitmap.compressed().begin(), bitmap.compressed().end(), bytes.begin() + 6 + fields));
-    return Bytes(bytes.begin(), bytes.begin() + 6 + fields);
+    const auto dataStart = bytes.begin() + static_cast<std::ptrdiff_t>(6 + fields);
+    EXPECT_TRUE(std::equal(bitmap.compressed().begin(), bitmap.compressed().end(), dataStart));
+    return Bytes(bytes.begin(), dataStart);
 }
 
 // The header fields after the 6-byte tag header.

@@ -159,8 +159,8 @@ std::vector<std::vector<int>> readRuns(std::span<const std::uint8_t> body)
         if (flags == 0)
             break;
         EXPECT_NE(flags & 0x80, 0) << "every glyph run follows a style change";
-        in.skip((flags & 0x08 ? 4 : 0) + (flags & 0x04 ? 4 : 0) + (flags & 0x02 ? 2 : 0) +
-                (flags & 0x01 ? 2 : 0));
+        in.skip((flags & 0x08 ? 4u : 0u) + (flags & 0x04 ? 4u : 0u) + (flags & 0x02 ? 2u : 0u) +
+                (flags & 0x01 ? 2u : 0u));
         const std::uint8_t count = in.u8();
         EXPECT_LE(count, 127);
         std::vector<int> run;
@@ -202,7 +202,7 @@ TEST(TextTest, TextsLongerThan127GlyphsAreWrittenAsSeveralRuns)
         EXPECT_EQ(sizes, expected) << length;
         ASSERT_EQ(glyphOrder.size(), static_cast<std::size_t>(length));
         for (int i = 0; i < length; ++i)
-            EXPECT_EQ(glyphOrder[i], i % 40);
+            EXPECT_EQ(glyphOrder[static_cast<std::size_t>(i)], i % 40);
     }
 }
 
@@ -243,7 +243,7 @@ TEST(TextTest, FontsBeyond16BitOffsetsUseWideOffsets)
         for (int g = 0; g <= glyphs; ++g)
             offsets.push_back(large ? in.u32() : in.u16());
         EXPECT_EQ(offsets[0], (large ? 4u : 2u) * (glyphs + 1));
-        for (int g = 0; g < glyphs; ++g) {
+        for (std::size_t g = 0; g < static_cast<std::size_t>(glyphs); ++g) {
             // each glyph starts with its index widths: fill 1, line 0
             EXPECT_EQ(bytes[table + offsets[g]], 0x10) << g;
             EXPECT_LT(offsets[g], offsets[g + 1]);

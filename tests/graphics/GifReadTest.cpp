@@ -22,8 +22,7 @@ using testimg::GifWriter;
 using testimg::Palette;
 using testimg::Rgb;
 
-namespace
-{
+namespace {
 
 struct ReadResult {
     std::optional<GifImage> image;
@@ -455,6 +454,24 @@ TEST(GifRead, RunningOutOfMemoryIsAnExceptionNotAnExit)
         testimg::captureStderr([&] { return readGifMemory(bytes, "big.gif", options); }, diagnostics),
         graphics::GifOutOfMemory);
     EXPECT_EQ(diagnostics, "vemo2swf: warning: gifread: fatal error, out of memory\n");
+}
+
+TEST(GifRead, AnImageLeftAsideGivesItsMemoryBack)
+{
+    // Each 100 x 100 image holds 10000 bytes; the first is kept, the later ones are dropped one
+    // after the other, so the reader never holds more than two at once.
+    GifReadOptions options;
+    options.memoryBudget = 25000;
+    const auto p = picture(100, 100, randomPixels(100 * 100, 4, 2));
+    const auto bytes =
+        GifWriter().screen(100, 100, palette(4)).image(p).image(p).image(p).image(p).trailer().bytes();
+    std::string diagnostics;
+    const auto image =
+        testimg::captureStderr([&] { return readGifMemory(bytes, "four.gif", options); }, diagnostics);
+    EXPECT_FALSE(image);
+    EXPECT_EQ(
+        diagnostics,
+        "vemo2swf: warning: gifread: Multiple Images in four.gif. Only single frame images are allowed\n");
 }
 
 TEST(GifRead, ReadsFromAFileByName)

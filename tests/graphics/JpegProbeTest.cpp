@@ -11,8 +11,7 @@ using graphics::JpegProbeResult;
 using graphics::probeJpeg;
 using testimg::JpegCoding;
 
-namespace
-{
+namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -10,8 +10,7 @@ using graphics::JpegError;
 using graphics::transcodeToBaseline;
 using testimg::JpegCoding;
 
-namespace
-{
+namespace {
 
 TEST(JpegTranscode, ProgressiveBecomesBaselineWithTheSamePixels)
 {

@@ -34,6 +34,9 @@ message("${out}${err}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed program's export failed (${rc})")
 endif()
+# The success lines name different movies; the rest (notes, warnings, the figures) must agree.
+string(REPLACE "${OUT}/built.swf" "MOVIE" builtErr "${builtErr}")
+string(REPLACE "${OUT}/installed.swf" "MOVIE" err "${err}")
 if(err MATCHES "font configuration" OR NOT err STREQUAL builtErr)
   message(FATAL_ERROR "the installed program did not map the fonts as the build tree's did:\n"
                       "installed:\n${err}\nbuild tree:\n${builtErr}")

@@ -63,7 +63,7 @@ struct MenuLayer {
         menu = m.get();
         layer->addActor(std::move(m));
         menu->setColour(0x80000005); // a system colour: written as the colour it stands for
-        menu->setStyle(kMenuRow);
+        menu->setMenuStyle(kMenuRow);
         menu->setItemSize(32);
         menu->setShowDescription(true);
         menu->setDescriptionActor(description);
@@ -102,7 +102,7 @@ TEST(DesignStoredForm, MenusKeepItemsDecorationsAndTheirDescriptionText)
     Menu* menu = firstMenu(*read.object);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->colour(), platform::resolveColor(0x80000005));
-    EXPECT_EQ(menu->style(), kMenuRow);
+    EXPECT_EQ(menu->menuStyle(), kMenuRow);
     EXPECT_FALSE(menu->isStyle2());
     EXPECT_EQ(menu->itemSize(), 32);
     EXPECT_EQ(menu->inset(), 4);
@@ -201,14 +201,14 @@ Bytes oldMenuLayer(int style)
 {
     OldLayout f(68);
     f.object(7116).handler("Layer").actorFields(10000, 0, 0, 32000, 32000).i16(1); // 0
-    f.object(7102).handler("menu").actorFields(10000, 5, 5, 100, 100).i16(2);     // 1
-    f.object(1140).handler("desc").actorFields(10000, 0, 200, 300, 50);           // 2
-    f.object(1102).handler().actorFields(10000, 0, 200, 300, 50).i32(0);          // 3
+    f.object(7102).handler("menu").actorFields(10000, 5, 5, 100, 100).i16(2);      // 1
+    f.object(1140).handler("desc").actorFields(10000, 0, 200, 300, 50);            // 2
+    f.object(1102).handler().actorFields(10000, 0, 200, 300, 50).i32(0);           // 3
     f.str("Helvetica").u8(0).i32(12).str("").u8(0xFF);
     f.i16(1).str("description");
     f.object(7115).handler("Item").actorFields(10000, 5, 5, 100, 40).i16(0); // 4
     f.i32(0x112233).i32(0x00FFFF).i32(style).u8(kBulletRight).i32(40);
-    f.i16(1).object(7103).str("Item").ref(1).i16(1).str("line").null(); // 5
+    f.i16(1).object(7103).str("Item").ref(1).i16(1).str("line").null();            // 5
     f.object(7104).i32(0x010101).i32(0x020202).str("Courier").u8(1).i32(16).u8(1); // 6
     return f.bytes();
 }

@@ -75,9 +75,9 @@ TEST_F(Hostile, EveryByteDamaged)
 {
     const Bytes whole = modeltest::writeObject(modeltest::smallProduction().get());
     for (size_t i = 10; i < whole.size(); ++i)
-        for (std::uint8_t value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFF}) {
+        for (int value : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFF}) {
             Bytes damaged = whole;
-            damaged[i] = value;
+            damaged[i] = static_cast<std::uint8_t>(value);
             readsOrRefuses(damaged); // the sanitizers and the exception type are the checks
         }
 }

@@ -3,7 +3,6 @@
 // the faults of reading and writing.
 #include <gtest/gtest.h>
 
-#include "support/DesignSamples.h"
 #include "helpers/OldLayout.h"
 #include "model/InstantScript.h"
 #include "model/JsonDump.h"
@@ -14,6 +13,7 @@
 #include "model/design/Menu.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "support/DesignSamples.h"
 #include "undo/Modified.h"
 
 #include <algorithm>
@@ -181,8 +181,22 @@ TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
         OldFileOptions file;
     };
     const Case cases[] = {
-        {{32}}, {{33}}, {{37}}, {{39}}, {{45, false, true}}, {{48}}, {{49}}, {{55}},
-        {{56, false, true}}, {{63}}, {{65}}, {{67}}, {{80}}, {{81}}, {{40, true}}, {{54, true}},
+        {{32}},
+        {{33}},
+        {{37}},
+        {{39}},
+        {{45, false, true}},
+        {{48}},
+        {{49}},
+        {{55}},
+        {{56, false, true}},
+        {{63}},
+        {{65}},
+        {{67}},
+        {{80}},
+        {{81}},
+        {{40, true}},
+        {{54, true}},
     };
     for (const Case& c : cases) {
         const OldFileOptions& o = c.file;
@@ -214,10 +228,12 @@ TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
         EXPECT_EQ(p.textColour(), studio ? 0x222222u : 0xFF0000u);
         EXPECT_EQ(p.studioText(), !o.player && v >= 80 ? "note" : "");
         const bool layersStored = v >= 38 && !o.player;
-        EXPECT_EQ(p.backgroundLayer()->name(),
-                  !layersStored ? "Common background layer" : v >= 64 ? "BG" : "untitled");
-        EXPECT_EQ(p.foregroundLayer()->name(),
-                  !layersStored ? "Common forground layer" : v >= 64 ? "FG" : "untitled");
+        EXPECT_EQ(p.backgroundLayer()->name(), !layersStored ? "Common background layer"
+                                               : v >= 64     ? "BG"
+                                                             : "untitled");
+        EXPECT_EQ(p.foregroundLayer()->name(), !layersStored ? "Common forground layer"
+                                               : v >= 64     ? "FG"
+                                                             : "untitled");
 
         ASSERT_EQ(p.sceneCount(), 1u);
         const Scene& s = *p.sceneAt(0);
@@ -417,8 +433,8 @@ TEST_F(Loading, EveryFailureIsReportedWithItsBox)
 
     struct Case {
         const char* name;
-        Bytes bytes;      // empty: no file
-        bool cancel;      // answer Cancel to the question
+        Bytes bytes;                                          // empty: no file
+        bool cancel;                                          // answer Cancel to the question
         std::vector<std::pair<std::string, MbIcon>> expected; // caption (the file name when empty), icon
         bool productionKept;
         ProductionManager::LoadFailure failure;
@@ -428,9 +444,13 @@ TEST_F(Loading, EveryFailureIsReportedWithItsBox)
     const Case cases[] = {
         {"missing", {}, false, {{"", MbIcon::None}}, true, F::CannotOpen},
         {"wrongsig", oldProductionFile({81, true}), false, {{"", MbIcon::Error}}, true, F::NotDesignFile},
-        {"cancelled", oldProductionFile({80}), true, {{"Warning: Older format detected", MbIcon::None}}, true,
+        {"cancelled",
+         oldProductionFile({80}),
+         true,
+         {{"Warning: Older format detected", MbIcon::None}},
+         true,
          F::Cancelled},
-        {"newer", newer, false, {{"Warning: Newer format detected", MbIcon::None}}, true, F::NewerFormat},
+        {"newer", newer, false, {{"Newer format detected", MbIcon::Error}}, true, F::NewerFormat},
         {"corrupt", truncated, false, {{"", MbIcon::Error}, {"", MbIcon::Error}}, false, F::Corrupted},
     };
     for (const Case& c : cases) {
@@ -491,8 +511,8 @@ TEST_F(Loading, SavedFilesLoadBackWithEveryField)
     ASSERT_GT(first.size(), 24u);
     EXPECT_EQ(first[5], 81);
     // The length word holds the offset of the trailer, which is the last 4 bytes.
-    const std::uint32_t length =
-        (std::uint32_t(first[14]) << 24) | (first[15] << 16) | (first[16] << 8) | first[17];
+    const std::uint32_t length = (std::uint32_t{first[14]} << 24) | (std::uint32_t{first[15]} << 16) |
+                                 (std::uint32_t{first[16]} << 8) | first[17];
     EXPECT_EQ(length, first.size() - 4);
 
     const auto before = productionToJson(*manager.production());
@@ -609,13 +629,13 @@ TEST_F(Loading, DroppedObjectsOfOldFilesDoNotDangle)
     f.i32(0).i32(0).i16(7);
     f.object(1120).handler();
     f.i32(100).i32(100).u8(1);
-    f.i16(0);                            // no scenes
-    f.i16(2);                            // the dropped list:
-    f.object(7116).handler();            // index 1, a layer
+    f.i16(0);                 // no scenes
+    f.i16(2);                 // the dropped list:
+    f.object(7116).handler(); // index 1, a layer
     f.actorFields(10000, 0, 0, 10, 10).i16(0);
-    f.object(1100).handler();            // index 2, an actor nothing keeps
+    f.object(1100).handler(); // index 2, an actor nothing keeps
     f.actorFields(10000, 0, 0, 1, 1);
-    f.ref(1);                            // the background layer is the dropped layer
+    f.ref(1); // the background layer is the dropped layer
     f.null();
     f.i32(0);
     ASSERT_TRUE(manager.load(put(f.bytes()), ufos::kDesignSignature, false));

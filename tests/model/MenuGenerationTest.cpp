@@ -7,6 +7,7 @@
 #include "model/DesignLayer.h"
 #include "model/EllipseActor.h"
 #include "model/InstantScript.h"
+#include "model/JavaFont.h"
 #include "model/MultiLineTextActor.h"
 #include "model/Path.h"
 #include "model/Production.h"
@@ -56,7 +57,7 @@ struct MenuSetUp {
         layer = production->sceneAt(0)->mainLayer();
         auto m = std::make_unique<Menu>();
         m->setPosition(30, 20, kSetAdd, false);
-        m->setStyle(style);
+        m->setMenuStyle(style);
         m->setItemSize(40);
         m->setShowDescription(description);
         m->setTextProperties(
@@ -77,7 +78,8 @@ struct MenuSetUp {
     }
 };
 
-template <class T> T* childAs(const ActorGroup& group, size_t index)
+template <class T>
+T* childAs(const ActorGroup& group, size_t index)
 {
     return dynamic_cast<T*>(group.childAt(index));
 }
@@ -294,7 +296,7 @@ TEST(MenuGeneration, DescriptionTextGoesWhenNotWanted)
         MultiLineTextActor* d = s.menu->descriptionActor();
         ASSERT_NE(d, nullptr);
         if (style2)
-            s.menu->setStyle(kMenuRowWithoutDescription);
+            s.menu->setMenuStyle(kMenuRowWithoutDescription);
         else
             s.menu->setShowDescription(false);
         s.menu->rebuild();
@@ -303,6 +305,14 @@ TEST(MenuGeneration, DescriptionTextGoesWhenNotWanted)
         EXPECT_TRUE(scriptsOf(*s.menu->itemAt(0)->group(), kEventHighlight).size() == 1u)
             << "only the text's colour script";
     }
+}
+
+TEST(MenuGeneration, AFontStyleLeavesTheLayoutAlone)
+{
+    Menu menu;
+    menu.setMenuStyle(kMenuColumn);
+    menu.setStyle(kStyleItalic); // the actor's font style, which a menu does not have
+    EXPECT_EQ(menu.menuStyle(), kMenuColumn);
 }
 
 TEST(MenuGeneration, RemoveSceneLinksKeepsOtherActions)

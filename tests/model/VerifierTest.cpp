@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "model/ColorScript.h"
-#include "model/InstantScript.h"
 #include "model/DesignLayer.h"
+#include "model/InstantScript.h"
 #include "model/Layer.h"
 #include "model/Production.h"
 #include "model/ProductionManager.h"

@@ -18,14 +18,10 @@ TEST(FileNames, ExtensionsCompareIgnoringCase)
         bool design;
     };
     const Case cases[] = {
-        {"show.vmd", ".vmd", true},
-        {"Show.VMD", ".VMD", true},
-        {"old/Player.Vmx", ".Vmx", true},
-        {"dir.vmd/show.png", ".png", false},
-        {"archive.vmd.bak", ".bak", false},
-        {"shows/.vmd", "", false},
-        {"noextension", "", false},
-        {"a.b/noextension", "", false},
+        {"show.vmd", ".vmd", true},         {"Show.VMD", ".VMD", true},
+        {"old/Player.Vmx", ".Vmx", true},   {"dir.vmd/show.png", ".png", false},
+        {"archive.vmd.bak", ".bak", false}, {"shows/.vmd", "", false},
+        {"noextension", "", false},         {"a.b/noextension", "", false},
         {"q.png", ".png", false},
     };
     for (const Case& c : cases) {

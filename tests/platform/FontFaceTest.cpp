@@ -85,6 +85,12 @@ std::vector<std::vector<Point>> walk(const platform::GlyphOutline& outline)
     return out;
 }
 
+// A character of the text as the face's code.
+constexpr unsigned char ch(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
 FixedPoint fixed(double x, double y)
 {
     return {static_cast<platform::Fixed>(std::lround(x * 65536)),
@@ -181,7 +187,8 @@ TEST(FontFace, AdvancesAndOutlinesAreTheFontsOwnInFontUnits)
             std::vector<Point> stored;
             for (int i = first; i <= o.contours[k]; ++i)
                 stored.push_back(
-                    {fixed(o.points[i].x, o.points[i].y), FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON});
+                    {fixed(static_cast<double>(o.points[i].x), static_cast<double>(o.points[i].y)),
+                     FT_CURVE_TAG(o.tags[i]) == FT_CURVE_TAG_ON});
             first = o.contours[k] + 1;
             if (!stored.front().onCurve)
                 continue;
@@ -224,7 +231,8 @@ TEST(FontFace, Windows1252BytesFindTheirUnicodeGlyphs)
         EXPECT_FALSE(glyph->outline.empty()) << int(c.byte);
     }
     // Bytes that Windows-1252 leaves undefined name control characters the face has no glyph for.
-    for (unsigned char missing : {0x81, 0x8D, 0x00}) {
+    for (int code : {0x81, 0x8D, 0x00}) {
+        const auto missing = static_cast<unsigned char>(code);
         EXPECT_FALSE(face->hasGlyph(missing)) << int(missing);
         EXPECT_FALSE(face->glyph(missing)) << int(missing);
         EXPECT_FALSE(face->advance(missing)) << int(missing);
@@ -252,7 +260,7 @@ TEST(FontFace, SyntheticBoldWidensOutlineAndAdvanceKeepingLeftAndBottomEdges)
     EXPECT_TRUE(bold->synthesizedBold());
     EXPECT_FALSE(bold->synthesizedItalic());
     const int strength = (2048 + 12) / 24; // 85 font units
-    for (unsigned char c : {'l', 'o', 'H'}) {
+    for (unsigned char c : {ch('l'), ch('o'), ch('H')}) {
         Glyph r = *regular->glyph(c);
         Glyph b = *bold->glyph(c);
         EXPECT_EQ(b.advance, r.advance + strength) << c;
@@ -271,7 +279,7 @@ TEST(FontFace, SyntheticItalicSlantsEveryPointAboutTheBaseline)
     file.synthesizeItalic = true;
     auto italic = open(file);
     EXPECT_TRUE(italic->synthesizedItalic());
-    for (unsigned char c : {'l', 'S', 'g'}) {
+    for (unsigned char c : {ch('l'), ch('S'), ch('g')}) {
         Glyph r = *regular->glyph(c);
         Glyph i = *italic->glyph(c);
         EXPECT_EQ(i.advance, r.advance);

@@ -82,9 +82,10 @@ TEST(FontResolver, AMissingFamilyWarnsOncePerFaceName)
     EXPECT_TRUE(again.substituted);
     EXPECT_FALSE(first.family.empty());
     EXPECT_NE(first.family, "Vemo No Such Face");
-    EXPECT_EQ(err, "vemo2swf: warning: font \"Vemo No Such Face\" is not installed; using \"" + first.family + "\"\n" +
-                       "vemo2swf: warning: font \"Another Missing Face\" is not installed; using \"" + other.family +
-                       "\"\n");
+    EXPECT_EQ(err, "vemo2swf: warning: font \"Vemo No Such Face\" is not installed; using \"" + first.family +
+                       "\"\n" +
+                       "vemo2swf: warning: font \"Another Missing Face\" is not installed; using \"" +
+                       other.family + "\"\n");
 }
 
 TEST(FontResolver, NamesAreReadAsWindows1252)
@@ -106,8 +107,10 @@ TEST(FontResolver, AnUnreadableConfigurationIsReportedAndTheSystemRulesStillAppl
     EXPECT_EQ(arial.family, "Liberation Sans");
     EXPECT_FALSE(arial.substituted);
     EXPECT_TRUE(system.substituted); // our mapping is missing, so System is an unknown face now
-    EXPECT_EQ(err.rfind("vemo2swf: warning: cannot read the font configuration \"/nonexistent/vemo-fonts.conf\"\n", 0),
-              0u)
+    EXPECT_EQ(
+        err.rfind("vemo2swf: warning: cannot read the font configuration \"/nonexistent/vemo-fonts.conf\"\n",
+                  0),
+        0u)
         << err;
 }
 

@@ -151,7 +151,7 @@ double worstDistance(FixedPoint p0, FixedPoint c1, FixedPoint c2, FixedPoint p3,
         for (int s = 0; s <= 64; ++s) {
             double t = s / 64.0;
             Vec q = quadAt(units(from), units(pieces[k].first), units(pieces[k].second), t);
-            Vec c = cubicAt(cubicPoints, (k + t) / pieces.size());
+            Vec c = cubicAt(cubicPoints, (static_cast<double>(k) + t) / static_cast<double>(pieces.size()));
             worst = std::max(worst, std::hypot(q.x - c.x, q.y - c.y));
         }
         from = pieces[k].second;

@@ -14,12 +14,12 @@ TEST(SystemColors, ResolvesSystemReferencesAndKeepsPlainColours)
         platform::ColorRef out;
     };
     const Case cases[] = {
-        {0x00123456, 0x00123456},                          // plain colour
-        {0x8000000F, platform::rgb(192, 192, 192)},        // button face
-        {0x80000005, platform::rgb(255, 255, 255)},        // window
-        {0x80000008, 0},                                   // window text
-        {0x80000064, 0},                                   // unknown index
-        {0x01000005, 0x01000005},                          // only 0x80 names a system colour
+        {0x00123456, 0x00123456},                   // plain colour
+        {0x8000000F, platform::rgb(192, 192, 192)}, // button face
+        {0x80000005, platform::rgb(255, 255, 255)}, // window
+        {0x80000008, 0},                            // window text
+        {0x80000064, 0},                            // unknown index
+        {0x01000005, 0x01000005},                   // only 0x80 names a system colour
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::resolveColor(c.in), c.out) << std::hex << c.in;
@@ -31,9 +31,9 @@ TEST(SystemColors, ResolvesSystemReferencesAndKeepsPlainColours)
 TEST(Text, Windows1252BecomesUtf8)
 {
     EXPECT_EQ(platform::cp1252ToUtf8("abc"), "abc");
-    EXPECT_EQ(platform::cp1252ToUtf8("\xE9"), "\xC3\xA9");       // e acute
-    EXPECT_EQ(platform::cp1252ToUtf8("\x80"), "\xE2\x82\xAC");   // euro sign
-    EXPECT_EQ(platform::cp1252ToUtf8("\x81"), "\xC2\x81");       // undefined byte keeps its value
+    EXPECT_EQ(platform::cp1252ToUtf8("\xE9"), "\xC3\xA9");     // e acute
+    EXPECT_EQ(platform::cp1252ToUtf8("\x80"), "\xE2\x82\xAC"); // euro sign
+    EXPECT_EQ(platform::cp1252ToUtf8("\x81"), "\xC2\x81");     // undefined byte keeps its value
     EXPECT_TRUE(platform::equalsIgnoreCase("Helvetica", "hELVETICA"));
     EXPECT_FALSE(platform::equalsIgnoreCase("Arial", "Arial "));
 }
@@ -57,7 +57,8 @@ TEST(MessageBoxes, ConsoleBackendPrintsCaptionTextAndTheAnswerTaken)
     platform::ConsoleMessageBoxes console;
     platform::ScopedMessageBoxBackend scope(console);
     testing::internal::CaptureStderr();
-    auto r = platform::messageBox("Line one\nline two", "Caption", {platform::MbIcon::Warning, platform::MbButtons::OkCancel});
+    auto r = platform::messageBox("Line one\nline two", "Caption",
+                                  {platform::MbIcon::Warning, platform::MbButtons::OkCancel});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r, platform::MbResult::Ok);
     EXPECT_EQ(err, "vemo2swf: Caption: Line one\nline two\nvemo2swf: (answered OK)\n");

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-namespace testimg
-{
+namespace testimg {
 
-template <typename Fn> auto captureStderr(Fn&& fn, std::string& text)
+template <typename Fn>
+auto captureStderr(Fn&& fn, std::string& text)
 {
     struct Capture {
         std::string& text;
@@ -19,7 +19,8 @@ template <typename Fn> auto captureStderr(Fn&& fn, std::string& text)
     return std::forward<Fn>(fn)();
 }
 
-template <typename Fn> auto captureStdout(Fn&& fn, std::string& text)
+template <typename Fn>
+auto captureStdout(Fn&& fn, std::string& text)
 {
     struct Capture {
         std::string& text;

@@ -91,7 +91,7 @@ std::unique_ptr<Production> productionWithMenu()
     // The menu: two generated item groups, each with a fill rectangle and a text.
     auto menu = std::make_unique<Menu>();
     menu->setColour(0x00C0C0C0);
-    menu->setStyle(kMenuColumn);
+    menu->setMenuStyle(kMenuColumn);
     menu->setItemSize(40);
     menu->setShowDescription(true);
     menu->setTextProperties(std::make_unique<TextProperties>(0x000000, 0xFFFFFF, font, true));

@@ -4,15 +4,12 @@
 #include <stdexcept>
 #include <unordered_map>
 
-namespace testimg
-{
+namespace testimg {
 
-namespace
-{
+namespace {
 
-class BitPacker
-{
-  public:
+class BitPacker {
+public:
     void put(int value, int width)
     {
         bits_ |= static_cast<std::uint64_t>(value) << count_;
@@ -30,7 +27,7 @@ class BitPacker
         return std::move(out_);
     }
 
-  private:
+private:
     std::vector<std::uint8_t> out_;
     std::uint64_t bits_ = 0;
     int count_ = 0;

@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace testimg
-{
+namespace testimg {
 
 using Rgb = std::array<std::uint8_t, 3>;
 using Palette = std::vector<Rgb>;
@@ -53,9 +52,8 @@ struct GifPicture {
     LzwOptions lzw;
 };
 
-class GifWriter
-{
-  public:
+class GifWriter {
+public:
     explicit GifWriter(std::string_view signature = "GIF89a");
 
     // The screen descriptor and, when given, the global map (padded to a power of two).
@@ -77,7 +75,7 @@ class GifWriter
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
-  private:
+private:
     void word(int value);
     void colorMap(const Palette& map);
 

@@ -8,11 +8,9 @@
 
 #include <jpeglib.h>
 
-namespace testimg
-{
+namespace testimg {
 
-namespace
-{
+namespace {
 
 struct Errors {
     jpeg_error_mgr pub;

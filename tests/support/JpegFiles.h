@@ -5,8 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace testimg
-{
+namespace testimg {
 
 struct Pixels {
     int width = 0;

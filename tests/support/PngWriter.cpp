@@ -7,11 +7,9 @@
 #include <png.h>
 #include <zlib.h>
 
-namespace testimg
-{
+namespace testimg {
 
-namespace
-{
+namespace {
 
 struct Writer {
     png_structp png = nullptr;
@@ -79,9 +77,10 @@ bool write(Writer& w, const PngPicture& picture)
     if (setjmp(png_jmpbuf(w.png)) != 0)
         return false;
     png_set_write_fn(w.png, &w, &onWrite, &onFlush);
-    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height),
-                 picture.bitDepth, picture.colorType, picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(picture.width),
+                 static_cast<png_uint_32>(picture.height), picture.bitDepth, picture.colorType,
+                 picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!picture.palette.empty()) {
         std::vector<png_color> palette;
         for (const Rgb& c : picture.palette)
@@ -89,8 +88,8 @@ bool write(Writer& w, const PngPicture& picture)
         png_set_PLTE(w.png, w.info, palette.data(), static_cast<int>(palette.size()));
     }
     if (!picture.paletteAlpha.empty())
-        png_set_tRNS(w.png, w.info, picture.paletteAlpha.data(), static_cast<int>(picture.paletteAlpha.size()),
-                     nullptr);
+        png_set_tRNS(w.png, w.info, picture.paletteAlpha.data(),
+                     static_cast<int>(picture.paletteAlpha.size()), nullptr);
     if (picture.transparent) {
         png_color_16 colour{};
         colour.gray = (*picture.transparent)[0];

@@ -10,8 +10,7 @@
 
 #include "GifWriter.h"
 
-namespace testimg
-{
+namespace testimg {
 
 struct PngPicture {
     int width = 0;

@@ -118,7 +118,7 @@ std::uint32_t BitReader::bits(unsigned n)
         malformed("read past the end");
     std::uint32_t value = 0;
     for (unsigned i = 0; i < n; ++i, ++bitPos_)
-        value = (value << 1) | ((data_[bitPos_ / 8] >> (7 - bitPos_ % 8)) & 1u);
+        value = (value << 1) | ((static_cast<unsigned>(data_[bitPos_ / 8]) >> (7 - bitPos_ % 8)) & 1u);
     return value;
 }
 

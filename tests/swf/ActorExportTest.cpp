@@ -90,7 +90,7 @@ TEST(ActorExport, ScriptsBecomeMovePlacementsOnlyWhenSomethingChanged)
     mainLayer(*p).addActor(std::move(actor));
     swftest::SwfWalker w(exportBytes(std::move(p)));
 
-    const std::uint16_t layerId = definedId(w, timeline(w, definedId(w, timeline(w, 0)[13]))[0]);
+    const std::uint16_t layerId = placedClip(w, sceneClip(w), "l0");
     std::vector<Placement> moves;
     for (const auto& t : timeline(w, layerId))
         if (t.code == 26 && !placement(w, t).hasCharacter)

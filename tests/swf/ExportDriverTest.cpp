@@ -41,10 +41,10 @@ TEST(ExportDriver, OneShortSceneGivesTheOpeningFramesAndOneSceneBlock)
 
     const auto main = timeline(w, 0);
     const std::vector<std::uint16_t> expected = {
-        kBackground, kFrameLabel, kFont2, kEditText, kPlace2, kDoAction, kShowFrame, // frame 1
-        kDoAction, kShowFrame,                                                       // frame 2
-        kFrameLabel, kRemove2, kDoAction, kShowFrame,                                // frame 3
-        kSprite, kFrameLabel, kPlace2, kDoAction, kShowFrame, kRemove2, kDoAction, kShowFrame,
+        kBackground, kFrameLabel, kFont2,    kEditText,  kPlace2,    kDoAction, kShowFrame, // frame 1
+        kDoAction,   kShowFrame,                                                            // frame 2
+        kFrameLabel, kRemove2,    kDoAction, kShowFrame,                                    // frame 3
+        kSprite,     kFrameLabel, kPlace2,   kDoAction,  kShowFrame, kRemove2,  kDoAction,  kShowFrame,
     };
     EXPECT_EQ(codes(main), expected);
     EXPECT_EQ(label(w, main[1]), "init");
@@ -78,7 +78,7 @@ TEST(ExportDriver, OneShortSceneGivesTheOpeningFramesAndOneSceneBlock)
     EXPECT_EQ(describe(actionsOf(w, main[19])), "push mainplay; gotoandplay");
 
     // Frame times 0, 40, 80 and 120: four frames in the scene clip, the last past the duration.
-    EXPECT_EQ(w.showFrames(definedId(w, main[13])), 4u);
+    EXPECT_EQ(w.showFrames(sceneClip(w)), 4u);
 }
 
 // The dispatcher's branch offsets must skip exactly the actions they guard.
@@ -129,8 +129,7 @@ TEST(ExportDriver, TreeMirrorsTheLayerRectangleAndGroupOfTwoEllipses)
     swftest::SwfWalker w(exportBytes(std::move(p)));
     ASSERT_TRUE(w.undefinedReferences().empty());
 
-    const auto main = timeline(w, 0);
-    const std::uint16_t sceneId = definedId(w, main[13]);
+    const std::uint16_t sceneId = sceneClip(w);
     EXPECT_EQ(sceneId, 3);
     const auto scene = timeline(w, sceneId);
     ASSERT_GE(scene.size(), 2u);
@@ -191,8 +190,7 @@ TEST(ExportDriver, ASceneThatRunsUntilStoppedStopsEveryNestedClip)
     inner->addActor(std::make_unique<model::RectangleActor>(0, 0, 10, 10, 0));
     mainLayer(*p).addActor(std::move(inner));
     swftest::SwfWalker w(exportBytes(std::move(p)));
-    const auto main = timeline(w, 0);
-    const std::uint16_t sceneId = definedId(w, main[13]);
+    const std::uint16_t sceneId = sceneClip(w);
     const auto scene = timeline(w, sceneId);
     const auto closing = scene[scene.size() - 2];
     EXPECT_EQ(describe(actionsOf(w, closing)),

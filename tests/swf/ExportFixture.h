@@ -13,19 +13,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
-#include <span>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace exporttest {
 
 // A production of `scenes` empty scenes (each with its main layer), frame period 40 and the
 // given duration.
-inline std::unique_ptr<model::Production> production(int scenes = 1, std::int32_t duration = 100, int width = 100,
-                                                     int height = 80)
+inline std::unique_ptr<model::Production> production(int scenes = 1, std::int32_t duration = 100,
+                                                     int width = 100, int height = 80)
 {
     auto p = std::make_unique<model::Production>();
     p->setSize(width, height);
@@ -44,7 +44,8 @@ inline model::DesignLayer& mainLayer(model::Production& p, size_t scene = 0)
 }
 
 // Exports through the manager into a temporary file and answers the bytes.
-inline std::vector<std::uint8_t> exportBytes(std::unique_ptr<model::Production> p, const std::string& name = "movie")
+inline std::vector<std::uint8_t> exportBytes(std::unique_ptr<model::Production> p,
+                                             const std::string& name = "movie")
 {
     swf::SwfProductionManager manager;
     manager.setProduction(std::move(p));
@@ -110,6 +111,26 @@ inline std::uint16_t definedId(const swftest::SwfWalker& w, const swftest::Tag& 
     return static_cast<std::uint16_t>(body[0] | (body[1] << 8));
 }
 
+// The character that a timeline (0 = the main one) places under the instance name; 0, with a test
+// failure, when none is.
+inline std::uint16_t placedClip(const swftest::SwfWalker& w, std::uint16_t spriteId, const std::string& name)
+{
+    for (const auto& t : timeline(w, spriteId))
+        if (t.code == 26) {
+            const Placement p = placement(w, t);
+            if (p.hasCharacter && p.hasName && p.name == name)
+                return p.characterId;
+        }
+    ADD_FAILURE() << "no clip named " << name << " in timeline " << spriteId;
+    return 0;
+}
+
+// The clip of a scene (0 = the first): the main timeline places it as "s0", "s1", ...
+inline std::uint16_t sceneClip(const swftest::SwfWalker& w, int scene = 0)
+{
+    return placedClip(w, 0, "s" + std::to_string(scene));
+}
+
 } // namespace exporttest
 
 namespace exporttest {
@@ -132,7 +153,7 @@ inline std::vector<Action> parseActions(std::span<const std::uint8_t> body)
         Action a;
         a.code = body[i++];
         if (a.code >= 0x80) {
-            const size_t len = body[i] | (body[i + 1] << 8);
+            const size_t len = body[i] | static_cast<size_t>(body[i + 1]) << 8;
             i += 2;
             a.payload.assign(body.begin() + static_cast<long>(i), body.begin() + static_cast<long>(i + len));
             i += len;

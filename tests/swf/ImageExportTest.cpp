@@ -244,7 +244,7 @@ void expectBox(const Shape& s, std::int32_t w, std::int32_t h)
     EXPECT_EQ(s.records[0].y, -(h / 2));
     EXPECT_EQ(s.records[0].fill0, 1u);
     const std::int32_t edges[4][2] = {{-w, 0}, {0, h}, {w, 0}, {0, -h}};
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(s.records[i + 1].kind, ShapeRecord::Straight);
         EXPECT_EQ(s.records[i + 1].x, edges[i][0]) << "edge " << i;
         EXPECT_EQ(s.records[i + 1].y, edges[i][1]) << "edge " << i;

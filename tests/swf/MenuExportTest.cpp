@@ -28,7 +28,7 @@ using platform::rgb;
 model::Menu& addMenu(model::ActorGroup& layer, bool withDescription, std::int32_t style = model::kMenuColumn)
 {
     auto menu = std::make_unique<model::Menu>();
-    menu->setStyle(style);
+    menu->setMenuStyle(style);
     model::Menu& ref = *menu;
     layer.addActor(std::move(menu));
     if (withDescription) {
@@ -118,7 +118,7 @@ Button decodeButton(std::span<const std::uint8_t> body)
     EXPECT_EQ(actionOffset, in.position() - 3) << "the offset counts from its own field";
     std::size_t pos = in.position();
     for (;;) {
-        const std::size_t size = body[pos] | (body[pos + 1] << 8);
+        const std::size_t size = body[pos] | static_cast<std::size_t>(body[pos + 1]) << 8;
         Condition c;
         c.flags = static_cast<std::uint16_t>(body[pos + 2] | (body[pos + 3] << 8));
         c.actions = parseActions(body.subspan(pos + 4));

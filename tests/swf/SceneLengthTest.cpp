@@ -57,7 +57,7 @@ TEST(SceneLength, AProductionWithATooLongSceneIsRefusedBeforeAnythingIsPlayed)
         SCOPED_TRACE(c.what);
         auto p = production(2, 100);
         for (std::size_t i = 0; i < 2; ++i)
-            p->sceneAt(i)->setFramePeriod(c.period);
+            p->sceneAt(i)->setFramePeriod(static_cast<std::int16_t>(c.period));
         p->sceneAt(1)->setDuration(c.duration);
         swf::SwfProductionManager manager;
         manager.setProduction(std::move(p));

@@ -21,7 +21,8 @@ using platform::fixedFromUnits;
 // A producer with a chosen em square and descent, for the conversions alone.
 class FixedProducer : public swf::SwfGlyphProducer {
 public:
-    FixedProducer(std::int32_t em, std::int32_t descent) : SwfGlyphProducer(platform::LogFont{}), em_(em), d_(descent)
+    FixedProducer(std::int32_t em, std::int32_t descent)
+        : SwfGlyphProducer(platform::LogFont{}), em_(em), d_(descent)
     {
     }
     std::optional<swf::ProducedGlyph> makeGlyph(unsigned char code) override
@@ -68,7 +69,8 @@ TEST(GlyphConversion, SplinesLinesPenUpAndClosing)
     // Contour 2: a triangle whose last point is not its start: a closing line is added.
     platform::GlyphOutline outline = {
         {pt(0, 0),
-         {{CurveKind::QuadSpline, {pt(0, 1000), pt(1000, 1000), pt(1000, 0)}}, {CurveKind::Line, {pt(0, 0)}}}},
+         {{CurveKind::QuadSpline, {pt(0, 1000), pt(1000, 1000), pt(1000, 0)}},
+          {CurveKind::Line, {pt(0, 0)}}}},
         {pt(2000, 0), {{CurveKind::Line, {pt(2000, 400), pt(1600, 0)}}}},
     };
     FixedProducer p(2048, 434);
@@ -235,7 +237,8 @@ TEST(TextExport, BoldItalicRequestGivesTheFlagsAndAnotherOutline)
     ASSERT_FALSE(fa.empty());
     ASSERT_FALSE(fb.empty());
     EXPECT_EQ(fb[2], 0x93);
-    EXPECT_NE(std::vector<std::uint8_t>(fa.begin() + 3, fa.end()), std::vector<std::uint8_t>(fb.begin() + 3, fb.end()));
+    EXPECT_NE(std::vector<std::uint8_t>(fa.begin() + 3, fa.end()),
+              std::vector<std::uint8_t>(fb.begin() + 3, fb.end()));
 }
 
 TEST(TextExport, MultiLineTextIsAReadOnlyFieldWithItsLines)

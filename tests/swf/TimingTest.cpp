@@ -14,12 +14,8 @@ TEST(Timing, FrameRateAndIntervalFromTheFirstScenesPeriod)
         std::vector<std::int64_t> firstTimes;
     };
     const Case cases[] = {
-        {40, 25, {0, 40, 80, 120}},
-        {30, 33, {0, 30, 61, 91}},
-        {3, 333, {0, 3, 6, 9}},
-        {1000, 1, {0, 1000, 2000}},
-        {5000, 1, {0, 1000}},
-        {1, 1000, {0, 1, 2}},
+        {40, 25, {0, 40, 80, 120}}, {30, 33, {0, 30, 61, 91}}, {3, 333, {0, 3, 6, 9}},
+        {1000, 1, {0, 1000, 2000}}, {5000, 1, {0, 1000}},      {1, 1000, {0, 1, 2}},
     };
     for (const auto& c : cases) {
         swf::FrameTiming t = swf::frameTiming(c.period);

@@ -33,8 +33,8 @@ protected:
 
     static std::unique_ptr<ufos::ObjInputStream> reader(Bytes bytes, std::int32_t expected = kSig)
     {
-        return std::make_unique<ufos::ObjInputStream>(std::make_unique<ufos::MemoryInputStream>(std::move(bytes)),
-                                                      expected);
+        return std::make_unique<ufos::ObjInputStream>(
+            std::make_unique<ufos::MemoryInputStream>(std::move(bytes)), expected);
     }
 
     // The header a writer puts first, then the given body.
@@ -51,7 +51,8 @@ TEST_F(ObjectStream, HeaderIsSignatureVersionAndReservedWord)
     Node n(5);
     Bytes bytes = writeGraph(n);
     ASSERT_GE(bytes.size(), 10u);
-    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10), (Bytes{0xCA, 0xFE, 0xDE, 0x51, 0x00, 0x51, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10),
+              (Bytes{0xCA, 0xFE, 0xDE, 0x51, 0x00, 0x51, 0, 0, 0, 0}));
 
     auto in = reader(bytes);
     EXPECT_TRUE(in->isValid());
@@ -71,12 +72,13 @@ TEST_F(ObjectStream, HeaderIsSignatureVersionAndReservedWord)
 TEST_F(ObjectStream, SecondMeetingIsABackReferenceByIndex)
 {
     Node root(1);
-    root.link = &root;               // itself: index 0
+    root.link = &root; // itself: index 0
     root.children.push_back(std::make_unique<Node>(2));
     root.children[0]->link = &root; // back to the root
 
     Bytes bytes = writeGraph(root);
     Bytes body(bytes.begin() + 10, bytes.end());
+    // clang-format off
     const Bytes expected = {
         1, 0x23, 0x29,        // tag 1, class 9001
         0, 0, 0, 1,           // value 1
@@ -88,6 +90,7 @@ TEST_F(ObjectStream, SecondMeetingIsABackReferenceByIndex)
         2, 0, 0, 0, 0,        // link back to the root
         0, 0,                 // no children
     };
+    // clang-format on
     EXPECT_EQ(body, expected);
 }
 
@@ -141,14 +144,20 @@ TEST_F(ObjectStream, BrokenReferencesAndTagsThrow)
         const char* message;
     };
     const Case cases[] = {
-        {"index equal to the objects read", {1, 0x23, 0x29, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1}, "Null reference in table"},
+        {"index equal to the objects read",
+         {1, 0x23, 0x29, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1},
+         "Null reference in table"},
         {"negative index", {2, 0xFF, 0xFF, 0xFF, 0xFF}, "Null reference in table"},
         {"index into an empty table", {2, 0, 0, 0, 0}, "Null reference in table"},
         {"tag 0xFF", {0xFF}, "Bad Ref while reading database file: -1."},
         {"tag 3", {3}, "Bad Ref while reading database file: 3."},
         {"object cut short", {1, 0x23, 0x29, 0, 0}, "Unexpected end of file"},
-        {"child count beyond the input", {1, 0x23, 0x29, 0, 0, 0, 1, 0, 0, 0xFF, 0xFF}, "Corrupted count in file"},
-        {"wrong class in a field", {1, 0x23, 0x29, 0, 0, 0, 1, 0, 1, 0x23, 0x2A, 0, 0}, "Unexpected object in file"},
+        {"child count beyond the input",
+         {1, 0x23, 0x29, 0, 0, 0, 1, 0, 0, 0xFF, 0xFF},
+         "Corrupted count in file"},
+        {"wrong class in a field",
+         {1, 0x23, 0x29, 0, 0, 0, 1, 0, 1, 0x23, 0x2A, 0, 0},
+         "Unexpected object in file"},
     };
     for (const auto& c : cases) {
         auto in = reader(withHeader(c.body));
@@ -261,19 +270,31 @@ TEST_F(ObjectStream, TraceFilesFollowTheNestingWhenSwitchedOn)
     const auto read = lines("ufosread.txt");
     std::filesystem::current_path(old);
 
+    // clang-format off
     const std::vector<std::string> expectedWrite = {
         ">Writing object 9001 Class: Node", "  Writing null object", "  >Writing object 9001 Class: Node",
         "    Writing null object", "  <Object written 9001 Class: Node", "<Object written 9001 Class: Node"};
+    // clang-format on
     EXPECT_EQ(written, expectedWrite);
+    // clang-format off
     const std::vector<std::string> expectedRead = {">Reading: 9001", "  Class:  Node", "  Read NULL.",
                                                    "  >Reading: 9001", "    Class:  Node", "    Read NULL.",
                                                    "  <Read: 9001", "<Read: 9001"};
+    // clang-format on
     EXPECT_EQ(read, expectedRead);
 }
 
-TEST_F(ObjectStream, TraceIsOffByDefault)
+TEST_F(ObjectStream, TraceIsOffByDefaultAndThenMakesNoLines)
 {
     EXPECT_FALSE(ufos::trace::enabled());
+    int made = 0;
+    auto text = [&made] {
+        ++made;
+        return std::string("unused");
+    };
+    ufos::trace::readLine(text);
+    ufos::trace::writeLine(text);
+    EXPECT_EQ(made, 0);
 }
 
 } // namespace
@@ -284,6 +305,7 @@ TEST_F(ObjectStream, AnEnclosingObjectMetAgainIsNeverOwnedByItsOwnChild)
 {
     // A hostile file: the root lists itself among its own children (tag 2, index 0) and a child
     // lists the root too. Taking either would make a cycle of ownership.
+    // clang-format off
     const Bytes body = {
         1, 0x23, 0x29, 0, 0, 0, 1, 0, 0, // root: value 1, no name, no link
         0, 2,                            // two children
@@ -291,6 +313,7 @@ TEST_F(ObjectStream, AnEnclosingObjectMetAgainIsNeverOwnedByItsOwnChild)
         1, 0x23, 0x29, 0, 0, 0, 2, 0, 0, // a child, value 2
         0, 1, 2, 0, 0, 0, 0,             // whose only child is the root again
     };
+    // clang-format on
     const int before = Node::alive;
     {
         auto in = reader(withHeader(body));

@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
 TEST_F(MainWindowTest, TabMovesThroughTheVisibleControlsInOrder)
 {
     windowtest::showAndSettle(*window);
-    // Export takes the focus once a design file is chosen; before, Tab passes it by.
+    // Play and Export take the focus once a design file is chosen; before, Tab passes them by.
     ASSERT_TRUE(c().selectInputBtn->take_focus());
     for (const Fl_Widget* next :
          std::initializer_list<const Fl_Widget*>{c().closeBtn, c().memo1, c().selectInputBtn}) {
@@ -137,7 +137,9 @@ TEST_F(MainWindowTest, TabMovesThroughTheVisibleControlsInOrder)
     }
     choose("/tmp/Show.vmd");
     ASSERT_TRUE(c().selectInputBtn->take_focus());
-    const Fl_Widget* order[] = {c().exportBtn, c().closeBtn, c().memo1, c().selectInputBtn, c().exportBtn};
+    // As they are read: Play stands left of Export on the same row.
+    const Fl_Widget* order[] = {c().playBtn, c().exportBtn,      c().closeBtn,
+                                c().memo1,   c().selectInputBtn, c().playBtn};
     for (const Fl_Widget* next : order) {
         windowtest::pressKey(*window, FL_Tab);
         EXPECT_EQ(Fl::focus(), next) << (Fl::focus() ? shownText(Fl::focus()) : "nothing");

@@ -17,7 +17,8 @@
 
 namespace {
 
-template <class W> W* findChild(Fl_Group& group, const char* label = nullptr)
+template <class W>
+W* findChild(Fl_Group& group, const char* label = nullptr)
 {
     for (int i = 0; i < group.children(); ++i) {
         Fl_Widget* child = group.child(i);

@@ -57,8 +57,9 @@ public:
 
     platform::ColorRef colour() const { return colour_; }
     void setColour(platform::ColorRef c) { colour_ = c; }
-    std::int32_t style() const { return style_; }
-    void setStyle(std::int32_t style) { style_ = style; }
+    // How the items are laid out (MenuStyle); not the font style that Actor::setStyle sets.
+    std::int32_t menuStyle() const { return style_; }
+    void setMenuStyle(std::int32_t style) { style_ = style; }
     // The height of one item in pixels.
     std::int32_t itemSize() const { return itemSize_; }
     void setItemSize(std::int32_t size) { itemSize_ = size; }

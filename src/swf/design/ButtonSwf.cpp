@@ -102,8 +102,8 @@ int ButtonSwf::sceneIndex() const
 void ButtonSwf::begin(int index)
 {
     model::Menu* m = menu();
-    auto button =
-        std::make_unique<flash::FDTDefineButton2>(!(m && m->style() == model::kMenuRowWithoutDescription));
+    auto button = std::make_unique<flash::FDTDefineButton2>(
+        !(m && m->menuStyle() == model::kMenuRowWithoutDescription));
     button_ = button.get();
     index_ = index;
     beginChildren();

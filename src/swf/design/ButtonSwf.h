@@ -33,6 +33,8 @@ public:
     void begin(int index) override;
     // A button does not change after it is built.
     void exportFrame() override {}
+    // A button has no timeline to stop.
+    bool hasTimeline() const override { return false; }
     void createChildren() override;
     // Definitions go to the movie: a button cannot hold them.
     void addDefinition(std::unique_ptr<flash::FObj> definition) override;

@@ -4,7 +4,6 @@
 #include "model/design/DesignGroup.h"
 #include "model/design/Menu.h"
 #include "platform/Assert.h"
-#include "swf/Actions.h"
 #include "swf/design/ButtonSwf.h"
 
 #include <climits>
@@ -41,22 +40,6 @@ std::unique_ptr<ActorSwf> MenuSwf::makeChildExport(model::Actor& actor)
     const int itemIdx = found < 0 ? INT_MAX : found;
     VEMO_ASSERT_AT(itemIdx != INT_MAX, "itemIdx != INT_MAX", kSource, 64);
     return std::make_unique<ButtonSwf>(*group, menu->itemForGroup(group));
-}
-
-void MenuSwf::addStopActions(flash::FCTDoAction& list, bool recursive)
-{
-    actions::add<flash::FActionStop>(list);
-    if (!recursive)
-        return;
-    for (const auto& child : children_) {
-        auto* g = dynamic_cast<ActorGroupSwf*>(child.get());
-        if (!g || dynamic_cast<ButtonSwf*>(g))
-            continue;
-        actions::push(list, *g->instanceName());
-        actions::add<flash::FActionSetTarget2>(list);
-        g->addStopActions(list, true);
-        actions::add<flash::FActionSetTarget>(list, flash::FString(".."));
-    }
 }
 
 } // namespace swf

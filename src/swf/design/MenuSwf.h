@@ -19,9 +19,6 @@ public:
     // An item group becomes a ButtonSwf for the item at the group's place; anything else is
     // exported as in any group.
     std::unique_ptr<ActorSwf> makeChildExport(model::Actor& actor) override;
-    // Stops the menu's clip and the clips inside it; the item buttons have no timeline to stop
-    // and are not addressed.
-    void addStopActions(flash::FCTDoAction& list, bool recursive) override;
 
     model::Menu& menu() const;
 };
