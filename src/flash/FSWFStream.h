@@ -181,7 +181,9 @@ template <class WriteBody>
 void FSWFStream::writeShortTag(std::uint16_t code, WriteBody&& writeBody)
 {
     static_assert(FBitWriter::kSlack <= kStoreSlack);
-    const auto header = [code](std::size_t length) { return static_cast<std::uint16_t>(code << 6 | length); };
+    const auto header = [code](std::size_t length) {
+        return static_cast<std::uint16_t>(static_cast<std::size_t>(code) << 6 | length);
+    };
     if (!isAligned()) {
         std::uint8_t body[kLargestShortBody + FBitWriter::kSlack];
         FBitWriter bits(body);

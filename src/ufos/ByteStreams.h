@@ -82,7 +82,7 @@ protected:
 
 private:
     // Reads are served from a buffer filled a block at a time, not by one library call per field.
-    static constexpr size_t kBufferSize = 64 * 1024;
+    static constexpr size_t kBufferSize = size_t{64} * 1024;
 
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
