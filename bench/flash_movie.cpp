@@ -1,6 +1,6 @@
 // Writing a movie of one clip with a million move placements (matrix and colour transform), the
-// shape of an exported scene. Placements are made on the stack and written into the clip as they are
-// added, as the export does.
+// shape of an exported scene. The placements are written into the clip as they are added: straight
+// from their matrix and colour transform, as the export does, or as placement values made on the stack.
 #include <benchmark/benchmark.h>
 
 #include "flash/FControlTags.h"
@@ -20,7 +20,9 @@ using namespace flash;
 constexpr int kPlacements = 1'000'000;
 constexpr int kActorsPerFrame = 100;
 
-std::unique_ptr<FObjCollection> buildMovie()
+enum class Placements { Direct, Values };
+
+std::unique_ptr<FObjCollection> buildMovie(Placements placements = Placements::Direct)
 {
     auto movie = std::make_unique<FObjCollection>();
     auto shape = std::make_unique<FDTDefineShape3>(FRect(-400, -300, 400, 300));
@@ -43,9 +45,12 @@ std::unique_ptr<FObjCollection> buildMovie()
         const std::uint16_t depth = static_cast<std::uint16_t>(1 + i % kActorsPerFrame);
         const std::int32_t a = 65536 + (frame % 97) * 300, c = (i % 89) * 700 - 30000;
         const std::int32_t alpha = (frame * 7 + depth) % 257;
-        clip->addObject(FCTPlaceObject2::move(
-            depth, FMatrix::scaledAndSkewed(a, a, c, -c, (i * 37) % 11000, (i * 53) % 8000),
-            FCXFormWAlpha::multiply({256, 256, 256, alpha})));
+        const FMatrix matrix = FMatrix::scaledAndSkewed(a, a, c, -c, (i * 37) % 11000, (i * 53) % 8000);
+        const FCXFormWAlpha colour = FCXFormWAlpha::multiply({256, 256, 256, alpha});
+        if (placements == Placements::Direct)
+            clip->addMove(depth, &matrix, &colour);
+        else
+            clip->addObject(FCTPlaceObject2::move(depth, matrix, colour));
         if (i % kActorsPerFrame == kActorsPerFrame - 1)
             clip->addObject(FCTShowFrame());
     }
@@ -66,7 +71,8 @@ void report(benchmark::State& state, std::size_t bytes)
     state.counters["movie bytes"] = static_cast<double>(bytes);
 }
 
-// Recording the placements into the clip (each serialised as it is added), then the movie into memory.
+// Recording the placements into the clip (each serialised as it is added, straight from its records),
+// then the movie into memory.
 void BM_BuildAndWriteMovie(benchmark::State& state)
 {
     std::size_t bytes = 0;
@@ -79,6 +85,20 @@ void BM_BuildAndWriteMovie(benchmark::State& state)
     report(state, bytes);
 }
 BENCHMARK(BM_BuildAndWriteMovie)->Unit(benchmark::kMillisecond);
+
+// The same with every placement made as a value and added as a tag.
+void BM_BuildAndWriteMovieFromValues(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const auto movie = buildMovie(Placements::Values);
+        const auto out = movie->movieBytes(11000, 8000, 12);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    report(state, bytes);
+}
+BENCHMARK(BM_BuildAndWriteMovieFromValues)->Unit(benchmark::kMillisecond);
 
 // Serialising a recorded movie into memory: the clip is bytes already, so this is the final copy.
 void BM_WriteMovieBytes(benchmark::State& state)

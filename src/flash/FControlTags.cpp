@@ -2,6 +2,8 @@
 
 #include "flash/FTagCodes.h"
 
+#include <type_traits>
+
 namespace flash {
 
 void FCTShowFrame::writeTo(FSWFStream& out) const
@@ -71,17 +73,40 @@ FCTPlaceObject2& FCTPlaceObject2::setClipDepth(std::uint16_t clipDepth)
     return *this;
 }
 
+namespace {
+
+// The flags byte, most significant bit first: reserved, clip depth, name, ratio, colour transform,
+// matrix, character, move.
+struct PlaceFlags {
+    bool clipDepth = false, name = false, ratio = false, colourTransform = false, matrix = false,
+         character = false, move = false;
+
+    std::uint8_t byte() const
+    {
+        return static_cast<std::uint8_t>(clipDepth << 6 | name << 5 | ratio << 4 | colourTransform << 3 |
+                                         matrix << 2 | character << 1 | static_cast<int>(move));
+    }
+};
+
+// The largest body without a name: flags, depth, character, matrix, colour transform, ratio, clip
+// depth. It always takes the short header.
+constexpr std::size_t kLargestUnnamedBody =
+    1 + 2 + 2 + FMatrix::kLargestSize + FCXFormWAlpha::kLargestSize + 2 + 2;
+static_assert(kLargestUnnamedBody <= FSWFStream::kLargestShortBody);
+
+} // namespace
+
 void FCTPlaceObject2::writeTo(FSWFStream& out) const
 {
-    out.writeTagWith(tag::PlaceObject2, [&](FSWFStream& body) {
-        body.writeBits(0, 1); // reserved
-        body.writeBits(clipDepth_ ? 1 : 0, 1);
-        body.writeBits(name_ ? 1 : 0, 1);
-        body.writeBits(ratio_ ? 1 : 0, 1);
-        body.writeBits(colourTransform_ ? 1 : 0, 1);
-        body.writeBits(matrix_ ? 1 : 0, 1);
-        body.writeBits(hasCharacter_ ? 1 : 0, 1);
-        body.writeBits(move_ ? 1 : 0, 1);
+    const PlaceFlags flags{.clipDepth = clipDepth_.has_value(),
+                           .name = name_.has_value(),
+                           .ratio = ratio_.has_value(),
+                           .colourTransform = colourTransform_.has_value(),
+                           .matrix = matrix_.has_value(),
+                           .character = hasCharacter_,
+                           .move = move_};
+    const auto writeBody = [&](auto& body) {
+        body.writeU8(flags.byte());
         body.writeU16(depth_);
         if (hasCharacter_)
             body.writeU16(characterId_);
@@ -91,10 +116,31 @@ void FCTPlaceObject2::writeTo(FSWFStream& out) const
             colourTransform_->writeTo(body);
         if (ratio_)
             body.writeU16(*ratio_);
-        if (name_)
-            name_->writeTo(body);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(body)>, FSWFStream>) {
+            if (name_)
+                name_->writeTo(body); // a name can make the body long: only in the stream's own writer
+        }
         if (clipDepth_)
             body.writeU16(*clipDepth_);
+    };
+    if (name_)
+        out.writeTagWith(tag::PlaceObject2, writeBody);
+    else
+        out.writeShortTag(tag::PlaceObject2, writeBody);
+}
+
+void FCTPlaceObject2::writeMove(FSWFStream& out, std::uint16_t depth, const FMatrix* matrix,
+                                const FCXFormWAlpha* colourTransform)
+{
+    const PlaceFlags flags{
+        .colourTransform = colourTransform != nullptr, .matrix = matrix != nullptr, .move = true};
+    out.writeShortTag(tag::PlaceObject2, [&](FBitWriter& body) {
+        body.writeU8(flags.byte());
+        body.writeU16(depth);
+        if (matrix)
+            matrix->writeTo(body);
+        if (colourTransform)
+            colourTransform->writeTo(body);
     });
 }
 

@@ -82,6 +82,11 @@ public:
 
     void writeTo(FSWFStream& out) const override;
 
+    // The tag of move(depth, matrix, colourTransform), written straight into out without making the
+    // placement: the export's change of an actor in every frame. A null record is left unchanged.
+    static void writeMove(FSWFStream& out, std::uint16_t depth, const FMatrix* matrix,
+                          const FCXFormWAlpha* colourTransform);
+
 private:
     FCTPlaceObject2(bool hasCharacter, bool move, std::uint16_t depth, std::uint16_t characterId,
                     std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> colourTransform,

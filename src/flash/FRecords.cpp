@@ -9,8 +9,8 @@ namespace flash {
 
 namespace {
 
-// The signed width that the largest magnitude among values needs; at most `limit` bits.
-unsigned signedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
+// The value of the largest magnitude among values (the first of equals), for an overflow message.
+[[noreturn]] void throwTooWide(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
 {
     std::uint32_t largest = 0;
     std::int32_t widest = 0;
@@ -20,9 +20,19 @@ unsigned signedWidth(std::initializer_list<std::int32_t> values, unsigned limit,
             widest = v;
         }
     }
-    const unsigned bits = FSWFStream::fieldWidth(largest, 1);
+    throwOverflow(what, widest, "a signed field of at most " + std::to_string(limit) + " bits");
+}
+
+// The signed width that the largest magnitude among values needs; at most `limit` bits. The width of
+// the largest magnitude is the width of all magnitudes or'ed together.
+inline unsigned signedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
+{
+    std::uint32_t any = 0;
+    for (std::int32_t v : values)
+        any |= magnitude(v);
+    const unsigned bits = FSWFStream::fieldWidth(any, 1);
     if (bits > limit)
-        throwOverflow(what, widest, "a signed field of at most " + std::to_string(limit) + " bits");
+        throwTooWide(values, limit, what);
     return bits;
 }
 
@@ -109,7 +119,8 @@ FMatrix FMatrix::scaledAndSkewed(std::int32_t scaleX, std::int32_t scaleY, std::
     return FMatrix(true, scaleX, scaleY, true, rotateSkew0, rotateSkew1, translateX, translateY);
 }
 
-void FMatrix::writeTo(FSWFStream& out) const
+template <class Bits>
+void FMatrix::writeFields(Bits& out) const
 {
     if (identity_) {
         out.writeU8(0);
@@ -131,6 +142,16 @@ void FMatrix::writeTo(FSWFStream& out) const
     out.writeBits(static_cast<std::uint32_t>(translateX_), translateBits_);
     out.writeBits(static_cast<std::uint32_t>(translateY_), translateBits_);
     out.flushBits();
+}
+
+void FMatrix::writeTo(FSWFStream& out) const
+{
+    writeFields(out);
+}
+
+void FMatrix::writeTo(FBitWriter& out) const
+{
+    writeFields(out);
 }
 
 FCXFormWAlpha::FCXFormWAlpha(bool hasAdd, bool hasMult, const Terms& mult, const Terms& add)
@@ -160,7 +181,8 @@ FCXFormWAlpha FCXFormWAlpha::none()
     return FCXFormWAlpha(false, false, Terms{}, Terms{});
 }
 
-void FCXFormWAlpha::writeTo(FSWFStream& out) const
+template <class Bits>
+void FCXFormWAlpha::writeFields(Bits& out) const
 {
     out.writeBits(hasAdd_ ? 1 : 0, 1);
     out.writeBits(hasMult_ ? 1 : 0, 1);
@@ -174,6 +196,16 @@ void FCXFormWAlpha::writeTo(FSWFStream& out) const
             out.writeBits(static_cast<std::uint32_t>(term), bits_);
     }
     out.flushBits();
+}
+
+void FCXFormWAlpha::writeTo(FSWFStream& out) const
+{
+    writeFields(out);
+}
+
+void FCXFormWAlpha::writeTo(FBitWriter& out) const
+{
+    writeFields(out);
 }
 
 void FString::writeTo(FSWFStream& out, bool terminated) const

@@ -2,6 +2,7 @@
 // They are small values; each writes itself into a stream given to it.
 #pragma once
 
+#include "flash/FBitWriter.h"
 #include "flash/FSWFStream.h"
 
 #include <array>
@@ -83,10 +84,15 @@ public:
     std::int32_t translateY() const { return translateY_; }
 
     void writeTo(FSWFStream& out) const;
+    void writeTo(FBitWriter& out) const;
+    // The most bytes a matrix takes: three 5-bit widths, two flags and six 31-bit fields.
+    static constexpr std::size_t kLargestSize = 26;
 
 private:
     FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate, std::int32_t rotateSkew0,
             std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY);
+    template <class Bits>
+    void writeFields(Bits& out) const;
 
     bool identity_ = true;
     bool hasScale_ = false;
@@ -114,8 +120,14 @@ public:
 
     // has-add, has-mult, width (4 bits), the multiply terms, the add terms, byte alignment.
     void writeTo(FSWFStream& out) const;
+    void writeTo(FBitWriter& out) const;
+    // The most bytes a colour transform takes: two flags, a 4-bit width and eight 15-bit terms.
+    static constexpr std::size_t kLargestSize = 16;
 
 private:
+    template <class Bits>
+    void writeFields(Bits& out) const;
+
     FCXFormWAlpha(bool hasAdd, bool hasMult, const Terms& mult, const Terms& add);
 
     bool hasAdd_, hasMult_;

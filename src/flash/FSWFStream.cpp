@@ -10,7 +10,7 @@ namespace flash {
 namespace {
 constexpr std::size_t kLongHeader = 6;
 constexpr std::size_t kShortHeader = 2;
-constexpr std::uint32_t kLargestShortLength = 62;
+constexpr std::uint32_t kLargestShortLength = FSWFStream::kLargestShortBody;
 // Chunks start small, so that the many small streams (a shape, a button's records) stay small, and
 // double up to a size beyond which a long stream gains nothing from larger ones.
 constexpr std::size_t kFirstChunk = 256;

@@ -7,6 +7,8 @@
 // its bytes. A tag written in place stays in one chunk.
 #pragma once
 
+#include "flash/FBitWriter.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +82,12 @@ public:
     // and shifts it in.
     template <class WriteBody>
     void writeTagWith(std::uint16_t code, WriteBody&& writeBody, bool forceLong = false);
+    // A tag whose body is bit fields of at most kLargestShortBody bytes (the caller knows the bound),
+    // written by writeBody(FBitWriter&) straight into the stream under a short header: one check for
+    // room per tag instead of one per field.
+    template <class WriteBody>
+    void writeShortTag(std::uint16_t code, WriteBody&& writeBody);
+    static constexpr std::size_t kLargestShortBody = 62;
 
     // The whole stream with its payloads in order, as pieces that point into the stream and its
     // payloads (valid while neither changes). writeToFile reports whether every byte was accepted;
@@ -167,6 +175,35 @@ inline void FSWFStream::writeBits(std::uint32_t value, unsigned width)
     }
     pendingBits_ = count % 8;
     pending_ = bits & ((std::uint64_t{1} << pendingBits_) - 1u);
+}
+
+template <class WriteBody>
+void FSWFStream::writeShortTag(std::uint16_t code, WriteBody&& writeBody)
+{
+    static_assert(FBitWriter::kSlack <= kStoreSlack);
+    const auto header = [code](std::size_t length) {
+        return static_cast<std::uint16_t>(static_cast<std::size_t>(code) << 6 | length);
+    };
+    if (!isAligned()) {
+        std::uint8_t body[kLargestShortBody + FBitWriter::kSlack];
+        FBitWriter bits(body);
+        writeBody(bits);
+        bits.flushBits();
+        const std::size_t length = static_cast<std::size_t>(bits.finish() - body);
+        writeU16(header(length));
+        writeBytes(body, length);
+        return;
+    }
+    reserve(2 + kLargestShortBody);
+    std::uint8_t* const at = buffer_.get() + used_;
+    FBitWriter bits(at + 2);
+    writeBody(bits);
+    bits.flushBits();
+    const std::size_t length = static_cast<std::size_t>(bits.finish() - (at + 2));
+    const std::uint16_t word = header(length);
+    at[0] = static_cast<std::uint8_t>(word);
+    at[1] = static_cast<std::uint8_t>(word >> 8);
+    used_ += 2 + length;
 }
 
 template <class WriteBody>

@@ -6,6 +6,7 @@
 #include "flash/FTimeline.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace flash {
@@ -19,6 +20,12 @@ public:
     // kept until this clip is written.
     void addObject(const FObj& tag) { timeline_.add(tag); }
     void addObject(std::unique_ptr<FObj> tag) { timeline_.add(std::move(tag)); }
+    // The same as adding FCTPlaceObject2::move(depth, ...), without making the placement: the change
+    // of a placed character, written at once. A null record is left unchanged.
+    void addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colourTransform)
+    {
+        timeline_.addMove(depth, matrix, colourTransform);
+    }
     std::size_t frameCount() const { return timeline_.frameCount(); }
 
     // Tag 39: id, frame count (OverflowError beyond 65535), the tags, an End tag.

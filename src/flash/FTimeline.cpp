@@ -40,6 +40,11 @@ void FTimeline::add(std::unique_ptr<FObj> tag)
     kept_.push_back({bytes_.byteSize(), std::move(tag)});
 }
 
+void FTimeline::addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colourTransform)
+{
+    FCTPlaceObject2::writeMove(bytes_, depth, matrix, colourTransform);
+}
+
 std::size_t FTimeline::byteSize() const
 {
     std::size_t size = bytes_.byteSize();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "flash/FByteParts.h"
+#include "flash/FControlTags.h"
 #include "flash/FObj.h"
 #include "flash/FSWFStream.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,9 @@ public:
     // Writes the tag at once and drops it, or keeps a clip still being recorded, or a tag whose large
     // data the bytes refer to.
     void add(std::unique_ptr<FObj> tag);
+    // FCTPlaceObject2::move(depth, matrix, colourTransform), written without making the placement;
+    // a null record is left unchanged.
+    void addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colourTransform);
 
     // Show-frame tags added.
     std::size_t frameCount() const { return frameCount_; }

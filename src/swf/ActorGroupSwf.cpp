@@ -69,7 +69,11 @@ void ActorGroupSwf::addTag(const flash::FObj& tag)
 
 void ActorGroupSwf::placeChild(ActorSwf& child, bool first)
 {
-    if (const std::optional<flash::FCTPlaceObject2> p = child.makePlacement(first))
+    if (!first) {
+        child.addChange(*sprite_);
+        return;
+    }
+    if (const std::optional<flash::FCTPlaceObject2> p = child.makePlacement(true))
         addTag(*p);
 }
 

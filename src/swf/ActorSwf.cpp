@@ -1,6 +1,7 @@
 #include "swf/ActorSwf.h"
 
 #include "flash/FObjCollection.h"
+#include "flash/FSprite.h"
 #include "model/Actor.h"
 #include "model/DesignActor.h"
 #include "model/DesignLayer.h"
@@ -26,6 +27,17 @@ Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity)
 }
 
 namespace {
+// std::floor, without the library's bit-by-bit version on processors it cannot assume: below 2^52 a
+// double converts to an integer exactly, and truncation is the floor or one above it.
+double floorOf(double v)
+{
+    constexpr double kExact = 4503599627370496.0; // 2^52
+    if (!(std::fabs(v) < kExact))
+        return std::floor(v); // large, infinite or not a number
+    const double t = static_cast<double>(static_cast<std::int64_t>(v));
+    return t > v ? t - 1.0 : t;
+}
+
 ActorSwf::Origin originOf(const model::Actor& actor)
 {
     if (dynamic_cast<const model::DesignLayer*>(&actor) || dynamic_cast<const model::Layer*>(&actor))
@@ -104,6 +116,17 @@ std::optional<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
     return flash::FCTPlaceObject2::move(depthValue, t.matrix, t.colour);
 }
 
+void ActorSwf::addChange(flash::FDTSprite& clip)
+{
+    if (!definitionId_)
+        return;
+    const Transform t = computeTransform(false);
+    if (!t.matrix && !t.colour)
+        return;
+    clip.addMove(static_cast<std::uint16_t>(depth()), t.matrix ? &*t.matrix : nullptr,
+                 t.colour ? &*t.colour : nullptr);
+}
+
 void ActorSwf::naturalSize(int& width, int& height) const
 {
     model::Point size = actor_.getSize();
@@ -130,7 +153,7 @@ void ActorSwf::originOffset(int width, int height, int& ox, int& oy) const
 std::int32_t ActorSwf::toTwips(float pixels)
 {
     const double v = static_cast<double>(pixels) * 20.0;
-    const double f = std::floor(v);
+    const double f = floorOf(v);
     return static_cast<std::int32_t>(f) + ((v - f) >= 0.5 ? 1 : 0);
 }
 
@@ -153,8 +176,10 @@ Transform ActorSwf::computeTransform(bool first)
     const float sx = static_cast<float>(W) / dx;
     const float sy = static_cast<float>(H) / dy;
 
-    const double cosT = std::cos(static_cast<double>(theta));
-    const double sinT = std::sin(static_cast<double>(theta));
+    // An unturned actor (most of them) skips the library's cosine and sine of zero: 1 and 0 exactly.
+    const bool turned = theta != 0.0f;
+    const double cosT = turned ? std::cos(static_cast<double>(theta)) : 1.0;
+    const double sinT = turned ? std::sin(static_cast<double>(theta)) : 0.0;
     const float a = static_cast<float>(cosT * sx);
     const float b = static_cast<float>(cosT * sy);
     const float c = static_cast<float>(-sinT * sx);
@@ -177,7 +202,7 @@ Transform ActorSwf::computeTransform(bool first)
     const std::int32_t tx = X - ox;
     const std::int32_t ty = Y - oy;
     const bool hasScale = a != 1.0f || b != 1.0f;
-    const bool hasRotate = theta != 0.0f;
+    const bool hasRotate = turned;
 
     colour_.a = alphaOf(actor_.currentIntensity());
 

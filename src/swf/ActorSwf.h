@@ -13,6 +13,10 @@
 #include <optional>
 #include <string>
 
+namespace flash {
+class FDTSprite;
+}
+
 namespace model {
 class Actor;
 }
@@ -75,6 +79,8 @@ public:
     // The placement for this frame, or nothing when nothing changed. An actor without a definition
     // is never placed. The placement is a value: its timeline writes it at once.
     virtual std::optional<flash::FCTPlaceObject2> makePlacement(bool first);
+    // What makePlacement(false) makes, written into clip at once without making the placement.
+    void addChange(flash::FDTSprite& clip);
     // Design size in pixels.
     virtual void naturalSize(int& width, int& height) const;
     virtual void currentPosition(float& x, float& y) const;

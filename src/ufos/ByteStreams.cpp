@@ -2,6 +2,7 @@
 
 #include "ufos/UfosException.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ufos {
@@ -46,9 +47,9 @@ std::uint8_t InputStream::readUChar()
 
 std::uint16_t InputStream::readUShort()
 {
-    std::uint16_t hi = readUChar();
-    std::uint16_t lo = readUChar();
-    return static_cast<std::uint16_t>((hi << 8) | lo);
+    std::uint8_t b[2] = {};
+    readExactly(b, sizeof b);
+    return static_cast<std::uint16_t>((b[0] << 8) | b[1]);
 }
 
 std::int16_t InputStream::readShort()
@@ -58,9 +59,10 @@ std::int16_t InputStream::readShort()
 
 std::uint32_t InputStream::readULong()
 {
-    std::uint32_t hi = readUShort();
-    std::uint32_t lo = readUShort();
-    return (hi << 16) + lo;
+    std::uint8_t b[4] = {};
+    readExactly(b, sizeof b);
+    return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+           static_cast<std::uint32_t>(b[2]) << 8 | b[3];
 }
 
 std::int32_t InputStream::readLong()
@@ -156,7 +158,9 @@ FileInputStream::~FileInputStream()
 
 bool FileInputStream::good() const
 {
-    return file_ && !failed_ && !std::feof(file_) && !std::ferror(file_);
+    // The buffer reads ahead, so the file's end-of-file flag can be set before the reader gets there:
+    // the end counts once a read came short.
+    return file_ && !failed_ && !std::ferror(file_);
 }
 
 std::uint64_t FileInputStream::remaining() const
@@ -168,7 +172,34 @@ size_t FileInputStream::readBytes(void* buffer, size_t count)
 {
     if (!file_)
         return 0;
-    size_t n = std::fread(buffer, 1, count, file_);
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    if (count <= buffered_ - next_) {
+        std::memcpy(out, buffer_.get() + next_, count);
+        next_ += count;
+        position_ += count;
+        return count;
+    }
+    size_t n = 0;
+    while (n < count) {
+        if (next_ == buffered_) {
+            if (count - n >= kBufferSize) {
+                // A large read goes straight to the caller.
+                const size_t direct = std::fread(out + n, 1, count - n, file_);
+                n += direct;
+                break;
+            }
+            if (!buffer_)
+                buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize);
+            buffered_ = std::fread(buffer_.get(), 1, kBufferSize, file_);
+            next_ = 0;
+            if (buffered_ == 0)
+                break;
+        }
+        const size_t take = std::min(count - n, buffered_ - next_);
+        std::memcpy(out + n, buffer_.get() + next_, take);
+        next_ += take;
+        n += take;
+    }
     position_ += n;
     if (n < count)
         failed_ = true;

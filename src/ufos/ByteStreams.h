@@ -81,10 +81,16 @@ protected:
     size_t readBytes(void* buffer, size_t count) override;
 
 private:
+    // Reads are served from a buffer filled a block at a time, not by one library call per field.
+    static constexpr size_t kBufferSize = size_t{64} * 1024;
+
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
-    std::uint64_t position_ = 0;
+    std::uint64_t position_ = 0; // bytes handed out
     bool failed_ = false;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    size_t buffered_ = 0; // bytes in buffer_
+    size_t next_ = 0;     // the next of them to hand out
 };
 
 class MemoryInputStream : public InputStream {

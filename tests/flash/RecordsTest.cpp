@@ -5,6 +5,8 @@
 #include "flash/FRecords.h"
 #include "flash/FSprite.h"
 
+#include <optional>
+
 namespace {
 
 using namespace flashtest;
@@ -80,6 +82,64 @@ TEST(ControlTagsTest, ControlTags)
          hex("87 06 51 04 00 34 12 09 00")},
     };
     expectGolden(cases);
+}
+
+// A move written straight from its records (the export's path, and a placement value's) is the tag
+// the stream's own bit writer makes from the same fields, in an aligned stream and behind 3 bits.
+TEST(ControlTagsTest, MoveWrittenStraightMatchesTheStreamsBitWriter)
+{
+    const std::int32_t big = (1 << 30) - 1; // the widest matrix field, 31 bits
+    struct Case {
+        const char* what;
+        std::optional<FMatrix> matrix;
+        std::optional<FCXFormWAlpha> colour;
+    };
+    const Case cases[] = {
+        {"neither", std::nullopt, std::nullopt},
+        {"identity matrix", FMatrix(), std::nullopt},
+        {"translation", FMatrix::translation(-20, 7), std::nullopt},
+        {"colour only", std::nullopt, FCXFormWAlpha::multiply({256, 128, 0, 200})},
+        {"no-op colour", std::nullopt, FCXFormWAlpha::none()},
+        {"scale, skew and colour", FMatrix::scaledAndSkewed(70000, 65536, 100, -100, 200, 300),
+         FCXFormWAlpha::add({10, -10, 0, 255})},
+        {"widest fields", FMatrix::scaledAndSkewed(big, -big, -big, big, big, -big),
+         FCXFormWAlpha::multiplyAndAdd({16383, -16383, 16383, -16383}, {-16383, 16383, -16383, 16383})},
+    };
+    for (const Case& c : cases) {
+        const FMatrix* matrix = c.matrix ? &*c.matrix : nullptr;
+        const FCXFormWAlpha* colour = c.colour ? &*c.colour : nullptr;
+        const Bytes body = written([&](FSWFStream& s) {
+            s.writeU8(static_cast<std::uint8_t>((colour ? 8 : 0) | (matrix ? 4 : 0) | 1));
+            s.writeU16(9);
+            if (matrix)
+                matrix->writeTo(s);
+            if (colour)
+                colour->writeTo(s);
+        });
+        for (const unsigned lead : {0u, 3u}) {
+            const Bytes expected = written([&](FSWFStream& s) {
+                s.writeBits(5, lead);
+                s.writeTagHeader(26, static_cast<std::uint32_t>(body.size()));
+                s.writeBytes(body.data(), body.size());
+            });
+            const Bytes straight = written([&](FSWFStream& s) {
+                s.writeBits(5, lead);
+                FCTPlaceObject2::writeMove(s, 9, matrix, colour);
+            });
+            const Bytes value = written([&](FSWFStream& s) {
+                s.writeBits(5, lead);
+                FCTPlaceObject2::move(9, c.matrix, c.colour).writeTo(s);
+            });
+            EXPECT_EQ(hexOf(straight), hexOf(expected)) << c.what << ", after " << lead << " bits";
+            EXPECT_EQ(hexOf(value), hexOf(expected)) << c.what << ", after " << lead << " bits";
+        }
+    }
+    FDTSprite direct, fromValue;
+    const FMatrix m = FMatrix::scaled(65536, 70000, 1, 2);
+    direct.addMove(4, &m, nullptr);
+    fromValue.addObject(FCTPlaceObject2::move(4, m, std::nullopt));
+    EXPECT_EQ(direct.frameCount(), 0u);
+    EXPECT_EQ(hexOf(bytesOf(direct)).substr(12), hexOf(bytesOf(fromValue)).substr(12)); // past the ids
 }
 
 TEST(SpriteTest, Sprites)

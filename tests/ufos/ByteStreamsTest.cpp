@@ -3,6 +3,7 @@
 #include "ufos/ByteStreams.h"
 #include "ufos/UfosException.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +118,42 @@ TEST(ByteStreams, ChecksumSumsSignedBytesBothWays)
     in.readUChar();
     in.readShort();
     EXPECT_EQ(in.checksum(), 14);
+}
+
+// A file is read through a buffer: reads that cross its blocks, and reads larger than a block, hand
+// out the same bytes, checksum, remaining count and end as the same reads from memory.
+TEST(ByteStreams, FileReadsMatchMemoryReadsAcrossBufferBlocks)
+{
+    Bytes bytes(250'000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 251);
+    const auto file = (std::filesystem::path(::testing::TempDir()) / "ufos_buffered_read.bin").string();
+    {
+        ufos::FileOutputStream out(file);
+        out.write(bytes.data(), bytes.size());
+        ASSERT_TRUE(out.close());
+    }
+    ufos::FileInputStream fromFile(file);
+    ufos::MemoryInputStream fromMemory(bytes);
+    ASSERT_TRUE(fromFile.good());
+    // A read that crosses into the next block, one that ends where a block ends, one larger than a
+    // block that starts there, then small ones and the rest.
+    const size_t reads[] = {1, 2, 4, 65'530, 65'535, 70'000, 7, 1, 3, 48'917};
+    size_t total = 0;
+    for (size_t count : reads) {
+        Bytes a(count), b(count);
+        ASSERT_EQ(fromFile.read(a.data(), count), count) << total;
+        ASSERT_EQ(fromMemory.read(b.data(), count), count) << total;
+        total += count;
+        EXPECT_EQ(a, b) << total;
+        EXPECT_EQ(fromFile.checksum(), fromMemory.checksum()) << total;
+        EXPECT_EQ(fromFile.remaining(), fromMemory.remaining()) << total;
+    }
+    ASSERT_EQ(total, bytes.size());
+    EXPECT_TRUE(fromFile.good()); // at the end, not past it
+    EXPECT_THROW(fromFile.readUChar(), ufos::UfosException);
+    EXPECT_FALSE(fromFile.good());
+    std::filesystem::remove(file);
 }
 
 TEST(ByteStreams, MemoryOutputPatchesInPlace)
