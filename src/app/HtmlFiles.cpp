@@ -80,8 +80,10 @@ std::filesystem::path copyPlayer(const std::filesystem::path& playerSource, cons
     std::filesystem::path target = top / kPlayerFolder;
     if (sameFiles(playerSource, target))
         return target; // copied by an earlier export into the same folder
-    const std::filesystem::path fresh = top / ("." + std::string(kPlayerFolder) + ".new");
-    const std::filesystem::path old = top / ("." + std::string(kPlayerFolder) + ".old");
+    // Hidden names beside the player folder: ".player.new" and ".player.old".
+    const std::string hidden = std::string(".").append(kPlayerFolder);
+    const std::filesystem::path fresh = top / (hidden + ".new");
+    const std::filesystem::path old = top / (hidden + ".old");
     std::error_code error;
     std::filesystem::remove_all(fresh, error);
     RemoveOnExit cleanup(fresh);
