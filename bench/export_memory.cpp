@@ -4,7 +4,7 @@
 // (user and system), so the benchmark also reports the whole command's speed, start-up included.
 #include <benchmark/benchmark.h>
 
-#include "support/StressDesign.h"
+#include "support/StressFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,38 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path& workFolder()
-{
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("vemo_bench_memory_" + std::to_string(::getpid()));
-        Folder() { fs::create_directories(path); }
-        ~Folder()
-        {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-const stress::StressSize& sizeFor(std::int64_t index)
-{
-    static const stress::StressSize sizes[] = {stress::kStress300k, stress::kStress1M, stress::kStress3M};
-    return sizes[index];
-}
-
-std::string designFile(std::int64_t index)
-{
-    static std::map<std::int64_t, std::string> files;
-    auto& file = files[index];
-    if (file.empty()) {
-        file = (workFolder() / ("stress" + std::to_string(index) + ".vmd")).string();
-        stress::writeStressDesign(sizeFor(index), file);
-    }
-    return file;
-}
 
 struct ChildRun {
     bool ok = false;
@@ -97,9 +65,9 @@ ChildRun runExporter(const std::string& design, const std::string& movie)
 
 void BM_ExportPeakMemory(benchmark::State& state)
 {
-    const stress::StressSize& size = sizeFor(state.range(0));
-    const std::string design = designFile(state.range(0));
-    const std::string movie = (workFolder() / "stress.swf").string();
+    const stress::StressSize& size = stress::benchSize(state.range(0));
+    const std::string design = stress::benchDesignFile(state.range(0));
+    const std::string movie = (stress::benchFolder() / "stress.swf").string();
     double peak = 0;
     for (auto _ : state) {
         const ChildRun run = runExporter(design, movie);

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Entry.h"
-#include "support/StressDesign.h"
+#include "support/StressFiles.h"
 
 #include <filesystem>
 #include <map>
@@ -18,40 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of this process's own for the design files and movies, removed at exit.
-const fs::path& workFolder()
-{
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("vemo_bench_export_" + std::to_string(::getpid()));
-        Folder() { fs::create_directories(path); }
-        ~Folder()
-        {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-const stress::StressSize& sizeFor(std::int64_t index)
-{
-    static const stress::StressSize sizes[] = {stress::kStress300k, stress::kStress1M, stress::kStress3M};
-    return sizes[index];
-}
-
-// The design file of a size, written once.
-std::string designFile(std::int64_t index)
-{
-    static std::map<std::int64_t, std::string> files;
-    auto& file = files[index];
-    if (file.empty()) {
-        file = (workFolder() / ("stress" + std::to_string(index) + ".vmd")).string();
-        stress::writeStressDesign(sizeFor(index), file);
-    }
-    return file;
-}
-
 int exportCommand(const std::string& design, const std::string& movie)
 {
     std::vector<std::string> words = {"vemo2swf", "-e", design, movie};
@@ -63,9 +29,9 @@ int exportCommand(const std::string& design, const std::string& movie)
 
 void BM_ExportStressDesign(benchmark::State& state)
 {
-    const stress::StressSize& size = sizeFor(state.range(0));
-    const std::string design = designFile(state.range(0));
-    const std::string movie = (workFolder() / "stress.swf").string();
+    const stress::StressSize& size = stress::benchSize(state.range(0));
+    const std::string design = stress::benchDesignFile(state.range(0));
+    const std::string movie = (stress::benchFolder() / "stress.swf").string();
     for (auto _ : state)
         if (exportCommand(design, movie) != 0)
             state.SkipWithError("the export failed");

@@ -55,16 +55,7 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
     std::size_t failed = 0;
     for (const IndexEntry& e : entries)
         failed += e.error.empty() ? 0u : 1u;
-    std::string html = "<!doctype html>\n"
-                       "<html lang=\"en\">\n"
-                       "<head>\n"
-                       "<meta charset=\"utf-8\">\n"
-                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                       "<meta name=\"generator\" content=\"vemo2swf\">\n"
-                       "<link rel=\"icon\" href=\"data:,\">\n"
-                       "<title>" +
-                       escapeHtml(title) +
-                       "</title>\n"
+    std::string html = pageStart(title) +
                        "<style>\n"
                        "  body { font-family: sans-serif; margin: 16px; }\n"
                        "  table { border-collapse: collapse; }\n"

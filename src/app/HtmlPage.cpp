@@ -27,18 +27,8 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
     const std::string width = std::to_string(movie.width);
     const std::string height = std::to_string(movie.height);
     const std::string name = escapeHtml(title);
-    std::string html;
-    html += "<!doctype html>\n"
-            "<html lang=\"en\">\n"
-            "<head>\n"
-            "<meta charset=\"utf-8\">\n"
-            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-            "<meta name=\"generator\" content=\"vemo2swf\">\n"
-            "<link rel=\"icon\" href=\"data:,\">\n"
-            "<title>" +
-            name +
-            "</title>\n"
-            "<style>\n"
+    std::string html = pageStart(title);
+    html += "<style>\n"
             "  html, body { margin: 0; padding: 0; background: " +
             cssColour(background) + "; color: " + textColourOn(background) +
             "; font-family: sans-serif; }\n"

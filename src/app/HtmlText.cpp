@@ -106,4 +106,17 @@ std::string jsString(std::string_view text)
     return out + "\"";
 }
 
+std::string pageStart(std::string_view title)
+{
+    return "<!doctype html>\n"
+           "<html lang=\"en\">\n"
+           "<head>\n"
+           "<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta name=\"generator\" content=\"vemo2swf\">\n"
+           "<link rel=\"icon\" href=\"data:,\">\n"
+           "<title>" +
+           escapeHtml(title) + "</title>\n";
+}
+
 } // namespace app
