@@ -6,7 +6,7 @@ VEMO_BUILD_PACKAGES="g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev
   libbenchmark-dev nlohmann-json3-dev libcpp-httplib-dev"
 # The real-player and window tests: a headless browser, Node.js for the player harness, a virtual
 # X server and a tool that sends it real input; the format check.
-VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool clang-format"
+VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool clang-format clang-tidy"
 
 vemo_missing_packages() {
     local p missing=""

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The tests: install what is missing, check the formatting, build with the sanitizers, and run
-# every test.
+# The tests: install what is missing, check the formatting, build with the sanitizers, run
+# clang-tidy's bug-prone and performance checks over src/, and run every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
@@ -15,4 +15,6 @@ scripts/check-format.sh
 
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$(nproc)"
+# A few minutes on two cores; its findings fail the run like a failing test.
+scripts/tidy.sh
 ctest --preset dev -j"$(nproc)"

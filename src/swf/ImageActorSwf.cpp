@@ -187,7 +187,7 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
     }
     bytes.reset();
     for (const std::string& warning : warnings)
-        platform::warning(file + ": " + warning);
+        platform::warning(std::string(file).append(": ").append(warning));
 
     if (const auto* mapped = std::get_if<graphics::ColorMappedImage>(&image)) {
         if (mapped->width <= 0 || mapped->height <= 0)

@@ -138,9 +138,8 @@ void ButtonSwf::placeChild(ActorSwf& child, bool first)
     const std::int64_t base = static_cast<std::int64_t>(id) * 10;
 
     Transform up = child.computeTransform(true);
-    button_->addButtonRecord(
-        std::make_unique<flash::FButtonRecord2>(false, false, false, true, id, depths_.take(base),
-                                                up.matrix.value_or(flash::FMatrix()), std::move(up.colour)));
+    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
+        false, false, false, true, id, depths_.take(base), up.matrix.value_or(flash::FMatrix()), up.colour));
 
     Transform over = child.computeTransform(true);
     if (const model::SEvent* highlight = actor_.findEvent(model::kEventHighlight))
@@ -149,14 +148,14 @@ void ButtonSwf::placeChild(ActorSwf& child, bool first)
             const Rgba rgba = rgbaOf(colour->color(), child.actor().currentIntensity());
             over.colour = child.makeColourTransform(rgba, false);
         }
-    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
-        false, true, true, false, id, depths_.take(base + 1), over.matrix.value_or(flash::FMatrix()),
-        std::move(over.colour)));
+    button_->addButtonRecord(
+        std::make_unique<flash::FButtonRecord2>(false, true, true, false, id, depths_.take(base + 1),
+                                                over.matrix.value_or(flash::FMatrix()), over.colour));
 
     Transform hit = child.computeTransform(true);
-    button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
-        true, false, false, false, id, depths_.take(base + 2), hit.matrix.value_or(flash::FMatrix()),
-        std::move(hit.colour)));
+    button_->addButtonRecord(
+        std::make_unique<flash::FButtonRecord2>(true, false, false, false, id, depths_.take(base + 2),
+                                                hit.matrix.value_or(flash::FMatrix()), hit.colour));
 }
 
 } // namespace swf
