@@ -44,17 +44,26 @@ void saveSmallDesign(const std::filesystem::path& file)
     ASSERT_TRUE(manager.save(path.substr(0, path.size() - 4), ufos::kDesignSignature));
 }
 
+// Loading makes the design's folder the current one; the other tests keep theirs.
+struct KeepFolder {
+    std::filesystem::path folder = std::filesystem::current_path();
+    ~KeepFolder() { std::filesystem::current_path(folder); }
+};
+
+// A new, empty folder of the test's own in the build tree.
+std::filesystem::path emptyFolder(const char* name)
+{
+    const auto dir = std::filesystem::path(VEMO_BINARY_DIR) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
 {
     model::registerStreamClasses();
-    // Loading makes the design's folder the current one; the other tests keep theirs.
-    struct KeepFolder {
-        std::filesystem::path folder = std::filesystem::current_path();
-        ~KeepFolder() { std::filesystem::current_path(folder); }
-    } keep;
-    const auto dir = std::filesystem::path(VEMO_BINARY_DIR) / "window-real-export";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const KeepFolder keep;
+    const auto dir = emptyFolder("window-real-export");
     std::filesystem::copy_file(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "showcase.vmd",
                                dir / "Showcase.vmd");
     std::filesystem::copy(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "images", dir / "images");
@@ -104,14 +113,9 @@ TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
 TEST(WindowWithTheRealExport, TheWarningsOfTheExportReachTheWindow)
 {
     model::registerStreamClasses();
-    struct KeepFolder {
-        std::filesystem::path folder = std::filesystem::current_path();
-        ~KeepFolder() { std::filesystem::current_path(folder); }
-    } keep;
+    const KeepFolder keep;
     // The example without its pictures: every picture is drawn as a red box, with a warning.
-    const auto dir = std::filesystem::path(VEMO_BINARY_DIR) / "window-export-warnings";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = emptyFolder("window-export-warnings");
     std::filesystem::copy_file(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "showcase.vmd",
                                dir / "show.vmd");
 
