@@ -18,6 +18,23 @@ vemo_missing_packages() {
     echo "$missing"
 }
 
+# Installs the packages named (those missing, as vemo_missing_packages lists them); nothing when
+# none is named.
+vemo_install_packages() {
+    local missing="$*"
+    if [ -n "${missing// /}" ]; then
+        echo "== installing: $missing"
+        if [ "$(id -u)" != 0 ]; then
+            echo "error: packages are missing and installing them needs root: $missing" >&2
+            return 1
+        fi
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get -o DPkg::Lock::Timeout=300 update -q
+        # shellcheck disable=SC2086
+        apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends $missing
+    fi
+}
+
 vemo_need_packages() {
     local wanted="$VEMO_BUILD_PACKAGES"
     [ "${1:-build}" = test ] && wanted="$wanted $VEMO_TEST_PACKAGES"
@@ -31,15 +48,6 @@ vemo_need_packages() {
     if ! command -v npm >/dev/null 2>&1; then
         missing="$missing npm"
     fi
-    if [ -n "${missing// /}" ]; then
-        echo "== installing:$missing"
-        if [ "$(id -u)" != 0 ]; then
-            echo "error: packages are missing and installing them needs root:$missing" >&2
-            return 1
-        fi
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get -o DPkg::Lock::Timeout=300 update -q
-        # shellcheck disable=SC2086
-        apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends $missing
-    fi
+    # shellcheck disable=SC2086
+    vemo_install_packages $missing
 }

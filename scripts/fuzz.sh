@@ -25,18 +25,7 @@ cd "$root"
 VEMO_FUZZ_PACKAGES="clang libclang-rt-14-dev"
 vemo_need_packages build
 # shellcheck disable=SC2086
-missing=$(vemo_missing_packages $VEMO_FUZZ_PACKAGES)
-if [ -n "${missing// /}" ]; then
-    echo "== installing:$missing"
-    if [ "$(id -u)" != 0 ]; then
-        echo "error: packages are missing and installing them needs root:$missing" >&2
-        exit 1
-    fi
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get -o DPkg::Lock::Timeout=300 update -q
-    # shellcheck disable=SC2086
-    apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends $missing
-fi
+vemo_install_packages $(vemo_missing_packages $VEMO_FUZZ_PACKAGES)
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

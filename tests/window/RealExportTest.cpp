@@ -59,6 +59,22 @@ std::filesystem::path emptyFolder(const char* name)
     return dir;
 }
 
+// The window's services wired to the real export run and manager, with boxes recorded and the file
+// dialog scripted.
+struct RealServices {
+    platform::RecordingMessageBoxes boxes;
+    platform::ScopedMessageBoxBackend scope{boxes};
+    swf::SwfProductionManager manager;
+    windowtest::ScriptedDialog dialog;
+    app::WindowServices services = withDialog(app::windowServices(manager), dialog);
+
+    static app::WindowServices withDialog(app::WindowServices s, windowtest::ScriptedDialog& d)
+    {
+        s.fileDialog = d.hook();
+        return s;
+    }
+};
+
 TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
 {
     model::registerStreamClasses();
@@ -69,12 +85,8 @@ TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
     std::filesystem::copy(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "images", dir / "images");
     saveSmallDesign(dir / "small.vmd");
 
-    platform::RecordingMessageBoxes boxes;
-    platform::ScopedMessageBoxBackend scope(boxes);
-    swf::SwfProductionManager manager;
-    windowtest::ScriptedDialog dialog;
-    app::WindowServices services = app::windowServices(manager);
-    services.fileDialog = dialog.hook();
+    RealServices real;
+    auto& [boxes, scope, manager, dialog, services] = real;
     {
         app::MainWindow window(services);
         const app::MainWindowControls& c = window.controls();
@@ -119,12 +131,8 @@ TEST(WindowWithTheRealExport, TheWarningsOfTheExportReachTheWindow)
     std::filesystem::copy_file(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "showcase.vmd",
                                dir / "show.vmd");
 
-    platform::RecordingMessageBoxes boxes;
-    platform::ScopedMessageBoxBackend scope(boxes);
-    swf::SwfProductionManager manager;
-    windowtest::ScriptedDialog dialog;
-    app::WindowServices services = app::windowServices(manager);
-    services.fileDialog = dialog.hook();
+    RealServices real;
+    auto& [boxes, scope, manager, dialog, services] = real;
     {
         app::MainWindow window(services);
         const app::MainWindowControls& c = window.controls();
