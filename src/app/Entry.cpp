@@ -10,6 +10,7 @@
 #include "app/ServeCommand.h"
 #include "app/Window.h"
 #include "app/WindowWiring.h"
+#include "app/render/RenderCommand.h"
 #include "platform/Diagnostics.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
@@ -36,6 +37,7 @@ int runVersion(const Command& command);
 int runBatchCommand(const Command& command);
 int runServe(const Command& command);
 int runPlay(const Command& command);
+int runRender(const Command& command);
 
 // Every option and every mode of the command line; a new one is one more line here.
 const OptionSpec kOptions[] = {
@@ -71,6 +73,7 @@ const ModeSpec kModes[] = {
      "  vemo2swf --play SOURCE [--port N] export to a temporary folder, serve its page and\n"
      "                                    open it in the desktop's browser",
      true},
+    {"--render", 0, SIZE_MAX, "", runRender, kRenderUsage, true},
     {"--dump", 1, 1, "--dump needs one file", runDumpCommand,
      "  vemo2swf --dump FILE              print a design or player file as JSON"},
     {"--help", 0, 0, "--help takes no arguments", runHelp, "  vemo2swf --help | --version"},
@@ -156,6 +159,11 @@ int runServe(const Command& command)
 int runPlay(const Command& command)
 {
     return runPlayCommand(command.operands);
+}
+
+int runRender(const Command& command)
+{
+    return runRenderCommand(command.operands);
 }
 
 int runVersion(const Command&)

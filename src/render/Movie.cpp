@@ -70,7 +70,7 @@ Expected<std::unique_ptr<Movie>> Movie::read(std::span<const std::uint8_t> bytes
         warnings.add("the movie is damaged (" + list.problem + "); it is played as far as it goes");
     std::vector<Tag> controlTags;
     for (const Tag& t : list.tags)
-        movie->define(t, controlTags, false);
+        movie->define(t, controlTags, 0);
     movie->timeline_ = makeTimeline(controlTags, movie->header().frameCount);
     return movie;
 }
@@ -83,7 +83,7 @@ std::size_t Movie::edgesOf(const Shape& shape) const
     return n;
 }
 
-void Movie::define(const Tag& t, std::vector<Tag>& controlTags, bool inSprite)
+void Movie::define(const Tag& t, std::vector<Tag>& controlTags, int spriteNesting)
 {
     if (isControlTag(t.code)) {
         controlTags.push_back(t);
@@ -91,11 +91,6 @@ void Movie::define(const Tag& t, std::vector<Tag>& controlTags, bool inSprite)
     }
     if (drawsNothing(t.code))
         return;
-    if (inSprite) {
-        // Sprites hold control tags only; players ignore anything else in them.
-        warnings_->add(tag::name(t.code) + " inside a sprite is ignored, as players do");
-        return;
-    }
     BitReader in(t.body);
     if (t.code == tag::SetBackgroundColor) {
         background_ = readRgb(in);
@@ -186,13 +181,18 @@ void Movie::define(const Tag& t, std::vector<Tag>& controlTags, bool inSprite)
         bitmapSources_.try_emplace(id, BitmapSource{t.code, in.rest()});
         return;
     case tag::DefineSprite: {
+        if (spriteNesting >= kLargestDefinitionNesting) {
+            warnings_->add("sprites defined inside one another deeper than " +
+                           std::to_string(kLargestDefinitionNesting) + " levels are not read");
+            return;
+        }
         const std::uint16_t frames = in.u16();
         TagList list = readTags(in.rest());
         if (!list.problem.empty())
             warnings_->add(what(t, id) + " is damaged (" + list.problem + "); it is played as far as it goes");
         std::vector<Tag> spriteTags;
         for (const Tag& inner : list.tags)
-            define(inner, spriteTags, true);
+            define(inner, spriteTags, spriteNesting + 1);
         characters_.try_emplace(id, Sprite{makeTimeline(spriteTags, frames)});
         return;
     }

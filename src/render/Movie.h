@@ -26,6 +26,10 @@ namespace render {
 // The most edges all shapes and glyphs of a movie may hold together (a bound on memory).
 inline constexpr std::size_t kLargestMovieEdgeCount = 4'000'000;
 
+// Sprite definitions inside sprite definitions deeper than this are not read (a bound on the
+// reader's stack for hostile input; movies nest a few levels).
+inline constexpr int kLargestDefinitionNesting = 64;
+
 struct Sprite {
     Timeline timeline;
 };
@@ -52,7 +56,7 @@ public:
 
 private:
     Movie(MovieFile file, Warnings& warnings) : file_(std::move(file)), warnings_(&warnings) {}
-    void define(const Tag& tag, std::vector<Tag>& controlTags, bool inSprite);
+    void define(const Tag& tag, std::vector<Tag>& controlTags, int spriteNesting);
     std::size_t edgesOf(const Shape& shape) const;
 
     struct BitmapSource {
