@@ -1,4 +1,5 @@
 #include "render/Canvas.h"
+#ifndef VEMO_RENDER_CAIRO
 
 #include "render/Flatten.h"
 #include "render/Paint.h"
@@ -220,3 +221,4 @@ Picture Canvas::picture() const
 }
 
 } // namespace render
+#endif
