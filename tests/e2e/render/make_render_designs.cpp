@@ -96,10 +96,11 @@ void picture(model::ActorGroup& group, const char* name, int x, int y, int width
     add(group, std::move(actor));
 }
 
-void text(model::ActorGroup& group, int x, int y, const char* words, const platform::LogFont& f,
+// A text actor sized as the studio sizes one for its font (the text is drawn to fill its box).
+void text(model::ActorGroup& group, int x, int y, int width, const char* words, const platform::LogFont& f,
           platform::ColorRef colour)
 {
-    auto actor = std::make_unique<model::TextActor>(x, y, 300, 60, colour, words);
+    auto actor = std::make_unique<model::TextActor>(x, y, width, f.height * 3 / 2, colour, words);
     actor->setFont(f);
     add(group, std::move(actor));
 }
@@ -154,12 +155,12 @@ std::unique_ptr<model::Production> samples()
 
     model::Scene& texts = newScene(*p, "Texts", 1000);
     model::DesignLayer& s2 = *texts.mainLayer();
-    text(s2, 10, 10, "Arial 8 points of text", font("Arial", 8), rgb(0, 0, 0));
-    text(s2, 10, 30, "Arial 12 and more", font("Arial", 12), rgb(20, 40, 160));
-    text(s2, 10, 60, "Arial bold 20", font("Arial", 20, 700), rgb(160, 20, 20));
-    text(s2, 10, 100, "Times italic 16", font("Times New Roman", 16, 400, true), rgb(20, 120, 40));
-    text(s2, 10, 140, "Courier bold 14", font("Courier New", 14, 700), rgb(90, 30, 120));
-    text(s2, 10, 190, "Big 36", font("Times New Roman", 36), rgb(0, 0, 0));
+    text(s2, 10, 10, 110, "Arial 8 points of text", font("Arial", 8), rgb(0, 0, 0));
+    text(s2, 10, 30, 120, "Arial 12 and more", font("Arial", 12), rgb(20, 40, 160));
+    text(s2, 10, 60, 150, "Arial bold 20", font("Arial", 20, 700), rgb(160, 20, 20));
+    text(s2, 10, 100, 130, "Times italic 16", font("Times New Roman", 16, 400, true), rgb(20, 120, 40));
+    text(s2, 10, 140, 150, "Courier bold 14", font("Courier New", 14, 700), rgb(90, 30, 120));
+    text(s2, 10, 190, 130, "Big 36", font("Times New Roman", 36), rgb(0, 0, 0));
     auto notes = std::make_unique<model::MultiLineTextActor>();
     notes->setPosition(230, 20, model::kSetAdd, false);
     notes->setSize(160, 80, model::kSetAdd);
