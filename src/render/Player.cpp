@@ -60,8 +60,8 @@ void copyInto(const Slot& slot, DisplayObject& object)
 
 } // namespace
 
-Player::Player(const Movie& movie, TraceSink trace)
-    : movie_(movie), trace_(std::move(trace)), root_(std::make_shared<Clip>())
+Player::Player(const Movie& movie, TraceSink trace, std::size_t actionBudget)
+    : movie_(movie), trace_(std::move(trace)), root_(std::make_shared<Clip>()), actionBudget_(actionBudget)
 {
     root_->timeline = &movie.timeline();
     root_->self = &rootObject_;
@@ -77,7 +77,7 @@ double Player::timeMs() const
 
 void Player::advance()
 {
-    actionsLeft_ = kActionBudgetPerFrame;
+    actionsLeft_ = actionBudget_;
     budgetWarned_ = false;
     ++framesShown_;
     runFrame(*root_);
@@ -150,7 +150,7 @@ bool Player::spendAction()
     if (!budgetWarned_) {
         budgetWarned_ = true;
         movie_.warnings().add("the actions of frame " + std::to_string(framesShown_) + " ran more than " +
-                              std::to_string(kActionBudgetPerFrame) +
+                              std::to_string(actionBudget_) +
                               " steps (an endless loop?); the rest of them were skipped");
     }
     return false;

@@ -28,7 +28,8 @@ public:
     // Lines printed by the Trace action and by GetURL ("GetURL url [target]"), as they run.
     using TraceSink = std::function<void(const std::string&)>;
 
-    Player(const Movie& movie, TraceSink trace = {});
+    // `actionBudget`: the actions one frame may run (kActionBudgetPerFrame unless told).
+    explicit Player(const Movie& movie, TraceSink trace = {}, std::size_t actionBudget = kActionBudgetPerFrame);
 
     // Runs the next frame; the first call shows frame 1.
     void advance();
@@ -74,6 +75,7 @@ private:
     std::shared_ptr<Clip> root_;
     std::deque<QueuedActions> queue_;
     std::uint64_t framesShown_ = 0;
+    std::size_t actionBudget_;
     std::size_t actionsLeft_ = 0;
     bool budgetWarned_ = false;
 };
