@@ -1,5 +1,4 @@
 #include "render/Canvas.h"
-#ifndef VEMO_RENDER_CAIRO
 
 #include "render/Flatten.h"
 #include "render/Paint.h"
@@ -221,4 +220,3 @@ Picture Canvas::picture() const
 }
 
 } // namespace render
-#endif
