@@ -213,7 +213,7 @@ Picture Canvas::picture() const
         const std::uint8_t a = picture.rgba[i + 3];
         if (a == 255 || a == 0)
             continue;
-        for (int c = 0; c < 3; ++c)
+        for (std::size_t c = 0; c < 3; ++c)
             picture.rgba[i + c] = static_cast<std::uint8_t>(std::min(255, (picture.rgba[i + c] * 255 + a / 2) / a));
     }
     return picture;

@@ -106,7 +106,7 @@ void Paint::generateGradient(agg::rgba8* span, int x, int y, unsigned length) co
 {
     const Matrix& m = inverse_;
     for (unsigned i = 0; i < length; ++i) {
-        const Point g = m.apply({x + i + 0.5, y + 0.5});
+        const Point g = m.apply({x + 0.5 + i, y + 0.5});
         double t = 0;
         if (kind_ == FillKind::LinearGradient)
             t = (g.x + kGradientHalf) / (2 * kGradientHalf);
@@ -140,7 +140,7 @@ void Paint::generateBitmap(agg::rgba8* span, int x, int y, unsigned length) cons
 {
     const Matrix& m = inverse_;
     for (unsigned i = 0; i < length; ++i) {
-        const Point at = m.apply({x + i + 0.5, y + 0.5});
+        const Point at = m.apply({x + 0.5 + i, y + 0.5});
         if (!smoothed_) {
             span[i] = texel(floorToInt(at.x), floorToInt(at.y));
             continue;

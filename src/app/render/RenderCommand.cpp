@@ -1,7 +1,7 @@
 #include "app/render/RenderCommand.h"
 
-#include "app/CommandLineBoxes.h"
-#include "app/LoadFailure.h"
+#include "app/export/CommandLineBoxes.h"
+#include "app/export/LoadFailure.h"
 #include "app/render/RenderOptions.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileNames.h"
