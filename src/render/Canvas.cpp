@@ -13,6 +13,7 @@
 #include <agg_scanline_u.h>
 #include <agg_span_allocator.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -201,6 +202,25 @@ void Canvas::strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba colo
     ras.reset();
     ras.add_path(stroke);
     agg::render_scanlines_aa_solid(ras, impl_->scanline, impl_->base, premultipliedColour(colour));
+}
+
+void Canvas::drawMasked(const Canvas& layer, const Canvas& mask)
+{
+    std::vector<std::uint8_t>& out = impl_->pixels;
+    const std::vector<std::uint8_t>& in = layer.impl_->pixels;
+    const std::vector<std::uint8_t>& cover = mask.impl_->pixels;
+    const std::size_t n = std::min({out.size(), in.size(), cover.size()});
+    for (std::size_t i = 0; i + 3 < n; i += 4) {
+        const unsigned m = cover[i + 3];
+        if (m == 0 || in[i + 3] == 0)
+            continue;
+        // The layer's premultiplied colour scaled by the mask, then drawn over what is there.
+        const unsigned alpha = (in[i + 3] * m + 127) / 255;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const unsigned source = (in[i + c] * m + 127) / 255;
+            out[i + c] = static_cast<std::uint8_t>(std::min(255U, source + (out[i + c] * (255 - alpha) + 127) / 255));
+        }
+    }
 }
 
 Picture Canvas::picture() const

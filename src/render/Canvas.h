@@ -17,6 +17,7 @@ class Paint;
 
 class Canvas {
 public:
+    // A picture of width x height pixels, all transparent.
     Canvas(int width, int height);
     ~Canvas();
     Canvas(const Canvas&) = delete;
@@ -34,6 +35,10 @@ public:
     void drawGlyph(const Shape& glyph, const Matrix& toPixels, Rgba colour);
     // A rectangle's outline, one pixel wide (a text field's border).
     void strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba colour);
+
+    // Draws `layer` over this picture through `mask`: each pixel of the layer counts as far as the
+    // mask's alpha covers it (the pictures are of the same size).
+    void drawMasked(const Canvas& layer, const Canvas& mask);
 
     // The picture, colours made straight again.
     Picture picture() const;

@@ -86,16 +86,54 @@ Picture Renderer::draw(const Player& player, const StageView& view)
 
 void Renderer::drawClip(const Clip& clip, const Matrix& matrix, const ColourTransform& colour)
 {
-    for (const auto& [depth, object] : clip.children) {
-        if (!object.visible)
-            continue;
-        if (object.clipDepth != 0) {
-            movie_.warnings().add("masks (placements with a clip depth) are not applied: what they would "
-                                  "hide is drawn whole, and the masks themselves are not drawn");
+    drawRange(clip, clip.children.begin(), clip.children.end(), matrix, colour);
+}
+
+void Renderer::drawRange(const Clip& clip, Children from, Children to, const Matrix& matrix,
+                         const ColourTransform& colour)
+{
+    for (auto it = from; it != to; ++it) {
+        const DisplayObject& object = it->second;
+        if (object.clipDepth == 0) {
+            if (object.visible)
+                drawObject(clip, object, matrix * object.matrix, colour * object.colour);
             continue;
         }
-        drawObject(clip, object, matrix * object.matrix, colour * object.colour);
+        // The objects above the mask up to its clip depth, within this range.
+        auto end = std::next(it);
+        while (end != to && end->first <= object.clipDepth)
+            ++end;
+        drawMasked(clip, object, std::next(it), end, matrix, colour);
+        it = std::prev(end);
     }
+}
+
+void Renderer::drawMasked(const Clip& clip, const DisplayObject& mask, Children from, Children to,
+                          const Matrix& matrix, const ColourTransform& colour)
+{
+    if (from == to)
+        return;
+    if (maskNesting_ >= kLargestMaskNesting) {
+        movie_.warnings().add("masks inside masked objects deeper than " + std::to_string(kLargestMaskNesting) +
+                              " levels clip nothing");
+        drawRange(clip, from, to, matrix, colour);
+        return;
+    }
+    Canvas* const target = canvas_;
+    Canvas coverage(target->width(), target->height());
+    Canvas layer(target->width(), target->height());
+    ++maskNesting_;
+    // A mask counts by its shape alone: every fill drawn opaque.
+    ColourTransform opaque;
+    opaque.aMul = 0;
+    opaque.aAdd = 255;
+    canvas_ = &coverage;
+    drawObject(clip, mask, matrix * mask.matrix, opaque);
+    canvas_ = &layer;
+    drawRange(clip, from, to, matrix, colour);
+    canvas_ = target;
+    --maskNesting_;
+    target->drawMasked(layer, coverage);
 }
 
 void Renderer::drawObject(const Clip& parent, const DisplayObject& object, const Matrix& matrix,

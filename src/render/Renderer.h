@@ -1,5 +1,6 @@
 // Draws the frame a player shows: the display lists from the lowest depth up, every object with
-// its matrix and colour transform combined with those of the timelines it sits in.
+// its matrix and colour transform combined with those of the timelines it sits in, masks (objects
+// placed with a clip depth) showing the objects above them up to that depth only where they cover.
 #pragma once
 
 #include "render/Canvas.h"
@@ -7,7 +8,13 @@
 #include "render/Picture.h"
 #include "render/Player.h"
 
+#include <map>
+
 namespace render {
+
+// Masks inside the objects that masks clip, deeper than this, clip nothing (each level holds two
+// pictures of the frame's size: a bound on memory).
+inline constexpr int kLargestMaskNesting = 8;
 
 // How the stage goes onto the picture: scaled by `scale` (pixels per stage pixel) and moved by
 // (offsetX, offsetY) pixels.
@@ -28,7 +35,14 @@ public:
     Picture draw(const Player& player, const StageView& view);
 
 private:
+    using Children = std::map<std::uint16_t, DisplayObject>::const_iterator;
+
     void drawClip(const Clip& clip, const Matrix& matrix, const ColourTransform& colour);
+    // The objects in [from, to) from the lowest depth up, each mask with the objects it clips.
+    void drawRange(const Clip& clip, Children from, Children to, const Matrix& matrix, const ColourTransform& colour);
+    // Draws the objects in [from, to) through `mask` (an object with a clip depth).
+    void drawMasked(const Clip& clip, const DisplayObject& mask, Children from, Children to, const Matrix& matrix,
+                    const ColourTransform& colour);
     void drawObject(const Clip& parent, const DisplayObject& object, const Matrix& matrix,
                     const ColourTransform& colour);
     void drawStaticText(const StaticText& text, const Matrix& matrix, const ColourTransform& colour);
@@ -40,6 +54,7 @@ private:
     BitmapLookup bitmaps_;
     const Player* player_ = nullptr;
     Canvas* canvas_ = nullptr;
+    int maskNesting_ = 0;
 };
 
 } // namespace render
