@@ -305,8 +305,10 @@ void ActionMachine::gotoFrameValue(Clip& clip, const Value& frame, bool play)
 void ActionMachine::runList(Clip& origin, std::span<const std::uint8_t> code, int callDepth)
 {
     Clip* target = &origin;
-    // A timeline the actions left (removed, or a target that was not found) takes no orders.
-    std::shared_ptr<Clip> hold = origin.shared_from_this();
+    // The timelines the actions work on stay alive while they run, even when a goto removes them
+    // from the stage (a timeline off the stage takes no orders).
+    const std::shared_ptr<Clip> holdOrigin = origin.shared_from_this();
+    std::shared_ptr<Clip> holdTarget = holdOrigin;
     std::size_t pc = 0;
     while (pc < code.size()) {
         if (!player_.spendAction())
@@ -435,8 +437,10 @@ void ActionMachine::runList(Clip& origin, std::span<const std::uint8_t> code, in
         case kSetTarget: {
             const std::string path = op == kSetTarget ? args.string() : popString();
             target = path.empty() ? &origin : resolveTarget(origin, path);
+            holdTarget = target ? target->shared_from_this() : nullptr;
             if (!target)
-                player_.warnings().add("SetTarget: no timeline \"" + path + "\"; the actions for it are ignored");
+                player_.warnings().add("SetTarget: no timeline \"" + path +
+                                       "\"; the actions for it are ignored");
             break;
         }
         case kStringAdd: {
@@ -448,7 +452,8 @@ void ActionMachine::runList(Clip& origin, std::span<const std::uint8_t> code, in
         case kGetProperty: {
             const double index = popNumber();
             Clip* of = resolveTarget(clip, popString());
-            push(of && index >= 0 && index < 32 ? getProperty(*of, static_cast<int>(index)) : Value::string(""));
+            push(of && index >= 0 && index < 32 ? getProperty(*of, static_cast<int>(index))
+                                                : Value::string(""));
             break;
         }
         case kSetProperty: {
@@ -488,7 +493,8 @@ void ActionMachine::runList(Clip& origin, std::span<const std::uint8_t> code, in
         case kRandomNumber: {
             const double max = popNumber();
             const double n = std::isfinite(max) && max >= 1 ? std::min(max, 4294967295.0) : 0;
-            push(Value::number(n >= 1 ? std::floor(nextRandom(randomState()) % static_cast<std::uint64_t>(n)) : 0));
+            push(Value::number(n >= 1 ? std::floor(nextRandom(randomState()) % static_cast<std::uint64_t>(n))
+                                      : 0));
             break;
         }
         case kCharToAscii:

@@ -28,6 +28,7 @@ public:
     // Sets the variable (a name or a target path "/a/b:name" from `base`) to `text` when it has
     // no value yet: what placing a text field bound to it does.
     void initialiseVariable(Clip& base, const std::string& path, const std::string& text);
+
 private:
     Clip* resolveTarget(Clip& base, const std::string& path) const;
     void runList(Clip& clip, std::span<const std::uint8_t> code, int callDepth);

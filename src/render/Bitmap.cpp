@@ -62,7 +62,8 @@ bool decodeInto(const std::vector<std::uint8_t>& stream, Bitmap& out, std::strin
     out.height = static_cast<int>(cinfo.output_height);
     out.pixels.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) * static_cast<std::size_t>(out.width) * 4;
+        JSAMPROW row = out.pixels.data() + static_cast<std::size_t>(cinfo.output_scanline) *
+                                               static_cast<std::size_t>(out.width) * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -123,7 +124,8 @@ Expected<Bitmap> decodeJpegWithAlpha(std::span<const std::uint8_t> body)
     if (!bitmap)
         return bitmap;
     std::vector<std::uint8_t> alpha;
-    const std::size_t count = static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height);
+    const std::size_t count =
+        static_cast<std::size_t>(bitmap->width) * static_cast<std::size_t>(bitmap->height);
     if (!inflateExactly(in.rest(), alpha, count))
         return bitmap; // no usable alpha: opaque, as players show it
     for (std::size_t i = 0; i < count; ++i) {
@@ -186,7 +188,9 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
                 p[3] = withAlpha ? entry[3] : 255;
             } else if (format == kRgb15) {
                 const unsigned v = unsigned{row[x * 2]} << 8 | row[x * 2 + 1];
-                const auto expand = [](unsigned five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
+                const auto expand = [](unsigned five) {
+                    return static_cast<std::uint8_t>(five << 3 | five >> 2);
+                };
                 p[0] = expand((v >> 10) & 0x1F);
                 p[1] = expand((v >> 5) & 0x1F);
                 p[2] = expand(v & 0x1F);

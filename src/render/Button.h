@@ -11,7 +11,12 @@
 
 namespace render {
 
-enum ButtonState : std::uint8_t { kButtonUp = 0x01, kButtonOver = 0x02, kButtonDown = 0x04, kButtonHit = 0x08 };
+enum ButtonState : std::uint8_t {
+    kButtonUp = 0x01,
+    kButtonOver = 0x02,
+    kButtonDown = 0x04,
+    kButtonHit = 0x08
+};
 
 struct ButtonRecord {
     std::uint8_t states = 0; // ButtonState bits

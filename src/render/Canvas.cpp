@@ -78,7 +78,8 @@ struct Canvas::Impl {
     }
 };
 
-Canvas::Canvas(int width, int height) : width_(width), height_(height), impl_(std::make_unique<Impl>(width, height))
+Canvas::Canvas(int width, int height)
+    : width_(width), height_(height), impl_(std::make_unique<Impl>(width, height))
 {
 }
 
@@ -159,7 +160,8 @@ void Canvas::strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const 
             if (!open || last != from)
                 path.move_to(from.x, from.y);
             if (edge.curved && finite(toPixels.apply(edge.control)))
-                flattenQuadratic(from, toPixels.apply(edge.control), to, [&path](Point p) { path.line_to(p.x, p.y); });
+                flattenQuadratic(from, toPixels.apply(edge.control), to,
+                                 [&path](Point p) { path.line_to(p.x, p.y); });
             else
                 path.line_to(to.x, to.y);
             open = true;
@@ -175,7 +177,8 @@ void Canvas::strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const 
         auto& ras = impl_->plain;
         ras.reset();
         ras.add_path(stroke);
-        agg::render_scanlines_aa_solid(ras, impl_->scanline, impl_->base, premultipliedColour(colour.apply(line.colour)));
+        agg::render_scanlines_aa_solid(ras, impl_->scanline, impl_->base,
+                                       premultipliedColour(colour.apply(line.colour)));
     }
 }
 
@@ -218,7 +221,8 @@ void Canvas::drawMasked(const Canvas& layer, const Canvas& mask)
         const unsigned alpha = (in[i + 3] * m + 127) / 255;
         for (std::size_t c = 0; c < 4; ++c) {
             const unsigned source = (in[i + c] * m + 127) / 255;
-            out[i + c] = static_cast<std::uint8_t>(std::min(255U, source + (out[i + c] * (255 - alpha) + 127) / 255));
+            out[i + c] =
+                static_cast<std::uint8_t>(std::min(255U, source + (out[i + c] * (255 - alpha) + 127) / 255));
         }
     }
 }
@@ -234,7 +238,8 @@ Picture Canvas::picture() const
         if (a == 255 || a == 0)
             continue;
         for (std::size_t c = 0; c < 3; ++c)
-            picture.rgba[i + c] = static_cast<std::uint8_t>(std::min(255, (picture.rgba[i + c] * 255 + a / 2) / a));
+            picture.rgba[i + c] =
+                static_cast<std::uint8_t>(std::min(255, (picture.rgba[i + c] * 255 + a / 2) / a));
     }
     return picture;
 }

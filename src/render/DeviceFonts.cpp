@@ -120,7 +120,8 @@ private:
 StandIn standInFor(const std::string& fontName)
 {
     const std::string name = lowerCase(fontName);
-    if (mentions(name, {"_typewriter", "courier", "mono", "consolas", "lucida console", "fixedsys", "terminal"}))
+    if (mentions(name,
+                 {"_typewriter", "courier", "mono", "consolas", "lucida console", "fixedsys", "terminal"}))
         return StandIn::Monospace;
     if (mentions(name, {"_serif", "times", "georgia", "garamond", "roman", "book antiqua", "palatino"}))
         return StandIn::Serif;

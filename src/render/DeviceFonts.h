@@ -20,8 +20,8 @@ enum class StandIn : std::uint8_t { Sans, Serif, Monospace };
 StandIn standInFor(const std::string& fontName);
 
 struct DeviceGlyph {
-    Shape outline;       // 1024 units per em, y downward
-    double advance = 0;  // the same units
+    Shape outline;      // 1024 units per em, y downward
+    double advance = 0; // the same units
 };
 
 class DeviceFace {

@@ -52,7 +52,7 @@ struct DisplayObject {
     // The frame whose tag made this object; a goto keeps the object when the frame it arrives at
     // would have made the same one.
     std::size_t placedFrame = 0;
-    bool fromTimeline = true; // false for copies made by actions, which gotos leave alone
+    bool fromTimeline = true;   // false for copies made by actions, which gotos leave alone
     std::shared_ptr<Clip> clip; // the instance of a sprite or button
 };
 
@@ -61,8 +61,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
 public:
     const Timeline* timeline = nullptr; // nullptr for a button
     Clip* parent = nullptr;
-    DisplayObject* self = nullptr; // its entry in the parent's list (the movie's own for the root)
-    int nesting = 0;               // timelines above this one
+    DisplayObject* self = nullptr;    // its entry in the parent's list (the movie's own for the root)
+    int nesting = 0;                  // timelines above this one
     std::optional<std::size_t> frame; // the frame shown (from 0); none before its first frame ran
     bool playing = true;
     std::map<std::uint16_t, DisplayObject> children; // by depth, drawn from the lowest

@@ -20,7 +20,8 @@ void flattenQuadratic(Point from, Point control, Point to, LineTo&& lineTo)
     const double dx = from.x - 2 * control.x + to.x, dy = from.y - 2 * control.y + to.y;
     const double deviation = std::sqrt(dx * dx + dy * dy) / 4;
     const double wanted = std::ceil(std::sqrt(deviation / kFlatnessPixels));
-    const int pieces = std::isfinite(wanted) ? std::clamp(static_cast<int>(wanted), 1, kLargestCurvePieces) : 1;
+    const int pieces =
+        std::isfinite(wanted) ? std::clamp(static_cast<int>(wanted), 1, kLargestCurvePieces) : 1;
     for (int i = 1; i < pieces; ++i) {
         const double t = static_cast<double>(i) / pieces, u = 1 - t;
         lineTo(Point{u * u * from.x + 2 * u * t * control.x + t * t * to.x,

@@ -133,7 +133,8 @@ void Movie::define(const Tag& t, std::vector<Tag>& controlTags, int spriteNestin
     case tag::DefineFont2: {
         Expected<Font> font = t.code == tag::DefineFont ? readFont1(in) : readFont2(in);
         if (!font) {
-            warnings_->add(what(t, id) + " cannot be read (" + font.error().message + "); its texts are not drawn");
+            warnings_->add(what(t, id) + " cannot be read (" + font.error().message +
+                           "); its texts are not drawn");
             return;
         }
         std::size_t edges = 0;
@@ -189,7 +190,8 @@ void Movie::define(const Tag& t, std::vector<Tag>& controlTags, int spriteNestin
         const std::uint16_t frames = in.u16();
         TagList list = readTags(in.rest());
         if (!list.problem.empty())
-            warnings_->add(what(t, id) + " is damaged (" + list.problem + "); it is played as far as it goes");
+            warnings_->add(what(t, id) + " is damaged (" + list.problem +
+                           "); it is played as far as it goes");
         std::vector<Tag> spriteTags;
         for (const Tag& inner : list.tags)
             define(inner, spriteTags, spriteNesting + 1);

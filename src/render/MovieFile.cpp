@@ -61,7 +61,8 @@ Expected<MovieFile> MovieFile::read(std::span<const std::uint8_t> file)
         // The header's length is a hint only; the bound is ours.
         movie.bytes_.reserve(std::clamp<std::size_t>(h.fileLength, kSignatureBytes, kLargestMovieBytes));
         movie.bytes_.assign(file.begin(), file.begin() + kSignatureBytes);
-        const std::string problem = inflateInto(file.subspan(kSignatureBytes), movie.bytes_, kLargestMovieBytes);
+        const std::string problem =
+            inflateInto(file.subspan(kSignatureBytes), movie.bytes_, kLargestMovieBytes);
         if (!problem.empty() && movie.bytes_.size() == kSignatureBytes)
             return ReadError{problem};
     } else {

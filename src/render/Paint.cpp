@@ -148,7 +148,8 @@ void Paint::generateBitmap(agg::rgba8* span, int x, int y, unsigned length) cons
         const double fx = at.x - 0.5, fy = at.y - 0.5;
         const int u = floorToInt(fx), v = floorToInt(fy);
         const double tx = fx - u, ty = fy - v;
-        const agg::rgba8 c00 = texel(u, v), c10 = texel(u + 1, v), c01 = texel(u, v + 1), c11 = texel(u + 1, v + 1);
+        const agg::rgba8 c00 = texel(u, v), c10 = texel(u + 1, v), c01 = texel(u, v + 1),
+                         c11 = texel(u + 1, v + 1);
         const auto mix = [&](agg::int8u a, agg::int8u b, agg::int8u c, agg::int8u d) {
             return static_cast<agg::int8u>(
                 std::lround((a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty));

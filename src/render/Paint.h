@@ -20,8 +20,8 @@ class Paint {
 public:
     // `toPixels` maps the shape's twips to picture pixels. A bitmap that cannot be had paints
     // nothing.
-    Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransform& colour, const BitmapLookup& bitmaps,
-          bool smoothingAllowed);
+    Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransform& colour,
+          const BitmapLookup& bitmaps, bool smoothingAllowed);
     // A solid colour (glyphs).
     explicit Paint(Rgba colour);
 

@@ -174,7 +174,7 @@ void Player::gotoFrame(Clip& clip, std::size_t target)
     if (!rewind)
         for (const auto& [depth, object] : clip.children)
             if (object.fromTimeline)
-                state[depth] = Slot{object.characterId, object.placedFrame, object.matrix, object.colour,
+                state[depth] = Slot{object.characterId, object.placedFrame, object.matrix,   object.colour,
                                     object.ratio,       object.name,        object.clipDepth};
     const std::size_t from = rewind ? 0 : *clip.frame + 1;
     for (std::size_t f = from; f <= target; ++f)

@@ -29,7 +29,8 @@ public:
     using TraceSink = std::function<void(const std::string&)>;
 
     // `actionBudget`: the actions one frame may run (kActionBudgetPerFrame unless told).
-    explicit Player(const Movie& movie, TraceSink trace = {}, std::size_t actionBudget = kActionBudgetPerFrame);
+    explicit Player(const Movie& movie, TraceSink trace = {},
+                    std::size_t actionBudget = kActionBudgetPerFrame);
 
     // Runs the next frame; the first call shows frame 1.
     void advance();

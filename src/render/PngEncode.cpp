@@ -47,9 +47,9 @@ void readBytes(png_structp png, png_bytep data, png_size_t length)
 
 std::vector<std::uint8_t> encodePng(const Picture& picture)
 {
-    const bool opaque = std::all_of(picture.rgba.begin(), picture.rgba.end(), [i = std::size_t{0}](std::uint8_t v) mutable {
-        return (i++ % 4) != 3 || v == 255;
-    });
+    const bool opaque =
+        std::all_of(picture.rgba.begin(), picture.rgba.end(),
+                    [i = std::size_t{0}](std::uint8_t v) mutable { return (i++ % 4) != 3 || v == 255; });
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, fail, ignoreWarning);
     if (!png)
@@ -59,7 +59,8 @@ std::vector<std::uint8_t> encodePng(const Picture& picture)
         if (!info)
             throw PngError("cannot write the picture: out of memory");
         png_set_write_fn(png, &out, appendBytes, flushNothing);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
+        png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+                     static_cast<png_uint_32>(picture.height), 8,
                      opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(png, info);
@@ -96,10 +97,12 @@ Picture decodePng(const std::vector<std::uint8_t>& bytes)
         png_read_update_info(png, info);
         picture.width = static_cast<int>(png_get_image_width(png, info));
         picture.height = static_cast<int>(png_get_image_height(png, info));
-        picture.rgba.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4, 0);
+        picture.rgba.assign(
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4, 0);
         std::vector<png_bytep> rows;
         for (int y = 0; y < picture.height; ++y)
-            rows.push_back(picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4);
+            rows.push_back(picture.rgba.data() +
+                           static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4);
         png_read_image(png, rows.data());
     } catch (...) {
         png_destroy_read_struct(&png, &info, nullptr);

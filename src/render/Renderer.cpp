@@ -68,7 +68,8 @@ StageView fitStage(const Rect& stage, int width, int height)
 }
 
 Renderer::Renderer(const Movie& movie)
-    : movie_(movie), deviceFonts_(movie.warnings()), bitmaps_([&movie](std::uint16_t id) { return movie.bitmap(id); })
+    : movie_(movie), deviceFonts_(movie.warnings()),
+      bitmaps_([&movie](std::uint16_t id) { return movie.bitmap(id); })
 {
 }
 
@@ -114,8 +115,8 @@ void Renderer::drawMasked(const Clip& clip, const DisplayObject& mask, Children 
     if (from == to)
         return;
     if (maskNesting_ >= kLargestMaskNesting) {
-        movie_.warnings().add("masks inside masked objects deeper than " + std::to_string(kLargestMaskNesting) +
-                              " levels clip nothing");
+        movie_.warnings().add("masks inside masked objects deeper than " +
+                              std::to_string(kLargestMaskNesting) + " levels clip nothing");
         drawRange(clip, from, to, matrix, colour);
         return;
     }
@@ -160,7 +161,8 @@ void Renderer::drawStaticText(const StaticText& text, const Matrix& matrix, cons
     for (const TextRun& run : text.runs) {
         const Font* font = movie_.font(run.fontId);
         if (!font) {
-            movie_.warnings().add("font " + std::to_string(run.fontId) + " is used by a text but never defined");
+            movie_.warnings().add("font " + std::to_string(run.fontId) +
+                                  " is used by a text but never defined");
             continue;
         }
         const double scale = run.height / kGlyphUnitsPerEm;

@@ -39,10 +39,11 @@ private:
 
     void drawClip(const Clip& clip, const Matrix& matrix, const ColourTransform& colour);
     // The objects in [from, to) from the lowest depth up, each mask with the objects it clips.
-    void drawRange(const Clip& clip, Children from, Children to, const Matrix& matrix, const ColourTransform& colour);
+    void drawRange(const Clip& clip, Children from, Children to, const Matrix& matrix,
+                   const ColourTransform& colour);
     // Draws the objects in [from, to) through `mask` (an object with a clip depth).
-    void drawMasked(const Clip& clip, const DisplayObject& mask, Children from, Children to, const Matrix& matrix,
-                    const ColourTransform& colour);
+    void drawMasked(const Clip& clip, const DisplayObject& mask, Children from, Children to,
+                    const Matrix& matrix, const ColourTransform& colour);
     void drawObject(const Clip& parent, const DisplayObject& object, const Matrix& matrix,
                     const ColourTransform& colour);
     void drawStaticText(const StaticText& text, const Matrix& matrix, const ColourTransform& colour);

@@ -26,12 +26,12 @@ enum class FillKind : std::uint8_t { Solid, LinearGradient, RadialGradient, Bitm
 
 struct FillStyle {
     FillKind kind = FillKind::Solid;
-    Rgba colour;                      // Solid
-    Matrix matrix;                    // gradient square or bitmap pixels to shape twips
-    std::vector<GradientStop> stops;  // gradients
-    std::uint16_t bitmapId = 0;       // Bitmap
-    bool tiled = false;               // Bitmap: repeated, or its edge pixels stretched beyond it
-    bool smoothed = false;            // Bitmap: filtered when scaled (movies of version 8 and later)
+    Rgba colour;                     // Solid
+    Matrix matrix;                   // gradient square or bitmap pixels to shape twips
+    std::vector<GradientStop> stops; // gradients
+    std::uint16_t bitmapId = 0;      // Bitmap
+    bool tiled = false;              // Bitmap: repeated, or its edge pixels stretched beyond it
+    bool smoothed = false;           // Bitmap: filtered when scaled (movies of version 8 and later)
 };
 
 struct LineStyle {

@@ -55,8 +55,8 @@ const Clip* resolveTarget(const Clip& root, const Clip& base, const std::string&
     return at;
 }
 
-std::pair<const Clip*, std::string> splitVariablePath(const Clip& root, const Clip& base, const std::string& path,
-                                                      std::uint8_t version)
+std::pair<const Clip*, std::string> splitVariablePath(const Clip& root, const Clip& base,
+                                                      const std::string& path, std::uint8_t version)
 {
     std::size_t split = path.rfind(':');
     if (split == std::string::npos && version >= kFirstVersionWithDots)

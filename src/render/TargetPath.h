@@ -15,8 +15,8 @@ namespace render {
 const Clip* resolveTarget(const Clip& root, const Clip& base, const std::string& path, std::uint8_t version);
 
 // The timeline and the name of a variable path; a nullptr timeline when the path leads nowhere.
-std::pair<const Clip*, std::string> splitVariablePath(const Clip& root, const Clip& base, const std::string& path,
-                                                      std::uint8_t version);
+std::pair<const Clip*, std::string> splitVariablePath(const Clip& root, const Clip& base,
+                                                      const std::string& path, std::uint8_t version);
 
 // The variable's value; nullptr when it has none.
 const Value* findVariable(const Clip& root, const Clip& base, const std::string& path, std::uint8_t version);

@@ -12,7 +12,7 @@
 namespace render {
 
 struct GlyphEntry {
-    std::uint32_t index = 0; // into the font's glyphs
+    std::uint32_t index = 0;  // into the font's glyphs
     std::int32_t advance = 0; // twips
 };
 

@@ -54,18 +54,42 @@ TEST(ActionMachine, ComputesAsVersion4PlayersDo)
         {"and", binary("1", "0", kAnd), "0"},
         {"or", binary("1", "0", kOr), "1"},
         {"concatenation", binary("ab", "cd", kStringAdd), "abcd"},
-        {"not", [] { Bytes b = push("0"); append(b, op(kNot)); append(b, op(kTrace)); return b; }(), "1"},
-        {"length", [] { Bytes b = push("hello"); append(b, op(kStringLength)); append(b, op(kTrace)); return b; }(), "5"},
-        {"substring from 1", [] {
+        {"not",
+         [] {
+             Bytes b = push("0");
+             append(b, op(kNot));
+             append(b, op(kTrace));
+             return b;
+         }(),
+         "1"},
+        {"length",
+         [] {
+             Bytes b = push("hello");
+             append(b, op(kStringLength));
+             append(b, op(kTrace));
+             return b;
+         }(),
+         "5"},
+        {"substring from 1",
+         [] {
              Bytes b = push("hello");
              append(b, push("2"));
              append(b, push("3"));
              append(b, op(kStringExtract));
              append(b, op(kTrace));
              return b;
-         }(), "ell"},
-        {"to integer", [] { Bytes b = push("-3.7"); append(b, op(kToInteger)); append(b, op(kTrace)); return b; }(), "-3"},
-        {"character codes", [] {
+         }(),
+         "ell"},
+        {"to integer",
+         [] {
+             Bytes b = push("-3.7");
+             append(b, op(kToInteger));
+             append(b, op(kTrace));
+             return b;
+         }(),
+         "-3"},
+        {"character codes",
+         [] {
              Bytes b = push("A");
              append(b, op(kCharToAscii));
              append(b, push("1"));
@@ -73,8 +97,10 @@ TEST(ActionMachine, ComputesAsVersion4PlayersDo)
              append(b, op(kAsciiToChar));
              append(b, op(kTrace));
              return b;
-         }(), "B"},
-        {"variables by path", [] {
+         }(),
+         "B"},
+        {"variables by path",
+         [] {
              Bytes b = push("/:x");
              append(b, push("7"));
              append(b, op(kSetVariable));
@@ -82,8 +108,16 @@ TEST(ActionMachine, ComputesAsVersion4PlayersDo)
              append(b, op(kGetVariable));
              append(b, op(kTrace));
              return b;
-         }(), "7"},
-        {"a variable never set is empty", [] { Bytes b = push("nothing"); append(b, op(kGetVariable)); append(b, op(kTrace)); return b; }(), ""},
+         }(),
+         "7"},
+        {"a variable never set is empty",
+         [] {
+             Bytes b = push("nothing");
+             append(b, op(kGetVariable));
+             append(b, op(kTrace));
+             return b;
+         }(),
+         ""},
     };
     for (const auto& c : cases) {
         Bytes script = c.script;

@@ -72,7 +72,7 @@ TEST(DamagedMovie, WarnsOfWhatItCannotRead)
     lying.insert(lying.begin() + 2, {0xFF, 0xFF, 0xFF, 0x7F});
     Bytes hugeCount = u16(1);
     append(hugeCount, {0x68, 0, 0x0F, 0xA0, 0, 0x03, 0xE8, 0}); // bounds
-    append(hugeCount, {0xFF, 0xFF, 0xFF});                        // 65535 fill styles, none there
+    append(hugeCount, {0xFF, 0xFF, 0xFF});                      // 65535 fill styles, none there
     const struct {
         const char* what;
         Bytes tags;
@@ -88,7 +88,7 @@ TEST(DamagedMovie, WarnsOfWhatItCannotRead)
              Bytes shape = u16(2);
              append(shape, {0x68, 0, 0x0F, 0xA0, 0, 0x03, 0xE8, 0});
              append(shape, {1, 0x41, 1, 0, 0}); // one clipped bitmap fill of bitmap 1, identity matrix
-             append(shape, {0, 0x10, 0x00});   // no lines; 1 fill bit, 0 line bits; no edges
+             append(shape, {0, 0x10, 0x00});    // no lines; 1 fill bit, 0 line bits; no edges
              append(t, tag(32, shape));
              append(t, tag(26, {0x02, 1, 0, 2, 0}));
              return t;

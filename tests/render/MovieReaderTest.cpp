@@ -40,8 +40,8 @@ Bytes twoSquares()
     movie.addObject(std::move(red));
     movie.addObject(std::move(blue));
     movie.addObject(flash::FCTPlaceObject2::place(2, redId, flash::FMatrix::translation(200, 200)));
-    movie.addObject(flash::FCTPlaceObject2::place(
-        3, blueId, flash::FMatrix::translation(800, 800), flash::FCXFormWAlpha::multiply({256, 256, 256, 128})));
+    movie.addObject(flash::FCTPlaceObject2::place(3, blueId, flash::FMatrix::translation(800, 800),
+                                                  flash::FCXFormWAlpha::multiply({256, 256, 256, 128})));
     movie.addObject(flash::FCTShowFrame());
     Bytes bytes = movie.movieBytes(2000, 2000, 10);
     flash::FObjCollection::resetCharacterIds();
@@ -78,7 +78,9 @@ TEST(MovieReader, ReadsACompressedMovieAsThePlainOne)
     const Bytes plain = twoSquares();
     uLongf packedSize = compressBound(static_cast<uLong>(plain.size() - 8));
     Bytes packed(packedSize);
-    ASSERT_EQ(compress2(packed.data(), &packedSize, plain.data() + 8, static_cast<uLong>(plain.size() - 8), 9), Z_OK);
+    ASSERT_EQ(
+        compress2(packed.data(), &packedSize, plain.data() + 8, static_cast<uLong>(plain.size() - 8), 9),
+        Z_OK);
     packed.resize(packedSize);
     Bytes file(plain.begin(), plain.begin() + 8);
     file[0] = 'C';
@@ -92,7 +94,8 @@ TEST(MovieReader, ScalesTheStageToTheSizeAsked)
 {
     const Played played(twoSquares());
     render::Renderer renderer(*played.movie);
-    const render::Picture p = renderer.draw(*played.player, render::fitStage(played.movie->header().stage, 200, 100));
+    const render::Picture p =
+        renderer.draw(*played.player, render::fitStage(played.movie->header().stage, 200, 100));
     ASSERT_EQ(p.width, 200);
     // The 100-pixel stage becomes 100 x 100 in the middle of 200 x 100: the red square at 60..140.
     EXPECT_EQ(rgbAt(p, 50 + 25, 25), (std::array<int, 3>{255, 0, 0}));

@@ -78,7 +78,11 @@ TEST(OlderTags, ShapesArePlacedRemovedAndMasked)
     append(tags, placeObject2(2, 2, 3));
     append(tags, placeObject2(3, 3));
     append(tags, showFrame());
-    append(tags, tag(5, [] { Bytes b = u16(1); append(b, u16(1)); return b; }())); // RemoveObject the red
+    append(tags, tag(5, [] {
+               Bytes b = u16(1);
+               append(b, u16(1));
+               return b;
+           }())); // RemoveObject the red
     append(tags, showFrame());
 
     const Played first(movie(tags, 2), 1);
@@ -142,7 +146,7 @@ TEST(OlderTags, ButtonsShowTheirUpStateWithTheirColourTransform)
     append(button, u16(1));
     append(button, u16(2));
     append(button, {0x16, 0xFA, 0x00, 0x00}); // matrix: a translation by (1000, 0) twips
-    button.push_back(0); // the end of the records; no actions
+    button.push_back(0);                      // the end of the records; no actions
     append(tags, tag(7, button));
     // DefineButtonCxform: the up record's white made red (multiply green and blue by 0).
     Bytes cxform = u16(2);

@@ -35,8 +35,8 @@ inline Bytes tag(std::uint16_t code, const Bytes& body)
     } else {
         append(out, u16(static_cast<unsigned>(code << 6) | 0x3F));
         const auto n = static_cast<std::uint32_t>(body.size());
-        append(out, {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n >> 16),
-                     static_cast<std::uint8_t>(n >> 24)});
+        append(out, {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                     static_cast<std::uint8_t>(n >> 16), static_cast<std::uint8_t>(n >> 24)});
     }
     append(out, body);
     return out;
@@ -120,7 +120,8 @@ struct Played {
             return;
         }
         movie = std::move(*read);
-        player = std::make_unique<render::Player>(*movie, [this](const std::string& line) { traces.push_back(line); });
+        player = std::make_unique<render::Player>(
+            *movie, [this](const std::string& line) { traces.push_back(line); });
         while (player->framesShown() < frames)
             player->advance();
     }

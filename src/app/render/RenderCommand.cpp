@@ -8,8 +8,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ReplaceFile.h"
 #include "render/Movie.h"
-#include "render/PngEncode.h"
 #include "render/Player.h"
+#include "render/PngEncode.h"
 #include "render/Renderer.h"
 #include "swf/SwfProductionManager.h"
 
@@ -121,7 +121,8 @@ int runRenderCommand(const std::vector<std::string>& tokens)
     try {
         platform::checkReplaceable(output);
         const bool isMovie = platform::hasExtension(options.source, ".swf");
-        const std::vector<std::uint8_t> bytes = isMovie ? readMovieFile(options.source) : exportDesign(options.source);
+        const std::vector<std::uint8_t> bytes =
+            isMovie ? readMovieFile(options.source) : exportDesign(options.source);
 
         render::Warnings warnings([](const std::string& text) { platform::warning(text); });
         render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, warnings);
@@ -129,19 +130,21 @@ int runRenderCommand(const std::vector<std::string>& tokens)
             throw RenderFailure(movie.error().message);
         const render::Movie& m = **movie;
         render::Player player(m, options.trace ? render::Player::TraceSink([](const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-            std::fflush(stdout);
-        })
+                                  std::fwrite(line.data(), 1, line.size(), stdout);
+                                  std::fputc('\n', stdout);
+                                  std::fflush(stdout);
+                              })
                                                : render::Player::TraceSink());
         const std::uint64_t frame = frameToShow(options, m.header().frameRate);
         const auto [width, height] = pictureSize(options, m.header().stage);
         while (player.framesShown() < frame)
             player.advance();
         render::Renderer renderer(m);
-        const render::Picture picture = renderer.draw(player, render::fitStage(m.header().stage, width, height));
+        const render::Picture picture =
+            renderer.draw(player, render::fitStage(m.header().stage, width, height));
         const std::vector<std::uint8_t> png = render::encodePng(picture);
-        platform::replaceFile(output, {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
+        platform::replaceFile(output,
+                              {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
         if (!platform::consoleDiagnostics().quiet())
             printLine("wrote '" + output + "': " + std::to_string(width) + " x " + std::to_string(height) +
                       " pixels, frame " + std::to_string(frame) + ", " +

@@ -42,7 +42,8 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& tokens)
                 return fail("-o needs a picture file (OUT.png)");
             o.output = tokens[++i];
         } else if (t == "--frame") {
-            const std::optional<std::uint64_t> n = hasValue ? parseNumber<std::uint64_t>(tokens[++i]) : std::nullopt;
+            const std::optional<std::uint64_t> n =
+                hasValue ? parseNumber<std::uint64_t>(tokens[++i]) : std::nullopt;
             if (!n || *n < 1 || *n > kLastFrame)
                 return fail("--frame needs a frame number from 1 to " + std::to_string(kLastFrame));
             o.frame = n;
@@ -57,13 +58,15 @@ RenderOptions parseRenderOptions(const std::vector<std::string>& tokens)
             const auto w = x == std::string::npos ? std::nullopt : parseNumber<int>(value.substr(0, x));
             const auto h = x == std::string::npos ? std::nullopt : parseNumber<int>(value.substr(x + 1));
             if (!w || !h || *w < 1 || *h < 1 || *w > kLargestSide || *h > kLargestSide)
-                return fail("--size needs WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kLargestSide));
+                return fail("--size needs WIDTHxHEIGHT in pixels, each from 1 to " +
+                            std::to_string(kLargestSide));
             o.width = w;
             o.height = h;
         } else if (t == "--scale") {
             const std::optional<double> s = hasValue ? parseNumber<double>(tokens[++i]) : std::nullopt;
             if (!s || !std::isfinite(*s) || *s <= 0 || *s > kLargestScale)
-                return fail("--scale needs a factor above 0 and at most " + std::to_string(int(kLargestScale)));
+                return fail("--scale needs a factor above 0 and at most " +
+                            std::to_string(int(kLargestScale)));
             o.scale = s;
         } else if (!t.empty() && t[0] == '-' && t != "-") {
             return fail("unknown option '" + t + "' for --render");

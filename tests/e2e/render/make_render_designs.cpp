@@ -130,7 +130,10 @@ bool writePictures(const std::filesystem::path& folder)
         for (int x = 0; x < 32; ++x) {
             const bool hole = x >= 8 && x < 16 && y >= 8 && y < 24;
             const bool half = x >= 16 && x < 24 && y >= 8 && y < 24;
-            png.samples.insert(png.samples.end(), {200, 120, 20, static_cast<std::uint16_t>(hole ? 0 : half ? 128 : 255)});
+            png.samples.insert(png.samples.end(), {200, 120, 20,
+                                                   static_cast<std::uint16_t>(hole   ? 0
+                                                                              : half ? 128
+                                                                                     : 255)});
         }
     return writeFile(folder / "blocks.gif", testimg::simpleGif(gif, palette, 3)) &&
            writeFile(folder / "window.png", testimg::encodePng(png)) &&
