@@ -49,6 +49,17 @@ void apply(const Placement& p, std::size_t frame, std::map<std::uint16_t, Slot>&
         slot.clipDepth = *p.clipDepth;
 }
 
+// The clips among the children as they are now; those that the frames run meanwhile remove are
+// gone when their turn comes.
+std::vector<std::weak_ptr<Clip>> childClips(const Clip& clip)
+{
+    std::vector<std::weak_ptr<Clip>> children;
+    for (const auto& [depth, object] : clip.children)
+        if (object.clip)
+            children.push_back(object.clip);
+    return children;
+}
+
 void copyInto(const Slot& slot, DisplayObject& object)
 {
     object.matrix = slot.matrix;
@@ -97,12 +108,7 @@ void Player::runFrame(Clip& clip)
         else if (clip.playing && clip.frameCount() > 1)
             gotoFrame(clip, (*clip.frame + 1) % clip.frameCount());
     }
-    // The children as they are now; those the frames below remove are skipped.
-    std::vector<std::weak_ptr<Clip>> children;
-    for (auto& [depth, object] : clip.children)
-        if (object.clip)
-            children.push_back(object.clip);
-    for (const std::weak_ptr<Clip>& weak : children)
+    for (const std::weak_ptr<Clip>& weak : childClips(clip))
         if (const std::shared_ptr<Clip> child = weak.lock())
             runFrame(*child);
 }
@@ -111,11 +117,7 @@ void Player::startNewClips(Clip& clip)
 {
     if (clip.timeline && !clip.frame)
         gotoFrame(clip, 0);
-    std::vector<std::weak_ptr<Clip>> children;
-    for (auto& [depth, object] : clip.children)
-        if (object.clip)
-            children.push_back(object.clip);
-    for (const std::weak_ptr<Clip>& weak : children)
+    for (const std::weak_ptr<Clip>& weak : childClips(clip))
         if (const std::shared_ptr<Clip> child = weak.lock())
             startNewClips(*child);
 }

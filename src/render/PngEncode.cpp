@@ -100,6 +100,7 @@ Picture decodePng(const std::vector<std::uint8_t>& bytes)
         picture.rgba.assign(
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 4, 0);
         std::vector<png_bytep> rows;
+        rows.reserve(static_cast<std::size_t>(picture.height));
         for (int y = 0; y < picture.height; ++y)
             rows.push_back(picture.rgba.data() +
                            static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) * 4);

@@ -24,13 +24,25 @@ std::vector<std::string> traced(const Bytes& script, std::uint8_t version = 4)
     return Played(movie(tags, 1, version)).traces;
 }
 
+// An action list from its parts, with the end marker.
+Bytes program(const std::vector<Bytes>& parts)
+{
+    Bytes out;
+    for (const Bytes& p : parts)
+        append(out, p);
+    out.push_back(0);
+    return out;
+}
+
+// Prints a `code` b, for a binary action.
 Bytes binary(const char* a, const char* b, std::uint8_t code)
 {
-    Bytes out = push(a);
-    append(out, push(b));
-    append(out, op(code));
-    append(out, op(kTrace));
-    return out;
+    return program({push(a), push(b), op(code), op(kTrace)});
+}
+
+Bytes unary(const char* a, std::uint8_t code)
+{
+    return program({push(a), op(code), op(kTrace)});
 }
 
 TEST(ActionMachine, ComputesAsVersion4PlayersDo)
@@ -54,83 +66,24 @@ TEST(ActionMachine, ComputesAsVersion4PlayersDo)
         {"and", binary("1", "0", kAnd), "0"},
         {"or", binary("1", "0", kOr), "1"},
         {"concatenation", binary("ab", "cd", kStringAdd), "abcd"},
-        {"not",
-         [] {
-             Bytes b = push("0");
-             append(b, op(kNot));
-             append(b, op(kTrace));
-             return b;
-         }(),
-         "1"},
-        {"length",
-         [] {
-             Bytes b = push("hello");
-             append(b, op(kStringLength));
-             append(b, op(kTrace));
-             return b;
-         }(),
-         "5"},
-        {"substring from 1",
-         [] {
-             Bytes b = push("hello");
-             append(b, push("2"));
-             append(b, push("3"));
-             append(b, op(kStringExtract));
-             append(b, op(kTrace));
-             return b;
-         }(),
+        {"not", unary("0", kNot), "1"},
+        {"length", unary("hello", kStringLength), "5"},
+        {"to integer", unary("-3.7", kToInteger), "-3"},
+        {"a variable never set is empty", unary("nothing", kGetVariable), ""},
+        {"substring from 1", program({push("hello"), push("2"), push("3"), op(kStringExtract), op(kTrace)}),
          "ell"},
-        {"to integer",
-         [] {
-             Bytes b = push("-3.7");
-             append(b, op(kToInteger));
-             append(b, op(kTrace));
-             return b;
-         }(),
-         "-3"},
         {"character codes",
-         [] {
-             Bytes b = push("A");
-             append(b, op(kCharToAscii));
-             append(b, push("1"));
-             append(b, op(kAdd));
-             append(b, op(kAsciiToChar));
-             append(b, op(kTrace));
-             return b;
-         }(),
-         "B"},
-        {"variables by path",
-         [] {
-             Bytes b = push("/:x");
-             append(b, push("7"));
-             append(b, op(kSetVariable));
-             append(b, push("X"));
-             append(b, op(kGetVariable));
-             append(b, op(kTrace));
-             return b;
-         }(),
-         "7"},
-        {"a variable never set is empty",
-         [] {
-             Bytes b = push("nothing");
-             append(b, op(kGetVariable));
-             append(b, op(kTrace));
-             return b;
-         }(),
-         ""},
+         program({push("A"), op(kCharToAscii), push("1"), op(kAdd), op(kAsciiToChar), op(kTrace)}), "B"},
+        {"variables by path, names in any case",
+         program({push("/:x"), push("7"), op(kSetVariable), push("X"), op(kGetVariable), op(kTrace)}), "7"},
     };
-    for (const auto& c : cases) {
-        Bytes script = c.script;
-        script.push_back(0);
-        EXPECT_EQ(traced(script), std::vector<std::string>{c.printed}) << c.what;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(traced(c.script), std::vector<std::string>{c.printed}) << c.what;
 }
 
 TEST(ActionMachine, BooleansPrintAsWordsFromVersion5)
 {
-    Bytes script = binary("2", "2", kEquals);
-    script.push_back(0);
-    EXPECT_EQ(traced(script, 5), std::vector<std::string>{"true"});
+    EXPECT_EQ(traced(binary("2", "2", kEquals), 5), std::vector<std::string>{"true"});
 }
 
 TEST(ActionMachine, BranchesLoopAndCount)
