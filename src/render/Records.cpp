@@ -30,10 +30,10 @@ ColourTransform ColourTransform::operator*(const ColourTransform& inner) const
 {
     ColourTransform out;
     const auto mul = [](std::int32_t outer, std::int32_t in) {
-        return bounded(std::int64_t{outer} * in / 256, kLargestMultiplier);
+        return bounded((std::int64_t{outer} * in + 128) >> 8, kLargestMultiplier);
     };
     const auto add = [](std::int32_t outerMul, std::int32_t innerAdd, std::int32_t outerAdd) {
-        return bounded(std::int64_t{innerAdd} * outerMul / 256 + outerAdd, kLargestAddend);
+        return bounded(((std::int64_t{innerAdd} * outerMul + 128) >> 8) + outerAdd, kLargestAddend);
     };
     out.rMul = mul(rMul, inner.rMul);
     out.gMul = mul(gMul, inner.gMul);

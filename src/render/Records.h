@@ -49,15 +49,16 @@ struct Matrix {
     static Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
 };
 
-// Multiplies and adds per channel, applied to straight colours and clamped to 0..255. Multipliers
-// are 8.8 fixed point (256 leaves a channel as it is).
+// Multiplies and adds per channel, applied to straight colours, rounded to the nearest level and
+// clamped to 0..255, as the player computes them. Multipliers are 8.8 fixed point (256 leaves a
+// channel as it is).
 struct ColourTransform {
     std::int32_t rMul = 256, gMul = 256, bMul = 256, aMul = 256;
     std::int32_t rAdd = 0, gAdd = 0, bAdd = 0, aAdd = 0;
 
     static std::uint8_t channel(std::int32_t value, std::int32_t mul, std::int32_t add)
     {
-        return static_cast<std::uint8_t>(std::clamp(value * mul / 256 + add, 0, 255));
+        return static_cast<std::uint8_t>(std::clamp(((value * mul + 128) >> 8) + add, 0, 255));
     }
     Rgba apply(Rgba c) const
     {
