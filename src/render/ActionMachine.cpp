@@ -110,19 +110,6 @@ char hexDigit(unsigned v)
     return "0123456789ABCDEF"[v & 0xF];
 }
 
-// A deterministic stand-in for the player's random numbers: the same movie always draws the same.
-std::uint32_t nextRandom(std::uint64_t& state)
-{
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<std::uint32_t>(state >> 33);
-}
-
-std::uint64_t& randomState()
-{
-    static thread_local std::uint64_t state = 0x5EED;
-    return state;
-}
-
 } // namespace
 
 ActionMachine::ActionMachine(Player& player) : player_(player), version_(player.movie().version()) {}
@@ -493,8 +480,8 @@ void ActionMachine::runList(Clip& origin, std::span<const std::uint8_t> code, in
         case kRandomNumber: {
             const double max = popNumber();
             const double n = std::isfinite(max) && max >= 1 ? std::min(max, 4294967295.0) : 0;
-            push(Value::number(n >= 1 ? std::floor(nextRandom(randomState()) % static_cast<std::uint64_t>(n))
-                                      : 0));
+            push(Value::number(
+                n >= 1 ? static_cast<double>(player_.nextRandom() % static_cast<std::uint64_t>(n)) : 0));
             break;
         }
         case kCharToAscii:

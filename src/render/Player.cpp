@@ -158,6 +158,13 @@ bool Player::spendAction()
     return false;
 }
 
+std::uint32_t Player::nextRandom()
+{
+    // A linear congruential generator (Knuth's MMIX constants); the high bits are the number.
+    randomState_ = randomState_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(randomState_ >> 33);
+}
+
 void Player::trace(const std::string& line) const
 {
     if (trace_)

@@ -53,6 +53,9 @@ public:
     // Spends one action of the frame's budget; false (with a warning, once per frame) when it is
     // spent.
     bool spendAction();
+    // The next of the movie's random numbers: the same sequence in every playback, so that the same
+    // movie always shows the same frames.
+    std::uint32_t nextRandom();
     // A copy of the clip `source` as `name` at `depth` of its parent (duplicateMovieClip).
     void cloneClip(Clip& source, const std::string& name, std::uint16_t depth);
     // Removes a clip made by cloneClip; others stay.
@@ -79,6 +82,7 @@ private:
     std::size_t actionBudget_;
     std::size_t actionsLeft_ = 0;
     bool budgetWarned_ = false;
+    std::uint64_t randomState_ = 0x5EED;
 };
 
 } // namespace render
