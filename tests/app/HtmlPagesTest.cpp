@@ -206,7 +206,7 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     spit(entries[2].destination, "damaged");
     EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
     EXPECT_FALSE(entries[2].hasPage);
-    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &quot;"));
+    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &#39;"));
 }
 
 } // namespace

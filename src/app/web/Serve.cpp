@@ -1,4 +1,5 @@
 #include "app/web/Serve.h"
+#include "platform/Printable.h"
 
 #include "app/web/HtmlText.h"
 
@@ -179,9 +180,9 @@ FolderServer::FolderServer(const std::filesystem::path& root) : impl_(std::make_
     std::error_code error;
     root_ = std::filesystem::canonical(root, error);
     if (error)
-        throw ServeError("cannot serve \"" + root.string() + "\": " + error.message());
+        throw ServeError("cannot serve " + platform::quoted(root.string()) + ": " + error.message());
     if (!std::filesystem::is_directory(root_, error))
-        throw ServeError("cannot serve \"" + root.string() + "\": it is not a folder");
+        throw ServeError("cannot serve " + platform::quoted(root.string()) + ": it is not a folder");
 
     httplib::Server& http = impl_->http;
     http.set_keep_alive_timeout(kIdleSeconds);
