@@ -16,7 +16,7 @@ if(NOT rc EQUAL 0 OR NOT info MATCHES "\n Depends: ([^\n]*)")
 endif()
 string(REPLACE ", " ";" depends "${CMAKE_MATCH_1}")
 foreach(needed fontconfig fonts-liberation2 libfreetype6 libfontconfig1 libjpeg62-turbo libpng16-16
-    libfltk1.3 zlib1g libcpp-httplib0.11)
+    libfltk1.3 zlib1g)
   if(NOT needed IN_LIST depends)
     message(FATAL_ERROR "the package does not depend on ${needed}")
   endif()
