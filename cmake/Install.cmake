@@ -6,7 +6,6 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(VEMO_MANPAGE_SOURCE ${PROJECT_SOURCE_DIR}/doc/vemo2swf.1)
 set(VEMO_MANPAGE_GZ ${PROJECT_BINARY_DIR}/vemo2swf.1.gz)
-find_program(VEMO_GZIP gzip REQUIRED)
 # -n leaves the name and time out, so the same page always gives the same bytes.
 add_custom_command(
   OUTPUT ${VEMO_MANPAGE_GZ}

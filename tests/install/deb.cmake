@@ -24,7 +24,8 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb --contents "${deb}" OUTPUT_VARIABLE contents)
 foreach(file ./usr/bin/vemo2swf ./usr/share/vemo2swf/fontconfig/vemo-fonts.conf
-    ./usr/share/vemo2swf/player/ruffle.js ./usr/share/man/man1/vemo2swf.1.gz)
+    ./usr/share/vemo2swf/player/ruffle.js ./usr/share/vemo2swf/player/ruffle.js.gz
+    ./usr/share/man/man1/vemo2swf.1.gz)
   string(FIND "${contents}" " ${file}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the package lacks ${file}:\n${contents}")

@@ -59,13 +59,18 @@ async function visit(context, url) {
         const r = requests.get(e.requestId);
         if (r) Object.assign(r, { status: e.response.status, cached: e.response.fromDiskCache || e.response.fromPrefetchCache });
     });
+    // The status that came over the connection: a revalidated file shows as its kept 200 above,
+    // and as the server's 304 here.
+    // It may come before the request is reported, so it is kept apart.
+    const wireStatus = new Map();
+    cdp.on('Network.responseReceivedExtraInfo', (e) => wireStatus.set(e.requestId, e.statusCode));
     cdp.on('Network.requestServedFromCache', (e) => {
         const r = requests.get(e.requestId);
         if (r) r.cached = true;
     });
     cdp.on('Network.loadingFinished', (e) => {
         const r = requests.get(e.requestId);
-        if (r) r.bytes = e.encodedDataLength;
+        if (r) Object.assign(r, { bytes: e.encodedDataLength, finished: true });
     });
     await cdp.send('Network.enable');
     const errors = [];
@@ -77,12 +82,16 @@ async function visit(context, url) {
         if (Date.now() > deadline) throw new Error(`the movie did not show within ${LOAD_TIMEOUT_MS} ms: ${errors.join('; ')}`);
         await new Promise((done) => setTimeout(done, 20));
     }
-    // Let the last responses finish before counting.
+    // Let the last responses finish, and their raw statuses arrive, before counting.
     await page.waitForLoadState('load');
+    const settled = Date.now() + 5000;
+    const pending = () => [...requests.entries()].some(([id, r]) => r.url.startsWith('http') && (r.finished !== true || !wireStatus.has(id)));
+    while (pending() && Date.now() < settled) await new Promise((done) => setTimeout(done, 50));
     const resources = await page.evaluate(() =>
         performance.getEntriesByType('resource').map((r) => ({ url: r.name, start: r.startTime, end: r.responseEnd })));
     await page.close();
-    const files = [...requests.values()].filter((r) => r.url.startsWith('http'));
+    const files = [...requests.entries()].filter(([, r]) => r.url.startsWith('http'))
+        .map(([id, r]) => ({ ...r, wireStatus: wireStatus.get(id) }));
     return { times, files, resources };
 }
 
@@ -118,7 +127,7 @@ async function main() {
             for (const f of v.files) {
                 const timing = v.resources.find((r) => r.url === f.url);
                 const when = timing ? `, ${timing.start.toFixed(0)}-${timing.end.toFixed(0)} ms` : '';
-                console.log(`  ${f.status ?? '-'}${f.cached ? ' (cache)' : ''} ${f.url.slice(base.length) || f.url} ${kilobytes(f.bytes)}${when}`);
+                console.log(`  ${f.wireStatus ?? f.status ?? '-'}${f.cached ? ' (cache)' : ''} ${f.url.slice(base.length) || f.url} ${kilobytes(f.bytes)}${when}`);
             }
         }
     } finally {
@@ -140,11 +149,11 @@ async function main() {
         const prefix = base + args['revisit-unchanged'];
         for (const [index, v] of visits.entries()) {
             if (index === 0) continue;
-            const again = v.files.filter((f) => f.url.startsWith(prefix) && f.status !== 304 && !f.cached);
+            const again = v.files.filter((f) => f.url.startsWith(prefix) && f.wireStatus !== 304 && !f.cached);
             const seen = v.files.filter((f) => f.url.startsWith(prefix)).length;
             const ok = again.length === 0 && seen > 0;
             console.log(`${ok ? 'PASS' : 'FAIL'} visit ${index + 1}: ${seen} file(s) under ${args['revisit-unchanged']} asked for, ` +
-                `none sent again${again.length ? ` (sent again: ${again.map((f) => `${f.url} ${f.status}`).join(', ')})` : ''}`);
+                `none sent again${again.length ? ` (sent again: ${again.map((f) => `${f.url} ${f.wireStatus ?? f.status}`).join(', ')})` : ''}`);
             if (!ok) failures++;
         }
     }
