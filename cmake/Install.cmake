@@ -6,7 +6,6 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 set(VEMO_MANPAGE_SOURCE ${PROJECT_SOURCE_DIR}/doc/vemo2swf.1)
 set(VEMO_MANPAGE_GZ ${PROJECT_BINARY_DIR}/vemo2swf.1.gz)
-find_program(VEMO_GZIP gzip REQUIRED)
 # -n leaves the name and time out, so the same page always gives the same bytes.
 add_custom_command(
   OUTPUT ${VEMO_MANPAGE_GZ}
@@ -40,6 +39,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # that stand in for the Windows ones.
 set(VEMO_DEB_DEPENDS
   libc6 libstdc++6 libgcc-s1 zlib1g libfreetype6 libfontconfig1 fontconfig fonts-liberation2
-  libjpeg62-turbo libpng16-16 libfltk1.3 libfltk-images1.3 libx11-6 libcpp-httplib0.11)
+  libjpeg62-turbo libpng16-16 libfltk1.3 libfltk-images1.3 libx11-6)
 list(JOIN VEMO_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

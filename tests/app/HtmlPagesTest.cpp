@@ -11,6 +11,7 @@
 #include "support/DesignSamples.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -137,7 +138,13 @@ TEST(HtmlFiles, ThePlayerIsCopiedOnceAndAnOlderCopyReplaced)
     const fs::path source = dir.path() / "bundled";
     spit(source / "ruffle.js", "loader");
     spit(source / "core.wasm", "code");
+    spit(source / "core.wasm.gz", "compressed code");
     spit(source / "package.json", "{\"version\": \"2\"}");
+    // The compressed copy is sent only while it is as new as its file: the copies keep their times,
+    // whichever of them is copied first.
+    const auto made = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : {"ruffle.js", "core.wasm", "core.wasm.gz", "package.json"})
+        fs::last_write_time(source / name, made);
     const fs::path top = dir.path() / "site";
     fs::create_directories(top);
     spit(top / "player" / "package.json", "{\"version\": \"1\"}");
@@ -147,6 +154,8 @@ TEST(HtmlFiles, ThePlayerIsCopiedOnceAndAnOlderCopyReplaced)
     EXPECT_EQ(slurp(top / "player" / "ruffle.js"), "loader");
     EXPECT_EQ(slurp(top / "player" / "package.json"), "{\"version\": \"2\"}");
     EXPECT_FALSE(fs::exists(top / "player" / "old.wasm")) << "the older copy is replaced as a whole";
+    for (const char* name : {"ruffle.js", "core.wasm", "core.wasm.gz", "package.json"})
+        EXPECT_EQ(fs::last_write_time(top / "player" / name), made) << name;
 
     // The same player again: left as it is (a file added beside it survives).
     spit(top / "player" / "marker", "");
@@ -206,7 +215,7 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     spit(entries[2].destination, "damaged");
     EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
     EXPECT_FALSE(entries[2].hasPage);
-    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &quot;"));
+    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &#39;"));
 }
 
 } // namespace

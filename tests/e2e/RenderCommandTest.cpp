@@ -100,11 +100,11 @@ TEST(RenderCommand, FailuresSayWhatIsWrongAndWriteNothing)
         {{"--render", "missing.vmd", "-o", "x.png"}, 1, "cannot render 'missing.vmd'"},
         {{"--render", e2e::showcase().string(), "-o", "folder.png"}, 1, "folder.png"},
         {{"--render", "not.swf"}, 2, "--render needs -o OUT.png"},
-        {{"--render", "-o", "x.png"}, 2, "--render needs a source"},
-        {{"--render", "a.swf", "-o", "x.png", "--frame", "0"}, 2, "--frame needs a frame number"},
-        {{"--render", "a.swf", "-o", "x.png", "--size", "100"}, 2, "--size needs WIDTHxHEIGHT"},
+        {{"--render", "-o", "x.png"}, 2, "--render needs one source"},
+        {{"--render", "a.swf", "-o", "x.png", "--frame", "0"}, 2, "--frame needs a whole number from 1"},
+        {{"--render", "a.swf", "-o", "x.png", "--size", "100"}, 2, "--size needs a size WIDTHxHEIGHT"},
         {{"--render", "a.swf", "-o", "x.png", "--frame", "2", "--at", "5"}, 2, "give one"},
-        {{"--render", "a.swf", "-o", "x.png", "--bogus"}, 2, "unknown option '--bogus' for --render"},
+        {{"--render", "a.swf", "-o", "x.png", "--bogus"}, 2, "unknown option '--bogus'"},
     };
     for (const auto& c : cases) {
         const e2e::Run r = runProgram(kExe, c.args, dir);

@@ -16,7 +16,7 @@ if(NOT rc EQUAL 0 OR NOT info MATCHES "\n Depends: ([^\n]*)")
 endif()
 string(REPLACE ", " ";" depends "${CMAKE_MATCH_1}")
 foreach(needed fontconfig fonts-liberation2 libfreetype6 libfontconfig1 libjpeg62-turbo libpng16-16
-    libfltk1.3 zlib1g libcpp-httplib0.11)
+    libfltk1.3 zlib1g)
   if(NOT needed IN_LIST depends)
     message(FATAL_ERROR "the package does not depend on ${needed}")
   endif()
@@ -24,7 +24,8 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb --contents "${deb}" OUTPUT_VARIABLE contents)
 foreach(file ./usr/bin/vemo2swf ./usr/share/vemo2swf/fontconfig/vemo-fonts.conf
-    ./usr/share/vemo2swf/player/ruffle.js ./usr/share/man/man1/vemo2swf.1.gz)
+    ./usr/share/vemo2swf/player/ruffle.js ./usr/share/vemo2swf/player/ruffle.js.gz
+    ./usr/share/man/man1/vemo2swf.1.gz)
   string(FIND "${contents}" " ${file}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the package lacks ${file}:\n${contents}")

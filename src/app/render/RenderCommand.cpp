@@ -2,10 +2,11 @@
 
 #include "app/export/CommandLineBoxes.h"
 #include "app/export/LoadFailure.h"
-#include "app/render/RenderOptions.h"
 #include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 #include "render/Movie.h"
 #include "render/Player.h"
@@ -13,6 +14,7 @@
 #include "render/Renderer.h"
 #include "swf/SwfProductionManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -21,14 +23,6 @@
 #include <filesystem>
 
 namespace app {
-
-const char* const kRenderUsage =
-    "  vemo2swf --render SOURCE -o OUT.png [--frame N | --at MS] [--size WxH | --scale S] [--trace]\n"
-    "                                    draw one frame of a design (.vmd, .vmx) or an .swf movie\n"
-    "                                    as a PNG picture: frame N (from 1, as a player shows\n"
-    "                                    them; default 1) or the frame shown at MS milliseconds,\n"
-    "                                    at the stage size, WxH pixels or S times the stage;\n"
-    "                                    --trace prints the movie's Trace and GetURL actions";
 
 namespace {
 
@@ -40,12 +34,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-void printLine(const std::string& text)
-{
-    const std::string line = "vemo2swf: " + text + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-}
+// The largest frame number asked for by time (a bound on the playback's time).
+constexpr std::uint64_t kLastFrame = 10'000'000;
 
 std::vector<std::uint8_t> readMovieFile(const std::string& path)
 {
@@ -86,11 +76,11 @@ std::vector<std::uint8_t> exportDesign(const std::string& source)
     return manager.exportSwfBytes();
 }
 
-std::pair<int, int> pictureSize(const RenderOptions& options, const render::Rect& stage)
+std::pair<int, int> pictureSize(const RenderRequest& request, const render::Rect& stage)
 {
-    if (options.width)
-        return {*options.width, *options.height};
-    const double scale = options.scale.value_or(1.0);
+    if (request.size)
+        return *request.size;
+    const double scale = request.scale.value_or(1.0);
     const double w = std::round(static_cast<double>(stage.width()) / render::kTwipsPerPixel * scale);
     const double h = std::round(static_cast<double>(stage.height()) / render::kTwipsPerPixel * scale);
     if (!(w >= 1 && h >= 1) || w * h > kLargestPicture)
@@ -107,36 +97,43 @@ std::string counted(std::size_t n, const char* one, const char* many)
 
 } // namespace
 
-int runRenderCommand(const std::vector<std::string>& tokens)
+std::uint64_t frameToShow(const RenderRequest& request, double frameRate)
 {
-    const RenderOptions options = parseRenderOptions(tokens);
-    if (!options.error.empty()) {
-        printLine(options.error);
-        std::fputs("Try 'vemo2swf --help'.\n", stderr);
-        return 2;
+    if (request.frame)
+        return *request.frame;
+    if (request.atMs && frameRate > 0) {
+        // A whisker below whole frames so that a time on a frame's start shows that frame.
+        const double frames = std::floor(*request.atMs * frameRate / 1000.0 + 1e-9);
+        return static_cast<std::uint64_t>(std::clamp(frames, 1.0, static_cast<double>(kLastFrame)));
     }
+    return 1;
+}
+
+int runRenderCommand(const RenderRequest& request)
+{
     std::error_code ignored;
     // Worked out before loading, which makes the design's folder the current one.
-    const std::string output = std::filesystem::absolute(options.output, ignored).lexically_normal().string();
+    const std::string output = std::filesystem::absolute(request.output, ignored).lexically_normal().string();
     try {
         platform::checkReplaceable(output);
-        const bool isMovie = platform::hasExtension(options.source, ".swf");
+        const bool isMovie = platform::hasExtension(request.source, ".swf");
         const std::vector<std::uint8_t> bytes =
-            isMovie ? readMovieFile(options.source) : exportDesign(options.source);
+            isMovie ? readMovieFile(request.source) : exportDesign(request.source);
 
         render::Warnings warnings([](const std::string& text) { platform::warning(text); });
         render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, warnings);
         if (!movie)
             throw RenderFailure(movie.error().message);
         const render::Movie& m = **movie;
-        render::Player player(m, options.trace ? render::Player::TraceSink([](const std::string& line) {
-                                  std::fwrite(line.data(), 1, line.size(), stdout);
-                                  std::fputc('\n', stdout);
-                                  std::fflush(stdout);
-                              })
-                                               : render::Player::TraceSink());
-        const std::uint64_t frame = frameToShow(options, m.header().frameRate);
-        const auto [width, height] = pictureSize(options, m.header().stage);
+        // Trace lines are the movie's own output: printed as they are, one a line, as players print them.
+        const render::Player::TraceSink trace = [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+        render::Player player(m, request.trace ? trace : render::Player::TraceSink());
+        const std::uint64_t frame = frameToShow(request, m.header().frameRate);
+        const auto [width, height] = pictureSize(request, m.header().stage);
         while (player.framesShown() < frame)
             player.advance();
         render::Renderer renderer(m);
@@ -145,14 +142,13 @@ int runRenderCommand(const std::vector<std::string>& tokens)
         const std::vector<std::uint8_t> png = render::encodePng(picture);
         platform::replaceFile(output,
                               {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
-        if (!platform::consoleDiagnostics().quiet())
-            printLine("wrote '" + output + "': " + std::to_string(width) + " x " + std::to_string(height) +
-                      " pixels, frame " + std::to_string(frame) + ", " +
-                      counted(warnings.list().size(), "warning", "warnings"));
-        return 0;
+        platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
+                       std::to_string(height) + " pixels, frame " + std::to_string(frame) + ", " +
+                       counted(warnings.list().size(), "warning", "warnings"));
+        return platform::kExitSuccess;
     } catch (const std::exception& e) {
-        printLine("cannot render '" + options.source + "': " + e.what());
-        return 1;
+        platform::error("cannot render " + platform::quoted(request.source) + ": " + e.what());
+        return platform::kExitFailure;
     }
 }
 

@@ -2,16 +2,28 @@
 // by the renderer and written as a PNG picture.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace app {
 
-// Runs the command with the tokens after --render; answers the exit status (0 written, 1 failed,
-// 2 a wrong command line).
-int runRenderCommand(const std::vector<std::string>& tokens);
+struct RenderRequest {
+    std::string source;                      // a design (.vmd, .vmx) or a movie (.swf)
+    std::string output;                      // the PNG to write
+    std::optional<std::uint64_t> frame;      // from 1, in the order a player shows them
+    std::optional<double> atMs;              // or the frame on screen at this time of the playback
+    std::optional<std::pair<int, int>> size; // the picture's width and height; default the stage's
+    std::optional<double> scale;             // or this many times the stage
+    bool trace = false;                      // print the movie's Trace and GetURL actions on standard output
+};
 
-// The usage lines of --render.
-extern const char* const kRenderUsage;
+// Draws the frame and writes the picture; answers the exit status. Prints what was written, or why
+// nothing was.
+int runRenderCommand(const RenderRequest& request);
+
+// The frame to show: the one asked, the one on screen at the time asked (frame N shows from
+// N / rate seconds; before frame 1, frame 1), else 1.
+std::uint64_t frameToShow(const RenderRequest& request, double frameRate);
 
 } // namespace app

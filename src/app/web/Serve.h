@@ -1,43 +1,37 @@
 // Serves a folder over HTTP on this computer only (127.0.0.1), for the pages of --html and --play:
 // browsers run the web player only from pages they fetched over HTTP.
+//
+// One thread answers every connection (an event loop), so clients that are slow or idle on purpose
+// hold no worker: a request head must arrive whole within kHeadTime, a kept-alive connection is
+// closed after kIdleTime without a request, an answer that makes no progress for kSendTime is
+// abandoned, and beyond kMaxConnections the connection that has waited longest for a request is
+// closed to make room.
 #pragma once
 
+#include "app/web/FolderResponder.h"
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace app {
 
 // The loopback address every server of this program listens on, and nothing else.
 inline constexpr const char* kServeHost = "127.0.0.1";
 
+inline constexpr std::chrono::seconds kHeadTime{10};
+inline constexpr std::chrono::seconds kIdleTime{5};
+inline constexpr std::chrono::seconds kSendTime{30};
+inline constexpr std::size_t kMaxConnections = 512;
+
 class ServeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The Content-Type for a file, by its extension (letter case aside): application/wasm for the
-// player's code, application/x-shockwave-flash for movies, ...; application/octet-stream otherwise.
-std::string contentTypeFor(const std::filesystem::path& file);
-
-// Where a request's (decoded) path leads inside `root` (an absolute, canonical folder).
-struct Resolved {
-    enum Kind {
-        File,      // `path` is a regular file inside root
-        Folder,    // `path` is a folder inside root (the request named it with a final '/')
-        Redirect,  // a folder named without its final '/': send the browser to `location`
-        Forbidden, // the path leaves root ("..", or a link that points outside)
-        NotFound,
-    };
-    Kind kind = NotFound;
-    std::filesystem::path path;
-    std::string location;
-};
-Resolved resolveRequestPath(const std::filesystem::path& root, std::string_view requestPath);
-
-// A server of one folder. Requests for a folder get its index.html, or a list of what it holds.
+// A server of one folder (see FolderResponder.h for its answers).
 class FolderServer {
 public:
     // Throws ServeError when `root` is not a readable folder.
@@ -49,7 +43,8 @@ public:
     // Listens on 127.0.0.1:`port` (0: a free port the system picks). Answers the port. Throws
     // ServeError when the port cannot be had.
     int bind(int port);
-    // Answers requests until stop() (from another thread). Throws ServeError when it cannot run.
+    // Answers requests until stop() (from any thread; a stop before run makes run return at once).
+    // Throws ServeError when it cannot run.
     void run();
     void stop();
 
