@@ -171,7 +171,11 @@ void Canvas::strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const 
             continue;
         const LineStyle& line = layer.lines[style - 1];
         agg::conv_stroke<agg::path_storage> stroke(path);
-        stroke.width(std::max(kThinnestLine, line.width * scale));
+        // A line wider than the picture twice over covers it all the same; the bound keeps the
+        // number of points of its round joins small.
+        const double widest = 2.0 * (width_ + height_);
+        const double wanted = line.width * scale;
+        stroke.width(std::isfinite(wanted) ? std::clamp(wanted, kThinnestLine, widest) : kThinnestLine);
         stroke.line_join(agg::round_join);
         stroke.line_cap(agg::round_cap);
         auto& ras = impl_->plain;
