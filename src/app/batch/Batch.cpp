@@ -462,6 +462,8 @@ int runBatch(const std::vector<std::string>& args, bool html)
         options = parseBatchOptions(args);
         if ((html || options.html) && !options.outputFolder)
             throw BatchUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
+        if (html || options.html) // someone else's index.html is refused before any work is done
+            checkPageReplaceable(*options.outputFolder / kIndexPage, options.force);
         result = runBatchOptions(options);
     } catch (const BatchUsageError& e) {
         std::fprintf(stderr, "vemo2swf: %s\nTry 'vemo2swf --help'.\n", e.what());
@@ -489,7 +491,7 @@ int runBatch(const std::vector<std::string>& args, bool html)
     if (html) {
         std::vector<IndexEntry> entries = indexEntries(result.outcome);
         try {
-            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir()) != 0)
+            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir(), options.force) != 0)
                 status = 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "vemo2swf: cannot write the pages: %s\n", e.what());
