@@ -204,5 +204,5 @@ BENCHMARK_CAPTURE(EchoRoundTrips, page, "/page.html")->UseRealTime();
 BENCHMARK_CAPTURE(KeepAliveRequests, page, "/page.html")->UseRealTime();
 BENCHMARK_CAPTURE(EchoRoundTrips, movie, "/show.swf")->UseRealTime();
 BENCHMARK_CAPTURE(KeepAliveRequests, movie, "/show.swf")->UseRealTime();
-// A few seconds at most: the slow clients' heads are closed after kHeadTime.
+// A few seconds at most: the slow clients' heads are closed after ServeLimits::headTime.
 BENCHMARK(RequestBesideSlowClients)->UseRealTime()->Iterations(500);
