@@ -218,7 +218,7 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     spit(entries[2].destination, "damaged");
     EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
     EXPECT_FALSE(entries[2].hasPage);
-    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &quot;b.swf&quot;"));
+    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &#39;b.swf&#39;"));
 }
 
 // The index names every design and file by its place inside the archive: the folder can be
@@ -306,7 +306,7 @@ TEST(HtmlIndex, SomeoneElsesPagesAreLeftAloneUnlessForced)
         app::writeHtmlForBatch(entries, top, player);
         ADD_FAILURE() << "someone else's index replaced";
     } catch (const app::HtmlWriteError& e) {
-        EXPECT_TRUE(contains(e.what(), "index.html\" was not written by vemo2swf")) << e.what();
+        EXPECT_TRUE(contains(e.what(), "index.html' was not written by vemo2swf")) << e.what();
     }
     EXPECT_EQ(slurp(top / "index.html"), theirs);
     EXPECT_FALSE(fs::exists(top / "player")) << "nothing written";
@@ -314,8 +314,8 @@ TEST(HtmlIndex, SomeoneElsesPagesAreLeftAloneUnlessForced)
     fs::remove(top / "index.html");
     EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
     EXPECT_EQ(slurp(top / "intro.html"), theirs);
-    EXPECT_TRUE(contains(slurp(top / "index.html"),
-                         "<li>no page: &quot;intro.html&quot; was not written by vemo2swf"))
+    EXPECT_TRUE(
+        contains(slurp(top / "index.html"), "<li>no page: &#39;intro.html&#39; was not written by vemo2swf"))
         << slurp(top / "index.html");
     EXPECT_TRUE(app::replaceablePage(top / "index.html")) << "the index it wrote is its own";
 

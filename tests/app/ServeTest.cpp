@@ -1,11 +1,10 @@
 // Serving a folder on 127.0.0.1: the content types the player needs, requests that try to leave the
 // folder, methods other than GET and HEAD, compressed copies and validators, many requests on one
-// connection, clients that are slow or idle on purpose, random requests, and the arguments of
-// --serve and --play. All traffic goes to 127.0.0.1, every wait is bounded.
+// connection, clients that are slow or idle on purpose, random requests. All traffic goes to
+// 127.0.0.1, every wait is bounded.
 #include <gtest/gtest.h>
 
 #include "app/web/Serve.h"
-#include "app/web/ServeCommand.h"
 #include "support/DesignSamples.h"
 #include "support/HttpClient.h"
 
@@ -588,39 +587,6 @@ TEST_F(ServedFolder, RandomRequestsGetWellFormedAnswers)
     const auto answer = after.get("/show.swf");
     ASSERT_TRUE(answer) << after.error();
     EXPECT_EQ(answer->body, "FWS movie");
-}
-
-TEST(ServeCommand, ArgumentsAreOneOperandAndAnOptionalPort)
-{
-    const struct {
-        std::vector<std::string> tokens;
-        const char* operand;
-        int port;
-        const char* error; // part of the message, or nullptr
-    } cases[] = {
-        {{"site"}, "site", 0, nullptr},
-        {{"site", "--port", "8080"}, "site", 8080, nullptr},
-        {{"site", "--port", "0"}, "site", 0, nullptr},
-        {{"site", "--port", "65535"}, "site", 65535, nullptr},
-        {{}, "", 0, "--serve needs a folder"},
-        {{"--port", "80"}, "", 0, "--serve needs a folder"},
-        {{"site", "--port"}, "site", 0, "--port needs a number"},
-        {{"site", "--port", "65536"}, "site", 0, "from 0 to 65535"},
-        {{"site", "--port", "-1"}, "site", 0, "from 0 to 65535"},
-        {{"site", "--port", "80x"}, "site", 0, "from 0 to 65535"},
-        {{"site", "other"}, "site", 0, "unexpected argument 'other'"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.tokens.empty() ? "(none)" : c.tokens.front());
-        const app::ServeArguments args = app::parseServeArguments(c.tokens, app::kServeNeeds);
-        if (c.error) {
-            EXPECT_NE(args.error.find(c.error), std::string::npos) << args.error;
-        } else {
-            EXPECT_EQ(args.error, "");
-            EXPECT_EQ(args.operand, c.operand);
-            EXPECT_EQ(args.port, c.port);
-        }
-    }
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(BatchPages, SomeoneElsesIndexIsLeftAloneUnlessForced)
     const e2e::Run refused = batch();
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find(
-                  "index.html\" was not written by vemo2swf: it is left as it is (--force replaces it)"),
+                  "index.html' was not written by vemo2swf: it is left as it is (--force replaces it)"),
               std::string::npos)
         << refused.err;
     EXPECT_EQ(e2e::slurp(dir / "out" / "index.html"), theirs);

@@ -156,9 +156,9 @@ TEST(PlayCommand, ReportsWhatIsWrong)
         {{"--play", "--port", "80"}, 2, "vemo2swf: --play needs a design file\nTry 'vemo2swf --help'.\n"},
         {{"--play", "show.vmd", "--port", "x"}, 2, "Try 'vemo2swf --help'."},
         {{"--play", "missing.vmd"}, 1, "vemo2swf: "},
-        {{"--serve", "no such folder"}, 1, "vemo2swf: cannot serve \"no such folder\""},
+        {{"--serve", "no such folder"}, 1, "vemo2swf: cannot serve 'no such folder'"},
         {{"--serve"}, 2, "vemo2swf: --serve needs a folder\nTry 'vemo2swf --help'.\n"},
-        {{"--html", "--dump", "x.vmd"}, 2, "vemo2swf: --html goes with -e or --batch and a movie file"},
+        {{"--html", "--dump", "x.vmd"}, 2, "vemo2swf: --html goes with -e or --batch, not with --dump\n"},
         {{"--html", "-e", "x.vmd", "-"}, 2, "vemo2swf: --html goes with -e or --batch and a movie file"},
     };
     for (const auto& c : cases) {

@@ -3,19 +3,13 @@
 #include "app/web/HtmlFiles.h"
 #include "app/web/HtmlPage.h"
 #include "app/web/MovieInfo.h"
+#include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
+#include "platform/Printable.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace app {
-
-bool takeHtmlFlag(std::vector<std::string>& tokens)
-{
-    if (tokens.empty() || tokens.front() != kHtmlFlag)
-        return false;
-    tokens.erase(tokens.begin());
-    return true;
-}
 
 HtmlTarget htmlTargetFor(const std::string& source, const std::string& destination)
 {
@@ -30,12 +24,13 @@ int writeHtmlForExport(const HtmlTarget& target)
         copyPlayer(bundledPlayerDir(), target.movie.parent_path());
         const std::filesystem::path page =
             writeMoviePage(target.movie, target.movie.parent_path(), target.title);
-        std::printf("vemo2swf: wrote %s (serve its folder to watch it: vemo2swf --serve %s)\n",
-                    page.string().c_str(), target.movie.parent_path().string().c_str());
-        return 0;
+        platform::done("wrote " + platform::quoted(page.string()) +
+                       " (serve its folder to watch it: vemo2swf --serve " +
+                       platform::quoted(target.movie.parent_path().string()) + ")");
+        return platform::kExitSuccess;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemo2swf: %s\n", e.what());
-        return 1;
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/web/HtmlFiles.h"
+#include "platform/Printable.h"
 
 #include "platform/DataDir.h"
 
@@ -19,7 +20,7 @@ std::string systemReason()
 
 std::string quoted(const std::filesystem::path& path)
 {
-    return "\"" + path.string() + "\"";
+    return platform::quoted(path.string());
 }
 
 // Removes a path on scope exit unless released.

@@ -3,6 +3,7 @@
 #include "app/web/HtmlFiles.h"
 #include "app/web/HtmlPage.h"
 #include "app/web/HtmlText.h"
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -107,6 +108,14 @@ std::string withoutLocalPaths(const std::string& text, const IndexEntry& entry,
     if (namesMatch)
         places.emplace_back(withSlash(archive), "");
     places.emplace_back(withSlash(output), "");
+    // Messages quote names with their odd characters escaped: those forms too.
+    for (std::size_t i = 0, count = places.size(); i < count; ++i) {
+        const std::string from = platform::quoted(places[i].first);
+        if (from.size() > 2 && from.substr(1, from.size() - 2) != places[i].first) {
+            const std::string to = platform::quoted(places[i].second);
+            places.emplace_back(from.substr(1, from.size() - 2), to.substr(1, to.size() - 2));
+        }
+    }
     // The longest first: the output folder may lie inside the archive's, or the other way round.
     std::stable_sort(places.begin(), places.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
@@ -205,8 +214,8 @@ bool replaceablePage(const std::filesystem::path& page)
 void checkPageReplaceable(const std::filesystem::path& page, bool force)
 {
     if (!force && !replaceablePage(page))
-        throw HtmlWriteError("\"" + page.string() +
-                             "\" was not written by vemo2swf: it is left as it is (--force replaces it)");
+        throw HtmlWriteError(platform::quoted(page.string()) +
+                             " was not written by vemo2swf: it is left as it is (--force replaces it)");
 }
 
 std::filesystem::path writeIndexPage(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,

@@ -1,4 +1,5 @@
 #include "app/web/Serve.h"
+#include "platform/Printable.h"
 
 #include "app/web/HttpExchange.h"
 
@@ -431,12 +432,12 @@ FolderServer::FolderServer(const std::filesystem::path& root, const ServeLimits&
     std::error_code error;
     root_ = std::filesystem::canonical(root, error);
     if (error)
-        throw ServeError("cannot serve \"" + root.string() + "\": " + error.message());
+        throw ServeError("cannot serve " + platform::quoted(root.string()) + ": " + error.message());
     if (!std::filesystem::is_directory(root_, error))
-        throw ServeError("cannot serve \"" + root.string() + "\": it is not a folder");
+        throw ServeError("cannot serve " + platform::quoted(root.string()) + ": it is not a folder");
     impl_ = std::make_unique<Impl>(root_, limits);
     if (!impl_->events || !impl_->wake)
-        throw ServeError("cannot serve \"" + root.string() + "\": " + systemReason(errno));
+        throw ServeError("cannot serve " + platform::quoted(root.string()) + ": " + systemReason(errno));
 }
 
 FolderServer::~FolderServer() = default;
