@@ -1,10 +1,12 @@
 // The end-to-end export of the stress designs (20 scenes of 200 actors that move, fade and change
 // colour in every frame), as `vemo2swf -e` runs it: loading the design file, playing every scene
 // and writing the movie. Reports actor-frames per second of CPU time and movie bytes per
-// actor-frame, for 0.3, 1 and 3 million actor-frames.
+// actor-frame, for 0.3, 1 and 3 million actor-frames, beside the floor: the same placements
+// computed, encoded and written by the least code that can (support/FloorMovie.h).
 #include <benchmark/benchmark.h>
 
 #include "app/Entry.h"
+#include "support/FloorMovie.h"
 #include "support/StressFiles.h"
 
 #include <filesystem>
@@ -44,5 +46,23 @@ void BM_ExportStressDesign(benchmark::State& state)
     state.counters["movie MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_ExportStressDesign)->ArgName("size")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The floor of the same export: every actor placed in every frame, moving, fading and changing
+// colour along a straight line, written to a file.
+void BM_FloorStressMovie(benchmark::State& state)
+{
+    const stress::StressSize& size = stress::benchSize(state.range(0));
+    const std::string movie = (stress::benchFolder() / "floor.swf").string();
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes = stress::writeFloorStressMovie(size, movie);
+    const double actorFrames = static_cast<double>(size.actorFrames());
+    state.counters["actor-frames"] = actorFrames;
+    state.counters["actor-frames/s"] = benchmark::Counter(
+        actorFrames * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/actor-frame"] = static_cast<double>(bytes) / actorFrames;
+    state.counters["movie MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_FloorStressMovie)->ArgName("size")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace
