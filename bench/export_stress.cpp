@@ -47,15 +47,16 @@ void BM_ExportStressDesign(benchmark::State& state)
 }
 BENCHMARK(BM_ExportStressDesign)->ArgName("size")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// The floor of the same export: every actor placed in every frame, moving, fading and changing
-// colour along a straight line, written to a file.
-void BM_FloorStressMovie(benchmark::State& state)
+// The floor of the same export: the same actors placed whenever they change, their values along
+// their scripts' profiles (Profiles) or, the least arithmetic, along straight lines (Straight),
+// written to a file.
+void floorMovie(benchmark::State& state, stress::FloorMotion motion)
 {
     const stress::StressSize& size = stress::benchSize(state.range(0));
     const std::string movie = (stress::benchFolder() / "floor.swf").string();
     std::uint64_t bytes = 0;
     for (auto _ : state)
-        bytes = stress::writeFloorStressMovie(size, movie);
+        bytes = stress::writeFloorStressMovie(size, motion, movie);
     const double actorFrames = static_cast<double>(size.actorFrames());
     state.counters["actor-frames"] = actorFrames;
     state.counters["actor-frames/s"] = benchmark::Counter(
@@ -63,6 +64,13 @@ void BM_FloorStressMovie(benchmark::State& state)
     state.counters["bytes/actor-frame"] = static_cast<double>(bytes) / actorFrames;
     state.counters["movie MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_FloorStressMovie)->ArgName("size")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(floorMovie, Profiles, stress::FloorMotion::Profiles)
+    ->ArgName("size")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(floorMovie, Straight, stress::FloorMotion::Straight)
+    ->ArgName("size")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "support/FloorMovie.h"
 
+#include "model/Basics.h"
+#include "model/Profiles.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -218,76 +221,147 @@ std::uint64_t FloorEncoder::endMovie(std::uint16_t frames)
     return length;
 }
 
-std::uint64_t writeFloorStressMovie(const StressSize& size, const std::string& path)
+namespace {
+
+// One actor of the stress design: where it starts and where its scripts take it.
+struct FloorActor {
+    std::int32_t x0, y0, w0, h0, x1, y1, w1, h1;
+    std::array<std::int32_t, 3> c0, c1;
+    std::int32_t intensity;
+    std::uint8_t across, down, fade, colour; // profiles: x and width, y and height, intensity, colour
+    std::int32_t period;
+    std::int32_t naturalW, naturalH; // twips
+};
+
+FloorActor stressActor(int n)
 {
-    constexpr int kWidth = 640, kHeight = 480;
+    // As support/StressDesign.cpp makes actor n.
+    constexpr int kWidth = 640, kHeight = 480, kProfileTypes = 11;
+    const int x = (n * 37) % (kWidth - 60), y = (n * 53) % (kHeight - 60);
+    const int w = 20 + n % 40, h = 20 + (n * 3) % 40;
+    const auto channel = [](int value) { return value % 256; };
+    const std::uint8_t repeat = n % 2 == 1 ? model::kRepeatBit : 0;
+    const auto profile = [&](int shift) {
+        return static_cast<std::uint8_t>((n + shift) % kProfileTypes | repeat);
+    };
+    return {x,
+            y,
+            w,
+            h,
+            (x + 300) % (kWidth - 60),
+            (y + 200) % (kHeight - 60),
+            w + 30,
+            h + 10,
+            {channel(n * 41), channel(n * 67), channel(n * 89)},
+            {channel(n * 13), channel(255 - (n * 7) % 256), channel(n * 29)},
+            1000 + (n * 97) % 8000,
+            profile(0),
+            static_cast<std::uint8_t>((n + 5) % kProfileTypes),
+            profile(3),
+            profile(7),
+            600 + 40 * (n % 13),
+            w * 20,
+            h * 20};
+}
+
+// What a placement shows: the matrix and colour terms it is written from.
+struct FloorPlacement {
+    std::int32_t sx, sy, tx, ty;
+    std::array<std::int32_t, 4> mult;
+    bool operator==(const FloorPlacement&) const = default;
+};
+
+std::int32_t twips(float pixels)
+{
+    return static_cast<std::int32_t>(std::floor(static_cast<double>(pixels) * 20.0 + 0.5));
+}
+
+FloorPlacement placementOf(const FloorActor& a, float x, float y, float w, float h, int intensity,
+                           const std::array<int, 3>& rgb)
+{
+    const std::int32_t W = twips(w), H = twips(h);
+    FloorPlacement p{};
+    p.sx = static_cast<std::int32_t>(static_cast<float>(W) / static_cast<float>(a.naturalW) * 65536.0f);
+    p.sy = static_cast<std::int32_t>(static_cast<float>(H) / static_cast<float>(a.naturalH) * 65536.0f);
+    p.tx = twips(x) + W / 2;
+    p.ty = twips(y) + H / 2;
+    for (std::size_t c = 0; c < 3; ++c)
+        p.mult[c] = rgb[c] * 256 / 255;
+    p.mult[3] = std::clamp(intensity, 0, 10000) * 255 / 10000 * 256 / 255;
+    return p;
+}
+
+// The actor's placement at time t (ms) of a scene whose scripts end at `end`.
+FloorPlacement profiled(const FloorActor& a, std::int32_t t, std::int32_t end)
+{
+    const std::int32_t tc = std::min(t, end);
+    const auto at = [&](std::uint8_t profile) {
+        return model::shapedProgressAt(tc, 0, end, profile, a.period);
+    };
+    const std::int32_t across = at(a.across), down = at(a.down);
+    const std::int32_t fade = at(a.fade), colour = at(a.colour);
+    std::array<int, 3> rgb{};
+    for (std::size_t c = 0; c < 3; ++c)
+        rgb[c] = model::roundHalfUp(model::valueAtProgress(a.c0[c], a.c1[c], colour));
+    return placementOf(a, model::valueAtProgress(a.x0, a.x1, across),
+                       model::valueAtProgress(a.y0, a.y1, down), model::valueAtProgress(a.w0, a.w1, across),
+                       model::valueAtProgress(a.h0, a.h1, down),
+                       model::roundHalfUp(model::valueAtProgress(10000, a.intensity, fade)), rgb);
+}
+
+// The same along straight lines.
+FloorPlacement straight(const FloorActor& a, std::int32_t t, std::int32_t end)
+{
+    const float p = end > 0 ? static_cast<float>(std::min(t, end)) / static_cast<float>(end) : 1.0f;
+    const auto along = [p](std::int32_t from, std::int32_t to) {
+        return static_cast<float>(from) + static_cast<float>(to - from) * p;
+    };
+    std::array<int, 3> rgb{};
+    for (std::size_t c = 0; c < 3; ++c)
+        rgb[c] = static_cast<int>(along(a.c0[c], a.c1[c]));
+    return placementOf(a, along(a.x0, a.x1), along(a.y0, a.y1), along(a.w0, a.w1), along(a.h0, a.h1),
+                       static_cast<int>(along(10000, a.intensity)), rgb);
+}
+
+} // namespace
+
+std::uint64_t writeFloorStressMovie(const StressSize& size, FloorMotion motion, const std::string& path)
+{
+    constexpr int kWidth = 640, kHeight = 480, kFramePeriod = 40;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         throw std::runtime_error("cannot create " + path);
     FloorEncoder out(fd);
-    out.movieHeader(kWidth * 20, kHeight * 20, 25);
+    out.movieHeader(kWidth * 20, kHeight * 20, 1000 / kFramePeriod);
 
-    struct Actor {
-        float x0, y0, w0, h0, x1, y1, w1, h1;
-        std::array<int, 3> c0, c1;
-        int intensity;
-        std::int32_t naturalW, naturalH;
-    };
-    const auto channel = [](int value) { return value % 256; };
-    const auto twips = [](float v) { return static_cast<std::int32_t>(std::floor(v * 20.0f + 0.5f)); };
-    std::vector<Actor> actors(static_cast<std::size_t>(size.actorsPerScene));
+    std::vector<FloorActor> actors(static_cast<std::size_t>(size.actorsPerScene));
+    std::vector<FloorPlacement> last(actors.size());
+    const std::int32_t end = kFramePeriod * (size.framesPerScene - 2);
     std::uint16_t nextId = 1;
     std::uint16_t mainFrames = 0;
     for (int s = 0; s < size.scenes; ++s) {
-        // The stress design's actors: position, size, path, fade and colour of actor n.
-        for (int i = 0; i < size.actorsPerScene; ++i) {
-            const int n = s * 7 + i;
-            const int x = (n * 37) % (kWidth - 60), y = (n * 53) % (kHeight - 60);
-            const int w = 20 + n % 40, h = 20 + (n * 3) % 40;
-            actors[static_cast<std::size_t>(i)] = {
-                static_cast<float>(x),
-                static_cast<float>(y),
-                static_cast<float>(w),
-                static_cast<float>(h),
-                static_cast<float>((x + 300) % (kWidth - 60)),
-                static_cast<float>((y + 200) % (kHeight - 60)),
-                static_cast<float>(w + 30),
-                static_cast<float>(h + 10),
-                {channel(n * 41), channel(n * 67), channel(n * 89)},
-                {channel(n * 13), channel(255 - (n * 7) % 256), channel(n * 29)},
-                1000 + (n * 97) % 8000,
-                w * 20,
-                h * 20};
-        }
+        for (std::size_t i = 0; i < actors.size(); ++i)
+            actors[i] = stressActor(s * 7 + static_cast<int>(i));
         const std::uint16_t firstShape = nextId;
-        for (const Actor& a : actors)
+        for (const FloorActor& a : actors)
             out.rectangleShape(nextId++, a.naturalW, a.naturalH);
         const std::uint16_t clip = nextId++;
         const std::uint64_t sprite = out.beginSprite(clip);
-        const int frames = size.framesPerScene;
-        for (int k = 0; k < frames; ++k) {
-            const float p =
-                std::min(1.0f, static_cast<float>(k) / static_cast<float>(std::max(frames - 2, 1)));
+        for (int k = 0; k < size.framesPerScene; ++k) {
+            const std::int32_t t = kFramePeriod * k;
             for (std::size_t i = 0; i < actors.size(); ++i) {
-                const Actor& a = actors[i];
-                const float x = a.x0 + (a.x1 - a.x0) * p, y = a.y0 + (a.y1 - a.y0) * p;
-                const float w = a.w0 + (a.w1 - a.w0) * p, h = a.h0 + (a.h1 - a.h0) * p;
-                const std::int32_t W = twips(w), H = twips(h);
-                const auto sx = static_cast<std::int32_t>(static_cast<std::int64_t>(W) * 65536 / a.naturalW);
-                const auto sy = static_cast<std::int32_t>(static_cast<std::int64_t>(H) * 65536 / a.naturalH);
-                const int intensity = 10000 + static_cast<int>(static_cast<float>(a.intensity - 10000) * p);
-                std::array<std::int32_t, 4> mult{};
-                for (std::size_t c = 0; c < 3; ++c)
-                    mult[c] =
-                        (a.c0[c] + static_cast<int>(static_cast<float>(a.c1[c] - a.c0[c]) * p)) * 256 / 255;
-                mult[3] = intensity * 255 / 10000 * 256 / 255;
+                const FloorPlacement p = motion == FloorMotion::Profiles ? profiled(actors[i], t, end)
+                                                                         : straight(actors[i], t, end);
+                if (k != 0 && p == last[i])
+                    continue;
+                last[i] = p;
                 const auto character = k == 0 ? static_cast<std::uint16_t>(firstShape + i) : std::uint16_t{0};
-                out.placement(static_cast<std::uint16_t>(i + 1), character, sx, sy, 0, 0, twips(x) + W / 2,
-                              twips(y) + H / 2, mult);
+                out.placement(static_cast<std::uint16_t>(i + 1), character, p.sx, p.sy, 0, 0, p.tx, p.ty,
+                              p.mult);
             }
             out.showFrame();
         }
-        out.endSprite(sprite, static_cast<std::uint16_t>(frames));
+        out.endSprite(sprite, static_cast<std::uint16_t>(size.framesPerScene));
         // The scene's frame of the main timeline: the clip placed and shown.
         out.placement(1, clip, 65536, 65536, 0, 0, 0, 0, {256, 256, 256, 256});
         out.showFrame();

@@ -91,9 +91,19 @@ private:
     std::uint64_t written_ = 0; // bytes handed to the file
 };
 
-// The movie of the stress design of `size`: its 20 scenes of actors placed every frame, each actor
-// moving linearly from its position and size to its path's end, fading and changing colour, as the
-// stress design's scripts do with their simplest profile. Writes it to path; answers its size.
-std::uint64_t writeFloorStressMovie(const StressSize& size, const std::string& path);
+// How the floor computes the actors' values.
+enum class FloorMotion {
+    // As the stress design's scripts move them: each value along its script's profile (the curved
+    // ones from the model's tables, repeating ones within their period), interpolated as the model
+    // interpolates. The same placements as the export's.
+    Profiles,
+    // Along straight lines from start to end: the least arithmetic that still gives every actor a
+    // new placement in every frame.
+    Straight,
+};
+
+// The movie of the stress design of `size`: its scenes of actors, each placed in every frame in
+// which its position, size, intensity or colour changed. Writes it to path; answers its size.
+std::uint64_t writeFloorStressMovie(const StressSize& size, FloorMotion motion, const std::string& path);
 
 } // namespace stress

@@ -39,14 +39,14 @@ public:
         timeline_.addMove(depth, matrix, colourTransform);
         startWhenLarge();
     }
-    // Where the next tag goes, for tags written straight into the clip (as addMove does); call
-    // added() after each.
-    FSWFStream& tail()
+    // The same from the format's integers (FCTPlaceObject2::writeMove): a new matrix, new multiply
+    // terms, or both.
+    void addMove(std::uint16_t depth, const FMatrixFields* matrix, const FCXFormWAlpha::Terms* multiply)
     {
         checkOpen();
-        return timeline_.tail();
+        timeline_.addMove(depth, matrix, multiply);
+        startWhenLarge();
     }
-    void added() { startWhenLarge(); }
     std::size_t frameCount() const { return timeline_.frameCount(); }
 
     // Tag 39: id, frame count (OverflowError beyond 65535), the tags, an End tag. For a clip that has

@@ -40,9 +40,10 @@ public:
     {
         FCTPlaceObject2::writeMove(tail(), depth, matrix, colourTransform);
     }
-    // The stream the next tag goes into: for tags written straight into it (see addMove).
-    FSWFStream& tail() { return parts_.empty() ? head_ : parts_.back().after; }
-
+    void addMove(std::uint16_t depth, const FMatrixFields* matrix, const FCXFormWAlpha::Terms* multiply)
+    {
+        FCTPlaceObject2::writeMove(tail(), depth, matrix, multiply);
+    }
     // Show-frame tags added.
     std::size_t frameCount() const { return frameCount_; }
     // Bytes of every tag added, kept clips included as they are now; for a held timeline.
@@ -68,6 +69,8 @@ private:
         FSWFStream after;
     };
 
+    // The stream the next tag goes into.
+    FSWFStream& tail() { return parts_.empty() ? head_ : parts_.back().after; }
     bool isFlowing() const { return sink_ != nullptr && parts_.empty(); }
     // With a sink: the front clip has finished, so what follows it can go on.
     bool frontFinished() const { return frontOffered_ && !parts_.front().clip->keepsGrowing(); }

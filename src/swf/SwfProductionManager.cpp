@@ -162,7 +162,8 @@ ExportFigures SwfProductionManager::exportMovie(const std::function<flash::FByte
     int width = 0, height = 0;
     production->getSize(width, height);
     ProductionSwf exporter(*production);
-    exporter.movie().startOutput(openOutput(), width * 20, height * 20, timing.frameRate);
+    exporter.movie().startOutput(openOutput(), flash::Twips::fromPixels(width).value(),
+                                 flash::Twips::fromPixels(height).value(), timing.frameRate);
     exporter.prepareScenes();
 
     if (sceneCount == 0)
