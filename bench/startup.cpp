@@ -11,7 +11,8 @@
 
 namespace {
 
-void startChild(benchmark::State& state, const std::string& program, const std::vector<std::string>& arguments)
+void startChild(benchmark::State& state, const std::string& program,
+                const std::vector<std::string>& arguments)
 {
     for (auto _ : state) {
         const stress::ChildRun run = stress::runChild(program, arguments);
@@ -27,11 +28,11 @@ BENCHMARK_CAPTURE(startChild, trivial C program, VEMO_TRIVIAL_EXE, std::vector<s
     ->UseManualTime()
     ->Iterations(400)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(startChild, vemo2swf --version, VEMO_EXE, std::vector<std::string>{"--version"})
+BENCHMARK_CAPTURE(startChild, vemo2swf-- version, VEMO_EXE, std::vector<std::string>{"--version"})
     ->UseManualTime()
     ->Iterations(400)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(startChild, vemo2swf --help, VEMO_EXE, std::vector<std::string>{"--help"})
+BENCHMARK_CAPTURE(startChild, vemo2swf-- help, VEMO_EXE, std::vector<std::string>{"--help"})
     ->UseManualTime()
     ->Iterations(400)
     ->Unit(benchmark::kMicrosecond);
