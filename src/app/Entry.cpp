@@ -2,24 +2,23 @@
 
 #include "app/CommandLine.h"
 #include "app/batch/Batch.h"
-#include "app/export/CommandLineBoxes.h"
+#include "app/batch/BatchWorker.h"
+#include "app/batch/ReportMerge.h"
+#include "app/batch/WorkerRecord.h"
 #include "app/export/Dump.h"
-#include "app/export/ExportRun.h"
-#include "app/export/LoadFailure.h"
+#include "app/export/SingleExport.h"
 #include "app/web/HtmlCommand.h"
 #include "app/web/ServeCommand.h"
 #include "app/window/Display.h"
 #include "app/window/Window.h"
 #include "app/window/WindowWiring.h"
 #include "platform/Diagnostics.h"
-#include "platform/MessageBox.h"
 #include "swf/SwfProductionManager.h"
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -34,6 +33,8 @@ int runDumpCommand(const Command& command);
 int runHelp(const Command& command);
 int runVersion(const Command& command);
 int runBatchCommand(const Command& command);
+int runMergeCommand(const Command& command);
+int runWorkerCommand(const Command& command);
 int runServe(const Command& command);
 int runPlay(const Command& command);
 
@@ -60,9 +61,17 @@ const ModeSpec kModes[] = {
      "                                    -e \"source\" \"destination\"\n"
      "      -j N (workers; default: the cores), --report FILE (JSON), --force (also what is up to\n"
      "      date), --timeout SECONDS (per design; default 600, 0: none), --memory-limit MB (per\n"
-     "      worker, 0: none), --worker PROGRAM (run as PROGRAM -e SOURCE DEST)",
+     "      worker, 0: none), --shard K/N (this machine's share: K of N, auto or auto/N from a\n"
+     "      Slurm array or a Kubernetes indexed job), --worker PROGRAM (another vemo2swf as worker)",
      true},
     {"--jobs", 1, SIZE_MAX, "--jobs needs a job file", runBatchCommand, "", true},
+    {"--merge-reports", 1, SIZE_MAX, "--merge-reports needs the shares' reports and --report FILE",
+     runMergeCommand,
+     "  vemo2swf --merge-reports R1.json R2.json ... --report ALL.json [--html -o OUTDIR]\n"
+     "                                    join the reports of a batch's shares into one (and its\n"
+     "                                    index page)",
+     true},
+    {kBatchWorkerMode, 0, 0, "--batch-worker takes no arguments", runWorkerCommand, ""},
     {kServeFlag, 1, SIZE_MAX, kServeNeeds, runServe,
      "  vemo2swf --serve DIR [--port N]   serve DIR at http://127.0.0.1:N/ (any free port\n"
      "                                    without --port) until Ctrl-C",
@@ -104,23 +113,15 @@ int runExport(const Command& command)
     // A reader that goes away early makes the write fail with a message instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::error_code error;
-    const std::string design = std::filesystem::absolute(source, error).string();
     // Worked out before loading, which makes the design's folder the current one.
     const std::optional<HtmlTarget> page =
         command.has(kHtmlFlag) ? std::optional(htmlTargetFor(source, destination)) : std::nullopt;
-    swf::SwfProductionManager manager;
-    CommandLineBoxes boxes(manager, source);
-    platform::ScopedMessageBoxBackend scope(boxes);
-    ExportReport report;
-    try {
-        report =
-            exportRun(manager, source, destination, [&boxes](bool loaded) { boxes.loadFinished(loaded); });
-    } catch (const std::exception& e) {
-        return exportFailed(source, e.what());
+    const SingleExport result = exportDesign(source, destination);
+    if (!result.report.written) {
+        printLine(result.failure);
+        return 1;
     }
-    if (!report.written)
-        return exportFailed(source, loadFailureText(manager, design));
+    const ExportReport& report = result.report;
     if (!platform::consoleDiagnostics().quiet())
         printLine("wrote '" + report.destination +
                   "': " + counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") + ", " +
@@ -146,6 +147,16 @@ int runBatchCommand(const Command& command)
     std::vector<std::string> args{command.mode};
     args.insert(args.end(), command.operands.begin(), command.operands.end());
     return runBatch(args, command.has(kHtmlFlag));
+}
+
+int runMergeCommand(const Command& command)
+{
+    return runMergeReports(command.operands, command.has(kHtmlFlag));
+}
+
+int runWorkerCommand(const Command&)
+{
+    return runBatchWorker();
 }
 
 int runServe(const Command& command)
@@ -202,7 +213,8 @@ int entry(int argc, char** argv)
         std::fputs("Try 'vemo2swf --help'.\n", stderr);
         return kUsageError;
     }
-    const bool pageless = command.mode != "-e" && command.mode != "--batch" && command.mode != "--jobs";
+    const bool pageless = command.mode != "-e" && command.mode != "--batch" && command.mode != "--jobs" &&
+                          command.mode != "--merge-reports";
     if (command.has(kHtmlFlag) &&
         (pageless || (command.mode == "-e" && command.operands[1] == swf::kStandardOutput))) {
         printLine("--html goes with -e or --batch and a movie file (vemo2swf --html -e SOURCE DEST.swf)");
