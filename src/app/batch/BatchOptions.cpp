@@ -61,6 +61,11 @@ BatchOptions parseBatchOptions(const std::vector<std::string>& args)
             o.html = true;
         } else if (a == "--worker") {
             o.worker = value(a);
+        } else if (a == "--shard") {
+            ShardError error;
+            o.shard = parseShard(value(a), processEnvironment, error);
+            if (!o.shard)
+                throw BatchUsageError(error.message);
         } else {
             throw BatchUsageError("unknown batch option '" + a + "'");
         }
@@ -70,8 +75,6 @@ BatchOptions parseBatchOptions(const std::vector<std::string>& args)
             "no designs to export: name SOURCE files or folders with -o OUTDIR, or --jobs FILE");
     if (!o.sources.empty() && !o.outputFolder)
         throw BatchUsageError("the output folder is missing: add -o OUTDIR");
-    if (o.sources.empty() && o.outputFolder)
-        throw BatchUsageError("-o OUTDIR is for SOURCE files and folders; a job file names its destinations");
     return o;
 }
 
