@@ -40,7 +40,7 @@ public:
 private:
     // Defines the bitmap in the movie and draws it, scaled from iw × ih pixels to the box.
     void drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<flash::FDT> bitmap, int iw, int ih);
-    // The half-transparent red box, with "vemo2swf: warning: " and the reason on standard error.
+    // The half-transparent red box, with `vemo2swf: warning: ` and the reason on standard error.
     void drawSubstitute(flash::FDTDefineShape3& shape, const std::string& reason);
     void drawRectangle(flash::FDTDefineShape3& shape, std::uint32_t fill);
 

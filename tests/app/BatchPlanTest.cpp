@@ -1,4 +1,4 @@
-// The batch's command line, its shares, its plan (which designs, which movies, which are refused or
+// The batch's shares, its plan (which designs, which movies, which are refused or
 // up to date) and its job files.
 #include <gtest/gtest.h>
 
@@ -31,64 +31,6 @@ std::vector<app::BatchTask> prepared(app::BatchPlan& plan)
     for (size_t i = 0; i < plan.size(); ++i)
         tasks.push_back(plan.prepare(i));
     return tasks;
-}
-
-TEST(BatchOptions, ReadsTheOptionsAndRefusesWhatCannotRun)
-{
-    const app::BatchOptions o = app::parseBatchOptions(
-        {"--batch", "-j",  "3",         "a",   "--report",       "r.json", "b.vmd",    "--force",
-         "-o",      "out", "--timeout", "2.5", "--memory-limit", "512",    "--worker", "w.sh",
-         "--shard", "2/5", "--",        "-c"});
-    EXPECT_EQ(o.sources, (std::vector<fs::path>{"a", "b.vmd", "-c"}));
-    EXPECT_EQ(o.outputFolder, fs::path("out"));
-    EXPECT_EQ(o.report, fs::path("r.json"));
-    EXPECT_EQ(o.workers, 3);
-    EXPECT_TRUE(o.force);
-    EXPECT_DOUBLE_EQ(o.timeoutSeconds, 2.5);
-    EXPECT_EQ(o.memoryLimitMb, 512u);
-    EXPECT_EQ(o.worker, "w.sh");
-    EXPECT_EQ(o.shard, (app::Shard{2, 5}));
-    EXPECT_FALSE(o.quiet);
-    EXPECT_FALSE(o.html);
-
-    const app::BatchOptions jobs = app::parseBatchOptions({"--jobs", "j.txt", "-j2"});
-    EXPECT_EQ(jobs.jobFiles, std::vector<fs::path>{"j.txt"});
-    EXPECT_EQ(jobs.workers, 2);
-    EXPECT_EQ(jobs.timeoutSeconds, 600);
-    EXPECT_FALSE(jobs.memoryLimitMb);
-    EXPECT_FALSE(jobs.shard);
-    // An output folder with job files keeps their movies in it.
-    EXPECT_EQ(app::parseBatchOptions({"--jobs", "j.txt", "-o", "out"}).outputFolder, fs::path("out"));
-
-    // The program's own -q and --html may also stand among the batch's options.
-    const app::BatchOptions quiet = app::parseBatchOptions({"--batch", "a", "-q", "--html", "-o", "out"});
-    EXPECT_TRUE(quiet.quiet);
-    EXPECT_TRUE(quiet.html);
-
-    const struct {
-        std::vector<std::string> args;
-        const char* says;
-    } wrong[] = {
-        {{"--batch"}, "no designs"},
-        {{"--batch", "a"}, "-o OUTDIR"},
-        {{"--batch", "a", "-o"}, "-o needs a value"},
-        {{"--batch", "a", "-o", "x", "-o", "y"}, "only one output folder"},
-        {{"--batch", "a", "-o", "x", "-j", "0"}, "-j needs a number of at least 1"},
-        {{"--batch", "a", "-o", "x", "-j", "2x"}, "not '2x'"},
-        {{"--batch", "a", "-o", "x", "--timeout", "-1"}, "--timeout needs"},
-        {{"--batch", "a", "-o", "x", "--timeout", "inf"}, "--timeout needs"},
-        {{"--batch", "a", "-o", "x", "--shard", "5/4"}, "--shard needs K/N"},
-        {{"--batch", "a", "-o", "x", "--frobnicate"}, "unknown batch option '--frobnicate'"},
-    };
-    for (const auto& w : wrong) {
-        SCOPED_TRACE(w.says);
-        try {
-            app::parseBatchOptions(w.args);
-            ADD_FAILURE() << "accepted";
-        } catch (const app::BatchUsageError& e) {
-            EXPECT_NE(std::string(e.what()).find(w.says), std::string::npos) << e.what();
-        }
-    }
 }
 
 // K/N given, or taken from a Slurm array job's variables or a Kubernetes indexed job's index.

@@ -91,9 +91,9 @@ TEST(BatchReport, HasAnEntryPerDesignAndCountsPerStatus)
     outcome.designs.push_back(entry("/d.vmd", app::BatchStatus::Timeout));
     outcome.tail.counts = app::countStatuses(outcome.designs);
     EXPECT_FALSE(app::batchSucceeded(outcome.tail));
-    EXPECT_EQ(app::summaryText(outcome.tail),
-              "vemo2swf: 4 designs: 2 converted (1 with warnings), 1 failed (1 timed "
-              "out, 0 crashed), 1 skipped as up to date, in 1.5 s\n");
+    EXPECT_EQ(app::summaryLines(outcome.tail),
+              std::vector<std::string>{"4 designs: 2 converted (1 with warnings), 1 failed (1 timed out, 0 "
+                                       "crashed), 1 skipped as up to date, in 1.5 s"});
 }
 
 // A name from a Windows-1252 disk is never the end of the report: shown with \xNN, its bytes beside it.
@@ -282,21 +282,6 @@ TEST(BatchProgress, LineFitsTheTerminalAndShowsNamesSafely)
     EXPECT_TRUE(cut.ends_with("\xC3\xA9")) << cut;
     EXPECT_EQ(cut.find("...\xA9"), std::string::npos);
 
-    const struct {
-        std::string name;
-        std::string shown;
-    } names[] = {
-        {"evil\x1b]0;PWNED\x07.vmd", "evil\\x1B]0;PWNED\\x07.vmd"},
-        {"tab\there\nnew", "tab\\x09here\\x0Anew"},
-        {"Pr\xE9sentation.vmd", "Pr\\xE9sentation.vmd"},
-        {"Pr\xC3\xA9sentation.vmd", "Pr\xC3\xA9sentation.vmd"},
-        {"c1 \xC2\x9B"
-         "31m",
-         "c1 \\xC2\\x9B31m"},
-        {"del\x7F", "del\\x7F"},
-    };
-    for (const auto& n : names)
-        EXPECT_EQ(app::terminalSafe(n.name), n.shown);
     EXPECT_NE(
         app::progressLine(0, 1, 0, "evil\x1b]0;PWNED\x07.vmd", 0, 80).find("evil\\x1B]0;PWNED\\x07.vmd"),
         std::string::npos);

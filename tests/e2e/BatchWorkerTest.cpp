@@ -141,7 +141,7 @@ TEST_F(BatchWorkers, EveryMovieIsTheMovieASingleExportWrites)
             const auto warnings =
                 bySource[(arch / face).string()]["warnings"].get<std::vector<std::string>>();
             EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
-                return w.starts_with("font \"Vemo Batch Missing Face\" is not installed");
+                return w.starts_with("font 'Vemo Batch Missing Face' is not installed");
             })) << face;
         }
     }

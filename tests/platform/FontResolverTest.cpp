@@ -82,10 +82,9 @@ TEST(FontResolver, AMissingFamilyWarnsOncePerFaceName)
     EXPECT_TRUE(again.substituted);
     EXPECT_FALSE(first.family.empty());
     EXPECT_NE(first.family, "Vemo No Such Face");
-    EXPECT_EQ(err, "vemo2swf: warning: font \"Vemo No Such Face\" is not installed; using \"" + first.family +
-                       "\"\n" +
-                       "vemo2swf: warning: font \"Another Missing Face\" is not installed; using \"" +
-                       other.family + "\"\n");
+    EXPECT_EQ(err, "vemo2swf: warning: font 'Vemo No Such Face' is not installed; using '" + first.family +
+                       "'\n" + "vemo2swf: warning: font 'Another Missing Face' is not installed; using '" +
+                       other.family + "'\n");
 }
 
 // Several exports in one process (a batch's worker): each warns as an export alone would.
@@ -101,10 +100,10 @@ TEST(FontResolver, TheSharedResolverWarnsAgainAfterItForgets)
     testing::internal::CaptureStderr();
     shared.resolve(logFont("vemo shared missing face", 700));
     const std::string again = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(once.rfind("vemo2swf: warning: font \"Vemo Shared Missing Face\" is not installed", 0), 0u)
+    EXPECT_EQ(once.rfind("vemo2swf: warning: font 'Vemo Shared Missing Face' is not installed", 0), 0u)
         << once;
     EXPECT_EQ(once.find('\n'), once.size() - 1) << "once: " << once;
-    EXPECT_EQ(again.rfind("vemo2swf: warning: font \"vemo shared missing face\" is not installed", 0), 0u)
+    EXPECT_EQ(again.rfind("vemo2swf: warning: font 'vemo shared missing face' is not installed", 0), 0u)
         << again;
 }
 
@@ -114,7 +113,7 @@ TEST(FontResolver, NamesAreReadAsWindows1252)
     testing::internal::CaptureStderr();
     own.resolve(logFont("Caf\xE9 Missing"));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("vemo2swf: warning: font \"Caf\xC3\xA9 Missing\" is not installed", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("vemo2swf: warning: font 'Caf\xC3\xA9 Missing' is not installed", 0), 0u) << err;
 }
 
 TEST(FontResolver, AnUnreadableConfigurationIsReportedAndTheSystemRulesStillApply)
@@ -128,7 +127,7 @@ TEST(FontResolver, AnUnreadableConfigurationIsReportedAndTheSystemRulesStillAppl
     EXPECT_FALSE(arial.substituted);
     EXPECT_TRUE(system.substituted); // our mapping is missing, so System is an unknown face now
     EXPECT_EQ(
-        err.rfind("vemo2swf: warning: cannot read the font configuration \"/nonexistent/vemo-fonts.conf\"\n",
+        err.rfind("vemo2swf: warning: cannot read the font configuration '/nonexistent/vemo-fonts.conf'\n",
                   0),
         0u)
         << err;

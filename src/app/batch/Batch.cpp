@@ -2,6 +2,7 @@
 
 #include "app/web/HtmlCommand.h"
 #include "app/web/HtmlFiles.h"
+#include "app/web/HtmlIndex.h"
 
 #include "app/batch/BatchIndex.h"
 #include "app/batch/BatchOptions.h"
@@ -13,6 +14,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/FileNames.h"
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -164,7 +166,7 @@ public:
           workers_(options.workers > 0 ? options.workers
                                        : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
           memoryLimit_(options.memoryLimitMb ? *options.memoryLimitMb << 20 : defaultMemoryLimit(workers_)),
-          progress_(stderr, ::isatty(STDERR_FILENO) != 0), slots_(static_cast<size_t>(workers_))
+          progress_(stderr, platform::showsProgress(STDERR_FILENO)), slots_(static_cast<size_t>(workers_))
     {
     }
 
@@ -173,8 +175,7 @@ public:
     {
         start_ = Clock::now();
         for (const auto& bad : plan_.badJobLines)
-            progress_.print("vemo2swf: " + terminalSafe(bad.file) + ":" + std::to_string(bad.line) + ": " +
-                            terminalSafe(bad.error) + "; line skipped\n");
+            platform::error(bad.file + ":" + std::to_string(bad.line) + ": " + bad.error + "; line skipped");
         InterruptWatch interrupt;
         while (!interrupt.interrupted()) {
             startWork();
@@ -231,7 +232,7 @@ private:
             if (ec) {
                 madeFolders_.erase(folder);
                 return fail(std::move(task), BatchStatus::Failed,
-                            "cannot create the folder '" + folder + "': " + ec.message());
+                            "cannot create the folder " + platform::quoted(folder) + ": " + ec.message());
             }
         }
         stale_.clearFor(destination);
@@ -307,11 +308,10 @@ private:
             }
             if (options_.timeoutSeconds > 0 && Clock::now() >= deadline(slot)) {
                 worker.kill();
-                char limit[32];
-                std::snprintf(limit, sizeof limit, "%g", options_.timeoutSeconds);
                 slot.worker.reset();
                 fail(take(slot), BatchStatus::Timeout,
-                     std::string("stopped after ") + limit + " s (the time limit; see --timeout)");
+                     "stopped after " + platform::numberText(options_.timeoutSeconds) +
+                         " s (the time limit; see --timeout)");
             }
         }
     }
@@ -385,7 +385,7 @@ private:
             return fail(take(slot), BatchStatus::Crashed, "the worker crashed: " + *report);
         if (end.code == 127)
             return fail(take(slot), BatchStatus::Failed,
-                        "cannot run the worker program '" + program_ + "'" +
+                        "cannot run the worker program " + platform::quoted(program_) +
                             (memoryLimit_ != 0 ? " (or it needs more memory than the limit of " +
                                                      megabytes(memoryLimit_) + "; see --memory-limit)"
                                                : ""));
@@ -396,7 +396,7 @@ private:
     void fail(BatchTask task, BatchStatus status, const std::string& reason)
     {
         task.entry.status = status;
-        task.entry.error = "cannot export '" + task.entry.source + "': " + reason;
+        task.entry.error = "cannot export " + platform::quoted(task.entry.source) + ": " + reason;
         settle(std::move(task));
     }
 
@@ -414,7 +414,7 @@ private:
         ++counts_[static_cast<size_t>(e.status)];
         ++done_;
         if (!e.error.empty())
-            progress_.print("vemo2swf: " + terminalSafe(e.error) + "\n");
+            platform::error(e.error);
         pending_.emplace(task.index, std::move(e));
         while (!pending_.empty() && pending_.begin()->first == written_) {
             entries_.add(pending_.begin()->second, options_.shard.has_value());
@@ -471,14 +471,14 @@ private:
 // file that is not a report, a folder that cannot be written in.
 void checkReport(const fs::path& report, const BatchPlan& plan)
 {
-    const std::string name = report.string();
-    if (platform::isDesignFileName(name))
-        throw std::runtime_error("the report '" + name +
-                                 "' would be written over a design file; give the report's own name after "
+    const std::string name = platform::quoted(report.string());
+    if (platform::isDesignFileName(report.string()))
+        throw std::runtime_error("the report " + name +
+                                 " would be written over a design file; give the report's own name after "
                                  "--report (did the shell put a design there?)");
     if (plan.reportClash)
-        throw std::runtime_error("the report '" + name + "' would be written over '" + *plan.reportClash +
-                                 "', which the batch reads or writes");
+        throw std::runtime_error("the report " + name + " would be written over " +
+                                 platform::quoted(*plan.reportClash) + ", which the batch reads or writes");
     std::error_code ec;
     if (fs::is_regular_file(report, ec)) {
         std::ifstream in(report, std::ios::binary);
@@ -486,52 +486,39 @@ void checkReport(const fs::path& report, const BatchPlan& plan)
         while (in.get(first) && (first == ' ' || first == '\n' || first == '\r' || first == '\t')) {
         }
         if (in && first != '{')
-            throw std::runtime_error("the report '" + name +
-                                     "' would be written over a file that is not a report; remove it or "
+            throw std::runtime_error("the report " + name +
+                                     " would be written over a file that is not a report; remove it or "
                                      "choose another name");
     }
     try {
-        platform::checkWritable(name);
+        platform::checkWritable(report.string());
     } catch (const platform::FileWriteError& e) {
         throw std::runtime_error(std::string("cannot write the report: ") + e.what());
     }
 }
 
-int usageFailure(const std::string& message)
-{
-    std::fprintf(stderr, "vemo2swf: %s\nTry 'vemo2swf --help'.\n", terminalSafe(message).c_str());
-    return platform::kExitUsage;
-}
-
-int failure(const std::string& message)
-{
-    std::fprintf(stderr, "vemo2swf: %s\n", terminalSafe(message).c_str());
-    return platform::kExitFailure;
-}
-
 } // namespace
 
-int runBatch(const std::vector<std::string>& args, bool html)
+int runBatch(const BatchOptions& options)
 {
-    BatchOptions options;
     std::optional<BatchPlan> plan;
     try {
-        options = parseBatchOptions(args);
-        html = html || options.html;
-        if (html && !options.outputFolder)
-            throw BatchUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
+        if (options.html && options.outputFolder) // someone else's index.html: refused before any work
+            checkPageReplaceable(*options.outputFolder / kIndexPage, options.force);
         if (!options.worker.empty() && ::access(options.worker.c_str(), X_OK) != 0)
-            throw BatchUsageError("cannot run the worker program '" + options.worker +
-                                  "': " + std::strerror(errno));
+            throw BatchUsageError("cannot run the worker program " + platform::quoted(options.worker) + ": " +
+                                  std::strerror(errno));
         plan = planBatch(options);
     } catch (const BatchUsageError& e) {
-        return usageFailure(e.what());
+        platform::usageError(e.what());
+        return platform::kExitUsage;
     } catch (const std::exception& e) {
-        return failure(e.what());
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
 
     const std::optional<fs::path> indexReport =
-        html ? std::optional(*options.outputFolder / kIndexReport) : std::nullopt;
+        options.html ? std::optional(*options.outputFolder / kIndexReport) : std::nullopt;
     EarlierFacts facts;
     std::optional<ReportEntries> entries;
     try {
@@ -541,8 +528,9 @@ int runBatch(const std::vector<std::string>& args, bool html)
             std::error_code ec;
             fs::create_directories(*options.outputFolder, ec);
             if (ec)
-                throw std::runtime_error("cannot create the output folder '" +
-                                         options.outputFolder->string() + "': " + ec.message());
+                throw std::runtime_error("cannot create the output folder " +
+                                         platform::quoted(options.outputFolder->string()) + ": " +
+                                         ec.message());
         }
         // A design skipped as up to date keeps what the last report said of it.
         if (indexReport)
@@ -551,7 +539,8 @@ int runBatch(const std::vector<std::string>& args, bool html)
             facts.read(*options.report);
         entries.emplace();
     } catch (const std::exception& e) {
-        return failure(e.what());
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
 
     BatchRunner runner(options, *plan, *entries, facts);
@@ -559,7 +548,8 @@ int runBatch(const std::vector<std::string>& args, bool html)
     try {
         signal = runner.run();
     } catch (const std::exception& e) {
-        return failure(e.what());
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
 
     ReportTail tail;
@@ -572,16 +562,21 @@ int runBatch(const std::vector<std::string>& args, bool html)
     tail.seconds = runner.seconds();
 
     for (const CaseCollision& c : tail.caseCollisions)
-        std::fprintf(stderr,
-                     "vemo2swf: warning: the movies '%s' and '%s' differ only in letter case: on a file "
-                     "system that ignores case (Windows, macOS) one would replace the other\n",
-                     terminalSafe(c.first).c_str(), terminalSafe(c.second).c_str());
+        platform::warning("the movies " + platform::quoted(c.first) + " and " + platform::quoted(c.second) +
+                          " differ only in letter case: on a file system that ignores case (Windows, macOS) "
+                          "one would replace the other");
     int status = batchSucceeded(tail) ? platform::kExitSuccess : platform::kExitFailure;
-    if (signal != 0)
-        std::fprintf(stderr, "vemo2swf: %s; the designs not yet exported were left as they were\n",
-                     signal == SIGTERM ? "terminated" : "interrupted");
-    else if (status != 0 || !(options.quiet || platform::consoleDiagnostics().quiet()))
-        std::fputs(summaryText(tail).c_str(), stderr);
+    if (signal != 0) {
+        platform::error(std::string(signal == SIGTERM ? "terminated" : "interrupted") +
+                        "; the designs not yet exported were left as they were");
+    } else {
+        for (const std::string& line : summaryLines(tail)) {
+            if (status == platform::kExitSuccess)
+                platform::done(line);
+            else
+                platform::error(line);
+        }
+    }
 
     std::vector<fs::path> reports;
     if (options.report)
@@ -593,18 +588,18 @@ int runBatch(const std::vector<std::string>& args, bool html)
             StaleFiles().clearFor(fs::absolute(report));
             entries->writeReport(report, tail);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vemo2swf: cannot write the report: %s\n", terminalSafe(e.what()).c_str());
+            platform::error(std::string("cannot write the report: ") + e.what());
             status = platform::kExitFailure;
         }
     }
-    if (html && signal == 0) {
+    if (options.html && signal == 0) {
         std::vector<IndexEntry> index;
         entries->forEach([&index](BatchEntry&& d) { index.push_back(indexEntry(std::move(d))); });
         try {
-            if (writeHtmlForBatch(index, *options.outputFolder, bundledPlayerDir()) != 0)
+            if (writeHtmlForBatch(index, *options.outputFolder, bundledPlayerDir(), options.force) != 0)
                 status = platform::kExitFailure;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vemo2swf: cannot write the pages: %s\n", terminalSafe(e.what()).c_str());
+            platform::error(std::string("cannot write the pages: ") + e.what());
             status = platform::kExitFailure;
         }
     }

@@ -4,18 +4,17 @@
 // was on: that design gets its status, a fresh worker takes its place, and the batch goes on.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "app/batch/BatchOptions.h"
 
 namespace app {
 
-// args are the arguments after the program name, starting with "--batch" or "--jobs". Answers the
-// exit status: 0 when every design was converted or was up to date, 1 when any failed (or a job
-// line was not understood, the report was refused or could not be written), 2 for a command line
-// that cannot be run, 130 when interrupted (Ctrl-C, SIGHUP) and 143 when terminated (SIGTERM); an
-// interrupted batch still writes its report, marked so.
-// With `html`, a page beside each movie and OUTDIR/index.html (with OUTDIR/index.json, the report)
-// are written after the exports.
-int runBatch(const std::vector<std::string>& args, bool html = false);
+// Runs the batch and prints what happened. Answers the exit status: 0 when every design was
+// converted or was up to date, 1 when any failed (or a job line was not understood, the report was
+// refused or could not be written), 2 for a batch that cannot be run as asked, 130 when interrupted
+// (Ctrl-C, SIGHUP) and 143 when terminated (SIGTERM); an interrupted batch still writes its report,
+// marked so.
+// With options.html, a page beside each movie and OUTDIR/index.html (with OUTDIR/index.json, the
+// report) are written after the exports.
+int runBatch(const BatchOptions& options);
 
 } // namespace app

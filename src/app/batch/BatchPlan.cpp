@@ -2,6 +2,7 @@
 
 #include "app/batch/JobFile.h"
 #include "platform/FileNames.h"
+#include "platform/Printable.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -151,8 +152,9 @@ private:
         struct stat st {};
         if (::stat(s.c_str(), &st) != 0) {
             if (errno == ENOENT)
-                throw BatchUsageError("'" + source.string() + "' does not exist");
-            throw BatchUsageError("cannot read '" + source.string() + "': " + std::strerror(errno));
+                throw BatchUsageError(platform::quoted(source.string()) + " does not exist");
+            throw BatchUsageError("cannot read " + platform::quoted(source.string()) + ": " +
+                                  std::strerror(errno));
         }
         if (S_ISDIR(st.st_mode)) {
             walk(s, s, true);
@@ -161,8 +163,8 @@ private:
             const fs::path movie = fs::path(s.filename()).replace_extension(".swf");
             add(s, output_ / movie, movie.string(), true);
         } else {
-            throw BatchUsageError("'" + source.string() +
-                                  "' is neither a design file (.vmd, .vmx) nor a folder");
+            throw BatchUsageError(platform::quoted(source.string()) +
+                                  " is neither a design file (.vmd, .vmx) nor a folder");
         }
     }
 
@@ -186,7 +188,8 @@ private:
         }
         if (ec) {
             if (isRoot)
-                throw BatchUsageError("cannot search the folder '" + folder.string() + "': " + ec.message());
+                throw BatchUsageError("cannot search the folder " + platform::quoted(folder.string()) + ": " +
+                                      ec.message());
             return;
         }
         std::sort(entries.begin(), entries.end());
@@ -354,8 +357,9 @@ BatchTask BatchPlan::task(std::size_t index) const
     task.entry.position = design.position;
     if (design.claimedBy != Design::kNone) {
         task.run = false;
-        task.entry.error = "cannot export '" + task.entry.source + "': '" + task.entry.destination +
-                           "' is also the destination of '" + names(designs_[design.claimedBy]).first + "'";
+        task.entry.error = "cannot export " + platform::quoted(task.entry.source) + ": " +
+                           platform::quoted(task.entry.destination) + " is also the destination of " +
+                           platform::quoted(names(designs_[design.claimedBy]).first);
     }
     return task;
 }
@@ -382,7 +386,7 @@ BatchTask BatchPlan::prepare(std::size_t index)
     const auto refuse = [&](const std::string& reason) {
         task.run = false;
         e.status = BatchStatus::Failed;
-        e.error = "cannot export '" + e.source + "': " + reason;
+        e.error = "cannot export " + platform::quoted(e.source) + ": " + reason;
         return task;
     };
     struct stat st {};
@@ -393,11 +397,12 @@ BatchTask BatchPlan::prepare(std::size_t index)
     if (ec)
         movie = e.destination;
     if (platform::isDesignFileName(e.destination) || platform::isDesignFileName(movie.string()))
-        return refuse("the destination '" + e.destination + "' is named as a design file");
+        return refuse("the destination " + platform::quoted(e.destination) + " is named as a design file");
     if (design.confined && !isInside(movie, outputResolved_))
-        return refuse("the destination '" + e.destination + "' leads outside the output folder");
+        return refuse("the destination " + platform::quoted(e.destination) +
+                      " leads outside the output folder");
     if (::stat(movie.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return refuse("the destination '" + e.destination + "' is not a regular file");
+        return refuse("the destination " + platform::quoted(e.destination) + " is not a regular file");
     if (!force_ && isUpToDate(e.source, e.destination)) {
         task.run = false;
         e.status = BatchStatus::Skipped;

@@ -1,14 +1,11 @@
 // The batch's progress line on a terminal: one line on standard error, rewritten in place (designs
 // done of the total, failures so far, the design being exported, the time taken so far). Nothing is
-// drawn when standard error is not a terminal. Names are shown safely: a name's control bytes (an
-// escape sequence, a tab, a line feed) and the bytes that are not UTF-8 appear as \xNN, so a name can
-// neither move the cursor nor retitle the terminal.
+// drawn when standard error is not a terminal.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 namespace app {
 
@@ -16,10 +13,10 @@ class BatchProgress {
 public:
     BatchProgress(std::FILE* out, bool enabled);
 
+    // Draws the line; a message printed through the console (platform/Diagnostics.h) erases it, and
+    // the next call draws it again.
     void show(std::size_t done, std::size_t total, std::size_t failed, const std::string& current,
               double elapsedSeconds);
-    // Prints a message line (starting "vemo2swf: ", ending in a line feed) above the progress line.
-    void print(const std::string& line);
     // Removes the progress line.
     void clear();
 
@@ -29,12 +26,9 @@ private:
     bool drawn_ = false;
 };
 
-// Text as a terminal may be given it: control characters (C0, DEL and C1) and stray bytes as \xNN.
-std::string terminalSafe(std::string_view text);
-
 // The progress line's text, at most width characters (a long path loses its start, cut between
-// characters).
+// characters; what a terminal would not show as itself is escaped).
 std::string progressLine(std::size_t done, std::size_t total, std::size_t failed, const std::string& current,
-                         double elapsedSeconds, std::size_t width);
+                         double elapsedSeconds, size_t width);
 
 } // namespace app

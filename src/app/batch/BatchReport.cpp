@@ -1,5 +1,6 @@
 #include "app/batch/BatchReport.h"
 
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 
@@ -348,10 +349,11 @@ BatchOutcome readReport(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read the report '" + path.string() + "': " + std::strerror(errno));
+        throw std::runtime_error("cannot read the report " + platform::quoted(path.string()) + ": " +
+                                 std::strerror(errno));
     const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
     const auto notAReport = [&path](const std::string& why) {
-        return std::runtime_error("'" + path.string() + "' is not a batch report: " + why);
+        return std::runtime_error(platform::quoted(path.string()) + " is not a batch report: " + why);
     };
     if (!json.is_object() || !json.contains("designs") || !json["designs"].is_array())
         throw notAReport(json.is_discarded() ? "it is not JSON" : "it has no \"designs\"");
@@ -413,13 +415,13 @@ const EarlierFacts::Facts* EarlierFacts::find(const std::string& source, const s
     return it == facts_.end() ? nullptr : &it->second;
 }
 
-std::string summaryText(const ReportTail& tail)
+std::vector<std::string> summaryLines(const ReportTail& tail)
 {
     const auto n = [&](BatchStatus s) { return tail.counts[static_cast<size_t>(s)]; };
     std::size_t designs = 0;
     for (const std::size_t c : tail.counts)
         designs += c;
-    std::string text = "vemo2swf: " + std::to_string(designs) + (designs == 1 ? " design: " : " designs: ") +
+    std::string text = std::to_string(designs) + (designs == 1 ? " design: " : " designs: ") +
                        std::to_string(n(BatchStatus::Ok) + n(BatchStatus::Warnings)) + " converted (" +
                        std::to_string(n(BatchStatus::Warnings)) + " with warnings), " +
                        std::to_string(failures(tail.counts)) + " failed";
@@ -427,11 +429,12 @@ std::string summaryText(const ReportTail& tail)
         text += " (" + std::to_string(n(BatchStatus::Timeout)) + " timed out, " +
                 std::to_string(n(BatchStatus::Crashed)) + " crashed)";
     text += ", " + std::to_string(n(BatchStatus::Skipped)) + " skipped as up to date, in " +
-            seconds(tail.seconds) + "\n";
+            seconds(tail.seconds);
+    std::vector<std::string> lines{text};
     if (!tail.badJobLines.empty())
-        text += "vemo2swf: " + std::to_string(tail.badJobLines.size()) +
-                (tail.badJobLines.size() == 1 ? " job line" : " job lines") + " not understood\n";
-    return text;
+        lines.push_back(std::to_string(tail.badJobLines.size()) +
+                        (tail.badJobLines.size() == 1 ? " job line" : " job lines") + " not understood");
+    return lines;
 }
 
 } // namespace app

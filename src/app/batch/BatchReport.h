@@ -39,8 +39,8 @@ struct BatchEntry {
     std::string source;      // the design file's path, as its bytes
     std::string destination; // the movie's
     BatchStatus status = BatchStatus::Failed;
-    std::vector<std::string> warnings;  // as printed, after "warning: "
-    std::string error;                  // as printed ("" unless the design failed)
+    std::vector<std::string> warnings;  // as printed, after `vemo2swf: warning: `
+    std::string error;                  // as printed, after `vemo2swf: ` ("" unless the design failed)
     std::optional<std::uint64_t> bytes; // the movie's size (a skipped design: the existing movie's)
     std::optional<std::int64_t> scenes; // as the worker said (a skipped design: as the last report said)
     std::optional<std::int64_t> frames;
@@ -153,7 +153,7 @@ private:
     std::unordered_map<std::uint64_t, Facts> facts_;
 };
 
-// The few lines printed at the end (each starting "vemo2swf: ").
-std::string summaryText(const ReportTail& tail);
+// The few lines printed at the end.
+std::vector<std::string> summaryLines(const ReportTail& tail);
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/batch/JobFile.h"
 
 #include "app/batch/CommandTail.h"
+#include "platform/Printable.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +29,8 @@ std::string describe(const std::vector<std::string>& tokens)
         return "expected -e \"source\" \"destination\", found " + std::to_string(tokens.size()) +
                (tokens.size() == 1 ? " token" : " tokens");
     if (tokens[0] != "-e")
-        return "expected -e \"source\" \"destination\", found '" + tokens[0] + "' instead of -e";
+        return "expected -e \"source\" \"destination\", found " + platform::quoted(tokens[0]) +
+               " instead of -e";
     return "an empty path";
 }
 
@@ -66,15 +68,15 @@ void readJobs(std::istream& in, const std::string& name, const JobHandler& onJob
         const auto got = static_cast<std::size_t>(in.gcount());
         total += got;
         if (total > kMaxJobFile)
-            throw JobFileError("the job file '" + name + "' is larger than " +
+            throw JobFileError("the job file " + platform::quoted(name) + " is larger than " +
                                std::to_string(kMaxJobFile >> 20) + " MiB; split it into several");
         std::string_view chunk(buffer.data(), got);
         while (!chunk.empty()) {
             const size_t end = chunk.find('\n');
             const std::string_view part = chunk.substr(0, end);
             if (line.size() + part.size() > kMaxJobLine)
-                throw JobFileError("the job file '" + name + "': line " + std::to_string(number) +
-                                   " is longer than " + std::to_string(kMaxJobLine) +
+                throw JobFileError("the job file " + platform::quoted(name) + ": line " +
+                                   std::to_string(number) + " is longer than " + std::to_string(kMaxJobLine) +
                                    " bytes; is it a job file?");
             line.append(part);
             if (end == std::string_view::npos)
@@ -85,7 +87,8 @@ void readJobs(std::istream& in, const std::string& name, const JobHandler& onJob
         }
     }
     if (in.bad())
-        throw JobFileError("cannot read the job file '" + name + "': " + std::strerror(errno));
+        throw JobFileError("cannot read the job file " + platform::quoted(name) + ": " +
+                           std::strerror(errno));
     if (!line.empty())
         handleLine(line, number, onJob, onProblem);
 }
@@ -95,7 +98,8 @@ void readJobFile(const std::filesystem::path& path, const JobHandler& onJob,
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw JobFileError("cannot read the job file '" + path.string() + "': " + std::strerror(errno));
+        throw JobFileError("cannot read the job file " + platform::quoted(path.string()) + ": " +
+                           std::strerror(errno));
     readJobs(in, path.string(), onJob, onProblem);
 }
 

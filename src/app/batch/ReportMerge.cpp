@@ -1,12 +1,13 @@
 #include "app/batch/ReportMerge.h"
 
 #include "app/batch/BatchIndex.h"
-#include "app/batch/BatchProgress.h"
 #include "app/web/HtmlCommand.h"
 #include "app/web/HtmlFiles.h"
+#include "app/web/HtmlIndex.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/FileNames.h"
+#include "platform/Printable.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -22,49 +23,6 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct MergeOptions {
-    std::vector<fs::path> reports;
-    std::optional<fs::path> report;
-    std::optional<fs::path> outputFolder;
-    bool quiet = false;
-    bool html = false;
-};
-
-class MergeUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-MergeOptions parseMergeOptions(const std::vector<std::string>& args)
-{
-    MergeOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                throw MergeUsageError(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--report")
-            o.report = value();
-        else if (a == "-o" || a == "--output")
-            o.outputFolder = value();
-        else if (a == "-q" || a == "--quiet")
-            o.quiet = true;
-        else if (a == "--html")
-            o.html = true;
-        else if (a.size() > 1 && a[0] == '-')
-            throw MergeUsageError("unknown option of --merge-reports '" + a + "'");
-        else
-            o.reports.emplace_back(a);
-    }
-    if (o.reports.empty())
-        throw MergeUsageError("--merge-reports needs the reports of the shares (R1.json R2.json ...)");
-    if (!o.report)
-        throw MergeUsageError("--merge-reports needs --report FILE for the joined report");
-    return o;
-}
 
 // Movies whose paths differ only in letter case, the first of each name first.
 std::vector<CaseCollision> caseCollisions(const std::vector<BatchEntry>& designs)
@@ -135,41 +93,36 @@ BatchOutcome mergeReports(const std::vector<BatchOutcome>& shares, std::vector<s
     return merged;
 }
 
-int runMergeReports(const std::vector<std::string>& args, bool html)
+int runMergeReports(const MergeOptions& options)
 {
-    MergeOptions options;
-    try {
-        options = parseMergeOptions(args);
-        html = html || options.html;
-        if (html && !options.outputFolder)
-            throw MergeUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
-    } catch (const MergeUsageError& e) {
-        std::fprintf(stderr, "vemo2swf: %s\nTry 'vemo2swf --help'.\n", terminalSafe(e.what()).c_str());
-        return platform::kExitUsage;
-    }
     BatchOutcome merged;
     try {
-        if (platform::isDesignFileName(options.report->string()))
-            throw std::runtime_error("the report '" + options.report->string() +
-                                     "' would be written over a design file");
+        if (platform::isDesignFileName(options.report.string()))
+            throw std::runtime_error("the report " + platform::quoted(options.report.string()) +
+                                     " would be written over a design file");
         std::vector<BatchOutcome> shares;
         for (const fs::path& r : options.reports)
             shares.push_back(readReport(r));
         std::vector<std::string> warnings;
         merged = mergeReports(shares, warnings);
         for (const std::string& w : warnings)
-            std::fprintf(stderr, "vemo2swf: warning: %s\n", terminalSafe(w).c_str());
-        writeReport(merged, *options.report);
+            platform::warning(w);
+        writeReport(merged, options.report);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemo2swf: cannot merge the reports: %s\n", terminalSafe(e.what()).c_str());
+        platform::error(std::string("cannot merge the reports: ") + e.what());
         return platform::kExitFailure;
     }
     int status = batchSucceeded(merged.tail) ? platform::kExitSuccess : platform::kExitFailure;
-    if (status != 0 || !(options.quiet || platform::consoleDiagnostics().quiet()))
-        std::fputs(summaryText(merged.tail).c_str(), stderr);
-    if (html) {
+    for (const std::string& line : summaryLines(merged.tail)) {
+        if (status == platform::kExitSuccess)
+            platform::done(line);
+        else
+            platform::error(line);
+    }
+    if (options.html) {
         try {
             fs::create_directories(*options.outputFolder);
+            checkPageReplaceable(*options.outputFolder / kIndexPage, false);
             writeReport(merged, *options.outputFolder / "index.json");
             std::vector<IndexEntry> index;
             for (const BatchEntry& d : merged.designs)
@@ -177,7 +130,7 @@ int runMergeReports(const std::vector<std::string>& args, bool html)
             if (writeHtmlForBatch(index, *options.outputFolder, bundledPlayerDir()) != 0)
                 status = platform::kExitFailure;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vemo2swf: cannot write the pages: %s\n", terminalSafe(e.what()).c_str());
+            platform::error(std::string("cannot write the pages: ") + e.what());
             status = platform::kExitFailure;
         }
     }

@@ -7,6 +7,8 @@
 
 #include "app/batch/BatchReport.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,15 @@ namespace app {
 // receives what does not stop the merge (shares that planned different batches).
 BatchOutcome mergeReports(const std::vector<BatchOutcome>& shares, std::vector<std::string>& warnings);
 
-// args are the arguments after "--merge-reports". Answers the exit status: 0 when every design of
-// the batch was converted or up to date, 1 when any failed or the reports cannot be merged, 2 for a
-// command line that cannot be run.
-int runMergeReports(const std::vector<std::string>& args, bool html);
+struct MergeOptions {
+    std::vector<std::filesystem::path> reports;        // the shares' reports
+    std::filesystem::path report;                      // --report FILE: the whole batch's
+    std::optional<std::filesystem::path> outputFolder; // -o OUTDIR, for --html
+    bool html = false;
+};
+
+// Merges and prints what happened. Answers the exit status: 0 when every design of the batch was
+// converted or up to date, 1 when any failed or the reports cannot be merged.
+int runMergeReports(const MergeOptions& options);
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/batch/Shard.h"
 
+#include "platform/Printable.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -28,7 +30,7 @@ std::optional<long> variable(const Environment& environment, const std::string& 
         return std::nullopt;
     const std::optional<long> number = wholeNumber(*value);
     if (!number)
-        error.message = "--shard auto: " + name + " is '" + *value + "', not a whole number";
+        error.message = "--shard auto: " + name + " is " + platform::quoted(*value) + ", not a whole number";
     return number;
 }
 
@@ -82,7 +84,7 @@ std::optional<Shard> parseShard(std::string_view text, const Environment& enviro
         count = wholeNumber(text.substr(slash + 1));
         if (!count || *count < 1 || *count > kMostShards) {
             error.message = "--shard needs K/N with N a whole number from 1 to " +
-                            std::to_string(kMostShards) + ", not '" + std::string(text) + "'";
+                            std::to_string(kMostShards) + ", not " + platform::quoted(text);
             return std::nullopt;
         }
     }
@@ -121,8 +123,8 @@ std::optional<Shard> parseShard(std::string_view text, const Environment& enviro
     }
     const std::optional<long> index = wholeNumber(first);
     if (!count || !index || *index < 1 || *index > *count) {
-        error.message = "--shard needs K/N (the K-th of N shares, 1 <= K <= N), auto or auto/N, not '" +
-                        std::string(text) + "'";
+        error.message = "--shard needs K/N (the K-th of N shares, 1 <= K <= N), auto or auto/N, not " +
+                        platform::quoted(text);
         return std::nullopt;
     }
     return Shard{static_cast<int>(*index), static_cast<int>(*count)};

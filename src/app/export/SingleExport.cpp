@@ -3,6 +3,7 @@
 #include "app/export/CommandLineBoxes.h"
 #include "app/export/LoadFailure.h"
 #include "platform/MessageBox.h"
+#include "platform/Printable.h"
 #include "swf/SwfProductionManager.h"
 
 #include <exception>
@@ -52,10 +53,11 @@ SingleExport exportDesign(const std::string& source, const std::string& destinat
             result.report = exportRun(manager, source, destination,
                                       [&boxes](bool loaded) { boxes.loadFinished(loaded); });
             if (!result.report.written)
-                result.failure = "cannot export '" + source + "': " + loadFailureText(manager, design);
+                result.failure =
+                    "cannot export " + platform::quoted(source) + ": " + loadFailureText(manager, design);
         } catch (const std::exception& e) {
             result.report.written = false;
-            result.failure = "cannot export '" + source + "': " + e.what();
+            result.failure = "cannot export " + platform::quoted(source) + ": " + e.what();
         }
     }
     result.outOfMemory = AllocationWatch::failed();

@@ -11,8 +11,9 @@
 namespace app {
 
 struct SingleExport {
-    ExportReport report; // what was made; report.written is false when the export failed
-    std::string failure; // "cannot export 'SOURCE': REASON" (without the program's name); "" when written
+    ExportReport report;      // what was made; report.written is false when the export failed
+    std::string failure;      // "cannot export 'SOURCE': REASON" (without the program's name; the
+                              // source quoted as every message quotes names); "" when written
     bool outOfMemory = false; // an allocation failed during the export (the failure says so too)
 };
 
