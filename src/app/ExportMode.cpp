@@ -6,6 +6,7 @@
 #include "app/export/ExportRun.h"
 #include "app/export/LoadFailure.h"
 #include "app/web/HtmlCommand.h"
+#include "app/web/HtmlPage.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/MessageBox.h"
@@ -58,6 +59,9 @@ int runExportMode(const Command& command)
     // Worked out before loading, which makes the design's folder the current one.
     const std::optional<HtmlTarget> page =
         command.has(option::kHtml) ? std::optional(htmlTargetFor(source, destination)) : std::nullopt;
+    if (page && moviePagePath(page->movie).lexically_normal() == page->movie.lexically_normal())
+        return exportFailed(source, "the movie and its page would be the same file " +
+                                        platform::quoted(page->movie.lexically_normal().string()));
     swf::SwfProductionManager manager;
     CommandLineBoxes boxes(manager, source);
     platform::ScopedMessageBoxBackend scope(boxes);

@@ -1,4 +1,5 @@
 #include "platform/ReplaceFile.h"
+#include "platform/FileNames.h"
 #include "platform/Printable.h"
 
 #include <cerrno>
@@ -49,19 +50,6 @@ std::string followLinks(const std::string& path)
     fail(path, "follow the link", ELOOP);
 }
 
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 // Creates a new temporary file beside path.
 int createTemporary(const std::string& path, std::string& tempPath)
 {
@@ -98,10 +86,20 @@ void checkReplaceable(const std::string& path)
         fail(path, "write", ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + kindOf(st.st_mode) +
-                             ", not a regular file");
+        throw FileWriteError("cannot write " + platform::quoted(path) + ": " + notRegularFile(st.st_mode));
     if (path.back() == '/')
         fail(path, "write", EISDIR);
+}
+
+void checkWritable(const std::string& path)
+{
+    checkReplaceable(path);
+    std::string tempPath;
+    const int fd = createTemporary(followLinks(path), tempPath);
+    if (fd < 0)
+        fail(path, "create", errno);
+    ::close(fd);
+    ::unlink(tempPath.c_str());
 }
 
 std::uint64_t fileSize(const std::string& path)

@@ -39,6 +39,12 @@ std::uint64_t replaceFile(const std::string& path, std::initializer_list<std::st
 // what replaceFile refuses, checked before any work is done.
 void checkReplaceable(const std::string& path);
 
+// Throws FileWriteError when the file at path could not be written: what checkReplaceable refuses,
+// and a folder where no new file can be made (missing, read-only, full of names). Made sure the way
+// replaceFile begins, by creating its temporary file beside the destination, which is removed at
+// once: a long piece of work is not started for a destination that cannot take its result.
+void checkWritable(const std::string& path);
+
 // The size of the file at path (after following links); 0 when it cannot be read.
 std::uint64_t fileSize(const std::string& path);
 

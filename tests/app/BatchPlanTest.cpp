@@ -6,6 +6,7 @@
 #include "app/batch/BatchPlan.h"
 #include "app/batch/BatchProgress.h"
 #include "app/batch/BatchReport.h"
+#include "platform/Printable.h"
 #include "support/DesignSamples.h"
 
 #include <nlohmann/json.hpp>
@@ -163,6 +164,16 @@ TEST(BatchProgress, LineFitsTheTerminal)
     EXPECT_EQ(line.size(), 59u);
     EXPECT_TRUE(line.ends_with("xx/end.vmd")) << line;
     EXPECT_NE(line.find(", ..."), std::string::npos) << line;
+    // A name with an escape sequence is shown escaped; a long one is cut between characters.
+    EXPECT_EQ(app::progressLine(0, 1, 0, "evil\x1b]0;PWNED\a.vmd", 0, 80),
+              "vemo2swf: 0/1 done, 0 failed, 0:00, evil\\x1B]0;PWNED\\x07.vmd");
+    std::string accents;
+    for (int i = 0; i < 40; ++i)
+        accents += "\xC3\xA9"; // é, two bytes each
+    const std::string cut = app::progressLine(3, 200, 1, accents, 5, 60);
+    EXPECT_EQ(platform::characterCount(cut), 59u) << cut;
+    EXPECT_TRUE(cut.ends_with("\xC3\xA9")) << cut;
+    EXPECT_FALSE(platform::printable(cut).find("\\x") != std::string::npos) << cut; // no half character
 }
 
 } // namespace

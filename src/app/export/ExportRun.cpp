@@ -1,5 +1,7 @@
 #include "app/export/ExportRun.h"
 
+#include "app/export/Destination.h"
+
 #include "model/Production.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileNames.h"
@@ -10,18 +12,6 @@
 #include <filesystem>
 
 namespace app {
-
-namespace {
-
-// Refuses to write the movie over the design file it is made from.
-void checkNotTheDesign(const std::string& destination, const std::string& design)
-{
-    if (platform::sameFile(destination, design))
-        throw platform::FileWriteError("cannot write " + platform::quoted(destination) +
-                                       ": it is the design file itself");
-}
-
-} // namespace
 
 std::string destinationPath(const std::string& source, const std::string& destination)
 {
@@ -48,10 +38,8 @@ ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& so
     // Loading makes the design's folder the current one: the design's own path is taken first.
     std::error_code error;
     const std::string design = std::filesystem::absolute(source, error).string();
-    if (toFile) {
-        platform::checkReplaceable(report.destination);
-        checkNotTheDesign(report.destination, design);
-    }
+    if (toFile)
+        checkDestination(report.destination, design);
 
     if (!manager.production())
         manager.open();

@@ -29,9 +29,9 @@ std::string destinationPath(const std::string& source, const std::string& destin
 
 // Sets the manager's design path (discarding a production loaded from another path), loads the
 // design when none is held, calls afterLoad (when given) with whether it loaded, and writes the movie.
-// The destination is refused before anything is loaded or written when it is the design file itself
-// or an existing file that is not a regular one. Failures to write and refusals travel as exceptions
-// whose message says why.
+// The destination is checked before anything is loaded or written (checkDestination: not a design,
+// a picture or anything but a movie, and a folder that takes a new file). Failures to write and
+// refusals travel as exceptions whose message says why.
 ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source,
                        const std::string& destination,
                        const std::function<void(bool loaded)>& afterLoad = {});
