@@ -1,7 +1,6 @@
 // -e SOURCE DEST: one export from the command line (with --html, its page too); --dump FILE.
 #include "app/Commands.h"
 #include "app/Modes.h"
-#include "app/export/CommandLineBoxes.h"
 #include "app/export/Dump.h"
 #include "app/export/ExportRun.h"
 #include "app/export/LoadFailure.h"
@@ -9,7 +8,6 @@
 #include "app/web/HtmlPage.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
-#include "platform/MessageBox.h"
 #include "platform/Printable.h"
 #include "swf/SwfProductionManager.h"
 
@@ -54,8 +52,6 @@ int runExportMode(const Command& command)
     // A reader that goes away early makes the write fail with a message instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::error_code error;
-    const std::string design = std::filesystem::absolute(source, error).string();
     // Worked out before loading, which makes the design's folder the current one.
     const std::optional<HtmlTarget> page =
         command.has(option::kHtml) ? std::optional(htmlTargetFor(source, destination)) : std::nullopt;
@@ -63,17 +59,17 @@ int runExportMode(const Command& command)
         return exportFailed(source, "the movie and its page would be the same file " +
                                         platform::quoted(page->movie.lexically_normal().string()));
     swf::SwfProductionManager manager;
-    CommandLineBoxes boxes(manager, source);
-    platform::ScopedMessageBoxBackend scope(boxes);
     ExportReport report;
     try {
-        report =
-            exportRun(manager, source, destination, [&boxes](bool loaded) { boxes.loadFinished(loaded); });
+        report = exportRun(manager, source, destination, [&source](const model::LoadResult& loaded) {
+            if (loaded)
+                reportLoaded(*loaded, source);
+        });
     } catch (const std::exception& e) {
         return exportFailed(source, e.what());
     }
-    if (!report.written)
-        return exportFailed(source, loadFailureText(manager, design));
+    if (report.loadFailure)
+        return exportFailed(source, loadFailureText(*report.loadFailure));
     platform::done("wrote " + platform::quoted(report.destination) + ": " +
                    counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") + ", " +
                    counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +

@@ -121,7 +121,7 @@ std::uint64_t writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
 ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
-        open();
+        static_cast<void>(open()); // without a production, nothing is written
     return exportMovie(
         [&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
             if (destination == kStandardOutput)

@@ -38,8 +38,9 @@ class SwfProductionManager : public model::ProductionManager {
 public:
     // Loads the design from path() when no production is held, then writes the movie to
     // destination, or to standard output for kStandardOutput. Writes nothing when no production could
-    // be loaded (the loader has said why). Throws ExportLimitError before playing a production that
-    // does not fit a movie, and on a failure to write, with the destination and the reason.
+    // be loaded (whoever wants to say why loads first: open() answers it). Throws ExportLimitError before
+    // playing a production that does not fit a movie, and on a failure to write, with the destination and the
+    // reason.
     virtual ExportFigures exportSwf(const std::string& destination);
     // The same movie as exportSwf writes, answered as bytes; empty when no production is held.
     std::vector<std::uint8_t> exportSwfBytes();

@@ -25,7 +25,7 @@ std::string destinationPath(const std::string& source, const std::string& destin
 }
 
 ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source,
-                       const std::string& destination, const std::function<void(bool loaded)>& afterLoad)
+                       const std::string& destination, const AfterLoad& afterLoad)
 {
     if (manager.path() != source) {
         manager.setProduction(nullptr);
@@ -41,13 +41,15 @@ ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& so
     if (toFile)
         checkDestination(report.destination, design);
 
-    if (!manager.production())
-        manager.open();
-    const bool loaded = manager.production() != nullptr;
-    if (afterLoad)
-        afterLoad(loaded);
-    if (!loaded)
-        return report;
+    if (!manager.production()) {
+        const model::LoadResult loaded = manager.open();
+        if (afterLoad)
+            afterLoad(loaded);
+        if (!loaded) {
+            report.loadFailure = loaded.error();
+            return report;
+        }
+    }
     // A player file may have been opened through its design file, which the movie must not replace.
     if (toFile && manager.path() != source)
         checkNotTheDesign(report.destination, manager.path());
