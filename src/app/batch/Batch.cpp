@@ -461,6 +461,8 @@ int runBatch(const BatchOptions& options)
 {
     BatchRunResult result;
     try {
+        if (options.html && options.outputFolder) // someone else's index.html: refused before any work
+            checkPageReplaceable(*options.outputFolder / kIndexPage, options.force);
         result = runBatchOptions(options);
     } catch (const BatchUsageError& e) {
         platform::usageError(e.what());
@@ -491,7 +493,7 @@ int runBatch(const BatchOptions& options)
     if (options.html) {
         std::vector<IndexEntry> entries = indexEntries(result.outcome);
         try {
-            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir()) != 0)
+            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir(), options.force) != 0)
                 status = platform::kExitFailure;
         } catch (const std::exception& e) {
             platform::error(std::string("cannot write the pages: ") + e.what());
