@@ -2,8 +2,7 @@
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/export/Dump.h"
-#include "app/export/ExportRun.h"
-#include "app/export/LoadFailure.h"
+#include "app/export/SingleExport.h"
 #include "app/web/HtmlCommand.h"
 #include "app/web/HtmlPage.h"
 #include "platform/Diagnostics.h"
@@ -13,8 +12,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -58,18 +55,12 @@ int runExportMode(const Command& command)
     if (page && moviePagePath(page->movie).lexically_normal() == page->movie.lexically_normal())
         return exportFailed(source, "the movie and its page would be the same file " +
                                         platform::quoted(page->movie.lexically_normal().string()));
-    swf::SwfProductionManager manager;
-    ExportReport report;
-    try {
-        report = exportRun(manager, source, destination, [&source](const model::LoadResult& loaded) {
-            if (loaded)
-                reportLoaded(*loaded, source);
-        });
-    } catch (const std::exception& e) {
-        return exportFailed(source, e.what());
+    const SingleExport result = exportDesign(source, destination);
+    if (!result.report.written) {
+        platform::error(result.failure);
+        return platform::kExitFailure;
     }
-    if (report.loadFailure)
-        return exportFailed(source, loadFailureText(*report.loadFailure));
+    const ExportReport& report = result.report;
     platform::done("wrote " + platform::quoted(report.destination) + ": " +
                    counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") + ", " +
                    counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +

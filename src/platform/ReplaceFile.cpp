@@ -50,12 +50,15 @@ std::string followLinks(const std::string& path)
     fail(path, "follow the link", ELOOP);
 }
 
-// Creates a new temporary file beside path.
+// A shortened name keeps the temporary name within the file-name limit whatever the destination's.
+constexpr std::size_t kTemporaryStem = 100;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// Creates a new temporary file beside path: ".NAME.PID.N.tmp".
 int createTemporary(const std::string& path, std::string& tempPath)
 {
-    // A shortened name keeps the temporary name within the file-name limit whatever the destination's.
-    const std::string stem =
-        folderOf(path) + "." + fileNameOf(path).substr(0, 100) + "." + std::to_string(::getpid()) + ".";
+    const std::string stem = folderOf(path) + "." + fileNameOf(path).substr(0, kTemporaryStem) + "." +
+                             std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(attempt) + ".tmp";
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -100,6 +103,28 @@ void checkWritable(const std::string& path)
         fail(path, "create", errno);
     ::close(fd);
     ::unlink(tempPath.c_str());
+}
+
+std::optional<int> temporaryWriter(std::string_view candidate, std::string_view name)
+{
+    const std::string_view stem = name.substr(0, kTemporaryStem);
+    if (!candidate.starts_with('.') || !candidate.ends_with(kTemporaryEnd))
+        return std::nullopt;
+    candidate.remove_prefix(1);
+    candidate.remove_suffix(kTemporaryEnd.size());
+    if (!candidate.starts_with(stem) || candidate.size() <= stem.size() || candidate[stem.size()] != '.')
+        return std::nullopt;
+    candidate.remove_prefix(stem.size() + 1);
+    // PID.N
+    const std::size_t dot = candidate.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == candidate.size())
+        return std::nullopt;
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(candidate.substr(0, dot)) || !digits(candidate.substr(dot + 1)))
+        return std::nullopt;
+    return std::stoi(std::string(candidate.substr(0, dot)));
 }
 
 std::uint64_t fileSize(const std::string& path)

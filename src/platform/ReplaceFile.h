@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,11 +40,14 @@ std::uint64_t replaceFile(const std::string& path, std::initializer_list<std::st
 // what replaceFile refuses, checked before any work is done.
 void checkReplaceable(const std::string& path);
 
-// Throws FileWriteError when the file at path could not be written: what checkReplaceable refuses,
-// and a folder where no new file can be made (missing, read-only, full of names). Made sure the way
-// replaceFile begins, by creating its temporary file beside the destination, which is removed at
-// once: a long piece of work is not started for a destination that cannot take its result.
+// Throws FileWriteError when no file can be made beside path (a missing or read-only folder): a
+// temporary file is made there and removed again, before any work is done. Also checks what
+// checkReplaceable checks.
 void checkWritable(const std::string& path);
+
+// The temporary file of replaceFileWith for the file named `name` (its name alone): whether
+// `candidate` (a name in the same folder) is one, and which process made it.
+std::optional<int> temporaryWriter(std::string_view candidate, std::string_view name);
 
 // The size of the file at path (after following links); 0 when it cannot be read.
 std::uint64_t fileSize(const std::string& path);

@@ -472,7 +472,7 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
         fs::copy_file(e2e::showcase(), dir / "show.vmd");
         saveDesign(dir / "sub" / "in folder.vmd", 200);
         c.prepare(dir);
-        const e2e::Run r = e2e::runProgram(VEMO_EXE, c.args, dir, 60);
+        const e2e::Run r = e2e::runProgram(VEMO_EXE, c.args, dir, {}, 60);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.err) {
             EXPECT_EQ(r.err, c.err(dir));

@@ -38,6 +38,30 @@ TEST(Text, Windows1252BecomesUtf8)
     EXPECT_FALSE(platform::equalsIgnoreCase("Arial", "Arial "));
 }
 
+TEST(Text, StrayBytesAreShownAsHexAndValidUtf8StaysAsItIs)
+{
+    const struct {
+        std::string text;
+        bool valid;
+        std::string shown;
+    } cases[] = {
+        {"plain", true, "plain"},
+        {"Pr\xC3\xA9sentation", true, "Pr\xC3\xA9sentation"},
+        {"\xE2\x82\xAC and \xF0\x9F\x8E\xAC", true, "\xE2\x82\xAC and \xF0\x9F\x8E\xAC"},
+        {"Pr\xE9sentation", false, "Pr\\xE9sentation"},
+        {"\xC3", false, "\\xC3"},                            // cut short
+        {"\xC0\xAF", false, "\\xC0\\xAF"},                   // an overlong slash
+        {"\xED\xA0\x80", false, "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"}, // past U+10FFFF
+        {std::string("nul\0in", 6), true, std::string("nul\0in", 6)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::isValidUtf8(c.text), c.valid) << c.shown;
+        EXPECT_EQ(platform::escapeStrayBytes(c.text), c.shown);
+        EXPECT_TRUE(platform::isValidUtf8(platform::escapeStrayBytes(c.text)));
+    }
+}
+
 TEST(Text, Utf8BecomesWindows1252AndBackWhereTheCodePageHasTheCharacter)
 {
     // Every byte of the code page makes the round trip, the undefined ones included.

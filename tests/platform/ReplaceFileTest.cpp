@@ -101,4 +101,42 @@ TEST(ReplaceFile, SameFileFollowsLinksAndPaths)
     EXPECT_FALSE(platform::sameFile(show, (dir.path() / "missing.swf").string()));
 }
 
+TEST(ReplaceFile, AFolderThatCannotBeWrittenIsFoundBeforeAnyWork)
+{
+    testsupport::TempDir dir;
+    EXPECT_NO_THROW(platform::checkWritable((dir.path() / "r.json").string()));
+    EXPECT_FALSE(fs::exists(dir.path() / "r.json"));
+    EXPECT_THROW(platform::checkWritable((dir.path() / "missing" / "r.json").string()),
+                 platform::FileWriteError);
+    EXPECT_THROW(platform::checkWritable(dir.path().string()), platform::FileWriteError); // a folder
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 0u);
+}
+
+// The temporary files are recognised by their names, with the process that writes them, so that what
+// a killed process left can be cleared.
+TEST(ReplaceFile, TemporaryNamesTellTheirFileAndWriter)
+{
+    const std::string longName(150, 'n');
+    const struct {
+        std::string candidate;
+        std::string name;
+        std::optional<int> writer;
+    } cases[] = {
+        {".a.swf.1234.0.tmp", "a.swf", 1234},
+        {".a.swf.1234.17.tmp", "a.swf", 1234},
+        {".a.swf.1234.0.tmp", "b.swf", std::nullopt},
+        {".a.swf.1234.0.tmp", "a.sw", std::nullopt},
+        {".a.swf.x.0.tmp", "a.swf", std::nullopt},
+        {".a.swf.1234.tmp", "a.swf", std::nullopt},
+        {"a.swf.1234.0.tmp", "a.swf", std::nullopt},
+        {".a.swf.1234.0.tmpx", "a.swf", std::nullopt},
+        {"." + longName.substr(0, 100) + ".99.3.tmp", longName, 99},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::temporaryWriter(c.candidate, c.name), c.writer) << c.candidate;
+}
+
 } // namespace
