@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,51 +142,87 @@ bool sameFile(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
-std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write)
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
 {
     checkReplaceable(path);
-    const std::string target = followLinks(path);
+    target_ = followLinks(path);
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
 
-    std::string tempPath;
-    const int fd = createTemporary(target, tempPath);
-    if (fd < 0)
+    const int fd = createTemporary(target_, tempPath_);
+    if (fd < 0) {
+        tempPath_.clear();
         fail(path, "create", errno);
+    }
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        discard();
         fail(path, "keep the permissions of", error);
     }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        discard();
         fail(path, "create", error);
     }
+}
 
+ReplacingFile::~ReplacingFile()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    discard();
+}
+
+void ReplacingFile::discard()
+{
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+std::uint64_t ReplacingFile::commit()
+{
+    if (file_ == nullptr || tempPath_.empty())
+        throw std::logic_error("a replacing file is committed once");
     errno = 0;
     int error = 0;
-    if (!write(file) || std::fflush(file) != 0 || std::ferror(file) != 0)
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
         error = errno != 0 ? errno : EIO;
-    const long size = std::ftell(file);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && std::fseek(file_, 0, SEEK_END) != 0)
         error = errno;
-    if (std::fclose(file) != 0 && error == 0)
+    const long size = std::ftell(file_);
+    if (error == 0 && ::fsync(::fileno(file_)) != 0)
+        error = errno;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
     if (error != 0) {
-        ::unlink(tempPath.c_str());
+        discard();
+        fail(path_, "write", error);
+    }
+    if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        error = errno;
+        discard();
+        fail(path_, "replace", error);
+    }
+    tempPath_.clear();
+    syncFolder(target_);
+    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    ReplacingFile out(path);
+    errno = 0;
+    if (!write(out.file())) {
+        const int error = errno != 0 ? errno : EIO;
         fail(path, "write", error);
     }
-    if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(tempPath.c_str());
-        fail(path, "replace", error);
-    }
-    syncFolder(target);
-    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+    return out.commit();
 }
 
 std::uint64_t replaceFile(const std::string& path, std::initializer_list<std::string_view> parts)

@@ -21,16 +21,42 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the file at path through write(file), which answers whether every byte was accepted, and
-// answers the number of bytes written.
+// A file being written beside its destination, which takes the destination's place at commit:
 // - A new file is made with the usual permissions (0666 less the umask); an existing file keeps its
 //   permission bits.
 // - A symbolic link stays a link: the file it leads to is replaced.
 // - The new file is flushed to disk before it takes the old one's place, and the folder after.
 // - An existing destination that is not a regular file (a folder, a device, a FIFO, a socket) is
 //   refused, and nothing is written.
-// On any failure the temporary file is removed, the destination stays as it was, and
-// FileWriteError says why.
+// Until commit the destination is untouched. A ReplacingFile destroyed without a successful commit
+// (a failure, an exception on the way) removes its temporary file, so nothing partial is ever left.
+// Failures raise FileWriteError naming the destination and the reason.
+class ReplacingFile {
+public:
+    // Creates the temporary file (refusing a destination that is not a regular file).
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // The temporary file, open for writing (and for seeking back over what was written).
+    std::FILE* file() const { return file_; }
+    const std::string& path() const { return path_; }
+    // Flushes the file to disk and puts it in the destination's place; answers its size. A write
+    // error the stream has recorded fails the commit.
+    std::uint64_t commit();
+
+private:
+    void discard();
+
+    std::string path_;     // as given, for messages
+    std::string target_;   // the file the path leads to
+    std::string tempPath_; // empty once committed or discarded
+    std::FILE* file_ = nullptr;
+};
+
+// Writes the file at path through write(file), which answers whether every byte was accepted, and
+// answers the number of bytes written, as a ReplacingFile does.
 std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The same for bytes given in parts, written one after the other.

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -83,6 +85,50 @@ TEST(ReplaceFile, WhatIsNotARegularFileIsRefusedAndLeftAsItWas)
     EXPECT_TRUE(fs::is_symlink(dir.path() / "to-fifo.swf"));
     EXPECT_THROW(platform::checkReplaceable(fifo.string()), platform::FileWriteError);
     EXPECT_NO_THROW(platform::checkReplaceable((dir.path() / "new.swf").string()));
+}
+
+// Whatever stops a writer (a failure it reports, an exception, a file dropped before commit), the
+// destination keeps its old bytes and no temporary file stays beside it.
+TEST(ReplaceFile, AWriterThatStopsLeavesTheOldFileAndNoTemporary)
+{
+    testsupport::TempDir dir;
+    const fs::path path = dir.path() / "show.swf";
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } cases[] = {
+        {"writer reports a failure",
+         [&] { platform::replaceFileWith(path.string(), [](std::FILE*) { return false; }); }},
+        {"writer throws",
+         [&] {
+             platform::replaceFileWith(path.string(), [](std::FILE* file) -> bool {
+                 std::fputs("half a movie", file);
+                 throw std::runtime_error("the export stopped");
+             });
+         }},
+        {"dropped before commit",
+         [&] {
+             platform::ReplacingFile file(path.string());
+             std::fputs("half a movie", file.file());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path) << "old";
+        try {
+            c.write();
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(contentOf(path), "old");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"show.swf"});
+    }
+    platform::ReplacingFile file(path.string());
+    std::fputs("new", file.file());
+    EXPECT_EQ(file.commit(), 3u);
+    EXPECT_EQ(contentOf(path), "new");
 }
 
 TEST(ReplaceFile, SameFileFollowsLinksAndPaths)
