@@ -24,8 +24,8 @@ const std::vector<std::uint8_t>& showcaseMovie()
         const std::filesystem::path here = std::filesystem::current_path();
         swf::SwfProductionManager manager;
         manager.setPath(VEMO_SHOWCASE);
-        manager.open();
-        std::vector<std::uint8_t> bytes = manager.exportSwfBytes();
+        const bool loaded = static_cast<bool>(manager.open());
+        std::vector<std::uint8_t> bytes = loaded ? manager.exportSwfBytes() : std::vector<std::uint8_t>{};
         std::filesystem::current_path(here);
         if (bytes.empty()) {
             std::fprintf(stderr, "bench_render_frames: cannot export %s\n", VEMO_SHOWCASE);

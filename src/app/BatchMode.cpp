@@ -2,6 +2,8 @@
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/batch/Batch.h"
+#include "app/batch/BatchWorker.h"
+#include "app/batch/ReportMerge.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,6 +30,10 @@ BatchOptions batchOptions(const Command& command)
     o.force = command.has(option::kForce);
     o.worker = command.text(option::kWorker).value_or("");
     o.html = command.has(option::kHtml);
+    if (const std::optional<std::string> shard = command.text(option::kShard)) {
+        ShardError error;
+        o.shard = parseShard(*shard, processEnvironment, error);
+    }
     return o;
 }
 
@@ -40,16 +46,44 @@ std::string checkBatchMode(const Command& command)
         return "no designs to export: name SOURCE files or folders with -o OUTDIR, or --jobs FILE";
     if (sources && !command.has(option::kOutput))
         return "the output folder is missing: add -o OUTDIR";
-    if (!sources && command.has(option::kOutput))
-        return "-o OUTDIR is for SOURCE files and folders; a job file names its destinations";
     if (command.has(option::kHtml) && !command.has(option::kOutput))
         return "--html needs the batch's output folder (-o OUTDIR) for its pages";
+    if (const std::optional<std::string> shard = command.text(option::kShard)) {
+        ShardError error;
+        if (!parseShard(*shard, processEnvironment, error))
+            return error.message;
+    }
     return "";
 }
 
 int runBatchMode(const Command& command)
 {
     return runBatch(batchOptions(command));
+}
+
+std::string checkMergeReportsMode(const Command& command)
+{
+    if (!command.has(option::kReport))
+        return "--merge-reports needs --report FILE for the report of the whole batch";
+    if (command.has(option::kHtml) && !command.has(option::kOutput))
+        return "--html needs the batch's output folder (-o OUTDIR) for its pages";
+    return "";
+}
+
+int runMergeReportsMode(const Command& command)
+{
+    MergeOptions o;
+    o.reports.assign(command.operands.begin(), command.operands.end());
+    o.report = *command.text(option::kReport);
+    if (const std::optional<std::string> folder = command.text(option::kOutput))
+        o.outputFolder = *folder;
+    o.html = command.has(option::kHtml);
+    return runMergeReports(o);
+}
+
+int runBatchWorkerMode(const Command&)
+{
+    return runBatchWorker();
 }
 
 } // namespace app

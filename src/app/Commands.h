@@ -2,7 +2,7 @@
 // or option is one more entry in src/app/Commands.cpp (and its name here); its part receives typed
 // values (BatchOptions, ServeOptions, ...) made from the parsed command by the mode's own file:
 //   -e, --dump            app/ExportMode.cpp   (one export; the dump)
-//   --batch (--jobs)      app/BatchMode.cpp    (the batch and its workers)
+//   --batch (--jobs)      app/BatchMode.cpp    (the batch and its workers; --merge-reports)
 //   --serve, --play       app/WebModes.cpp     (the local server)
 //   --render              app/RenderMode.cpp   (a frame as a picture)
 //   (none)                app/WindowMode.cpp   (the window)
@@ -22,6 +22,8 @@ namespace mode {
 inline constexpr std::string_view kExport = "-e";
 inline constexpr std::string_view kDump = "--dump";
 inline constexpr std::string_view kBatch = "--batch";
+inline constexpr std::string_view kMergeReports = "--merge-reports";
+inline constexpr std::string_view kBatchWorker = "--batch-worker"; // started by a batch; not in the usage
 inline constexpr std::string_view kServe = "--serve";
 inline constexpr std::string_view kPlay = "--play";
 inline constexpr std::string_view kRender = "--render";
@@ -41,6 +43,7 @@ inline constexpr std::string_view kForce = "--force";
 inline constexpr std::string_view kTimeout = "--timeout";
 inline constexpr std::string_view kMemoryLimit = "--memory-limit";
 inline constexpr std::string_view kWorker = "--worker";
+inline constexpr std::string_view kShard = "--shard";
 inline constexpr std::string_view kPort = "--port";
 inline constexpr std::string_view kFrame = "--frame";
 inline constexpr std::string_view kAt = "--at";

@@ -1,21 +1,17 @@
 // -e SOURCE DEST: one export from the command line (with --html, its page too); --dump FILE.
 #include "app/Commands.h"
 #include "app/Modes.h"
-#include "app/export/CommandLineBoxes.h"
 #include "app/export/Dump.h"
-#include "app/export/ExportRun.h"
-#include "app/export/LoadFailure.h"
+#include "app/export/SingleExport.h"
 #include "app/web/HtmlCommand.h"
+#include "app/web/HtmlPage.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
-#include "platform/MessageBox.h"
 #include "platform/Printable.h"
 #include "swf/SwfProductionManager.h"
 
 #include <csignal>
 #include <cstdint>
-#include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -53,23 +49,18 @@ int runExportMode(const Command& command)
     // A reader that goes away early makes the write fail with a message instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::error_code error;
-    const std::string design = std::filesystem::absolute(source, error).string();
     // Worked out before loading, which makes the design's folder the current one.
     const std::optional<HtmlTarget> page =
         command.has(option::kHtml) ? std::optional(htmlTargetFor(source, destination)) : std::nullopt;
-    swf::SwfProductionManager manager;
-    CommandLineBoxes boxes(manager, source);
-    platform::ScopedMessageBoxBackend scope(boxes);
-    ExportReport report;
-    try {
-        report =
-            exportRun(manager, source, destination, [&boxes](bool loaded) { boxes.loadFinished(loaded); });
-    } catch (const std::exception& e) {
-        return exportFailed(source, e.what());
+    if (page && moviePagePath(page->movie).lexically_normal() == page->movie.lexically_normal())
+        return exportFailed(source, "the movie and its page would be the same file " +
+                                        platform::quoted(page->movie.lexically_normal().string()));
+    const SingleExport result = exportDesign(source, destination);
+    if (!result.report.written) {
+        platform::error(result.failure);
+        return platform::kExitFailure;
     }
-    if (!report.written)
-        return exportFailed(source, loadFailureText(manager, design));
+    const ExportReport& report = result.report;
     platform::done("wrote " + platform::quoted(report.destination) + ": " +
                    counted(static_cast<std::int64_t>(report.bytes), "byte", "bytes") + ", " +
                    counted(static_cast<std::int64_t>(report.scenes), "scene", "scenes") + ", " +

@@ -14,6 +14,9 @@ int runDumpMode(const Command& command);
 
 int runBatchMode(const Command& command);
 std::string checkBatchMode(const Command& command);
+int runMergeReportsMode(const Command& command);
+std::string checkMergeReportsMode(const Command& command);
+int runBatchWorkerMode(const Command& command);
 
 int runRenderMode(const Command& command);
 std::string checkRenderMode(const Command& command);

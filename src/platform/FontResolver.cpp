@@ -91,6 +91,8 @@ struct FontResolver::Impl {
     ConfigPtr config;
     std::map<std::tuple<std::string, bool, bool>, ResolvedFont> cache;
     std::set<std::string> warned; // lower-case face names
+    std::string setupWarning;     // what was wrong with the configuration, "" when nothing
+    bool setupWarned = true;      // setupWarning was given since the last forgetWarnings
 
     ResolvedFont match(const std::string& family, bool bold, bool italic);
 };
@@ -102,8 +104,10 @@ FontResolver::FontResolver(const std::filesystem::path& extraConfig) : impl_(std
         throw FontError("cannot set up the font configuration");
     std::error_code error;
     if (!std::filesystem::is_regular_file(extraConfig, error) ||
-        !FcConfigParseAndLoad(impl_->config.get(), fc(extraConfig.string()), FcTrue))
-        warning("cannot read the font configuration " + platform::quoted(extraConfig.string()));
+        !FcConfigParseAndLoad(impl_->config.get(), fc(extraConfig.string()), FcTrue)) {
+        impl_->setupWarning = "cannot read the font configuration " + platform::quoted(extraConfig.string());
+        warning(impl_->setupWarning);
+    }
     if (!FcConfigBuildFonts(impl_->config.get()))
         throw FontError("cannot list the installed fonts");
 }
@@ -153,20 +157,39 @@ ResolvedFont FontResolver::resolve(const LogFont& font)
         family = "Arial";
     auto key = std::make_tuple(toLowerAscii(family), font.isBold(), font.isItalic());
     auto cached = impl_->cache.find(key);
-    if (cached != impl_->cache.end())
-        return cached->second;
-
-    ResolvedFont resolved = impl_->match(family, font.isBold(), font.isItalic());
+    if (cached == impl_->cache.end())
+        cached = impl_->cache.emplace(key, impl_->match(family, font.isBold(), font.isItalic())).first;
+    const ResolvedFont& resolved = cached->second;
     if (resolved.substituted && impl_->warned.insert(std::get<0>(key)).second)
         warning("font " + platform::quoted(family) + " is not installed; using " +
                 platform::quoted(resolved.family));
-    impl_->cache.emplace(std::move(key), resolved);
     return resolved;
+}
+
+namespace {
+
+FontResolver& sharedResolver()
+{
+    static FontResolver resolver;
+    return resolver;
+}
+
+} // namespace
+
+void FontResolver::forgetSharedWarnings()
+{
+    Impl& impl = *sharedResolver().impl_;
+    impl.warned.clear();
+    impl.setupWarned = impl.setupWarning.empty();
 }
 
 FontResolver& FontResolver::shared()
 {
-    static FontResolver resolver;
+    FontResolver& resolver = sharedResolver();
+    if (!resolver.impl_->setupWarned) {
+        resolver.impl_->setupWarned = true;
+        warning(resolver.impl_->setupWarning);
+    }
     return resolver;
 }
 

@@ -44,6 +44,12 @@ public:
     // The resolver of the process, made on first use and kept until the process ends.
     static FontResolver& shared();
 
+    // Starts the shared resolver over for its warnings (making it when there is none yet): those
+    // given once (a face that is not installed, per face name; the configuration that cannot be
+    // read, which shared() gives again on its next use) are given again, so that each of several
+    // exports in one process says what an export alone would say. What was found is kept.
+    static void forgetSharedWarnings();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -1,10 +1,12 @@
 #include "platform/ReplaceFile.h"
+#include "platform/FileNames.h"
 #include "platform/Printable.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,25 +51,15 @@ std::string followLinks(const std::string& path)
     fail(path, "follow the link", ELOOP);
 }
 
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
+// A shortened name keeps the temporary name within the file-name limit whatever the destination's.
+constexpr std::size_t kTemporaryStem = 100;
+constexpr std::string_view kTemporaryEnd = ".tmp";
 
-// Creates a new temporary file beside path.
+// Creates a new temporary file beside path: ".NAME.PID.N.tmp".
 int createTemporary(const std::string& path, std::string& tempPath)
 {
-    // A shortened name keeps the temporary name within the file-name limit whatever the destination's.
-    const std::string stem =
-        folderOf(path) + "." + fileNameOf(path).substr(0, 100) + "." + std::to_string(::getpid()) + ".";
+    const std::string stem = folderOf(path) + "." + fileNameOf(path).substr(0, kTemporaryStem) + "." +
+                             std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = stem + std::to_string(attempt) + ".tmp";
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -98,10 +90,42 @@ void checkReplaceable(const std::string& path)
         fail(path, "write", ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + kindOf(st.st_mode) +
-                             ", not a regular file");
+        throw FileWriteError("cannot write " + platform::quoted(path) + ": " + notRegularFile(st.st_mode));
     if (path.back() == '/')
         fail(path, "write", EISDIR);
+}
+
+void checkWritable(const std::string& path)
+{
+    checkReplaceable(path);
+    std::string tempPath;
+    const int fd = createTemporary(followLinks(path), tempPath);
+    if (fd < 0)
+        fail(path, "create", errno);
+    ::close(fd);
+    ::unlink(tempPath.c_str());
+}
+
+std::optional<int> temporaryWriter(std::string_view candidate, std::string_view name)
+{
+    const std::string_view stem = name.substr(0, kTemporaryStem);
+    if (!candidate.starts_with('.') || !candidate.ends_with(kTemporaryEnd))
+        return std::nullopt;
+    candidate.remove_prefix(1);
+    candidate.remove_suffix(kTemporaryEnd.size());
+    if (!candidate.starts_with(stem) || candidate.size() <= stem.size() || candidate[stem.size()] != '.')
+        return std::nullopt;
+    candidate.remove_prefix(stem.size() + 1);
+    // PID.N
+    const std::size_t dot = candidate.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == candidate.size())
+        return std::nullopt;
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() < 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (!digits(candidate.substr(0, dot)) || !digits(candidate.substr(dot + 1)))
+        return std::nullopt;
+    return std::stoi(std::string(candidate.substr(0, dot)));
 }
 
 std::uint64_t fileSize(const std::string& path)
@@ -118,51 +142,87 @@ bool sameFile(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
-std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write)
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
 {
     checkReplaceable(path);
-    const std::string target = followLinks(path);
+    target_ = followLinks(path);
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
 
-    std::string tempPath;
-    const int fd = createTemporary(target, tempPath);
-    if (fd < 0)
+    const int fd = createTemporary(target_, tempPath_);
+    if (fd < 0) {
+        tempPath_.clear();
         fail(path, "create", errno);
+    }
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        discard();
         fail(path, "keep the permissions of", error);
     }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        discard();
         fail(path, "create", error);
     }
+}
 
+ReplacingFile::~ReplacingFile()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    discard();
+}
+
+void ReplacingFile::discard()
+{
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+std::uint64_t ReplacingFile::commit()
+{
+    if (file_ == nullptr || tempPath_.empty())
+        throw std::logic_error("a replacing file is committed once");
     errno = 0;
     int error = 0;
-    if (!write(file) || std::fflush(file) != 0 || std::ferror(file) != 0)
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
         error = errno != 0 ? errno : EIO;
-    const long size = std::ftell(file);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && std::fseek(file_, 0, SEEK_END) != 0)
         error = errno;
-    if (std::fclose(file) != 0 && error == 0)
+    const long size = std::ftell(file_);
+    if (error == 0 && ::fsync(::fileno(file_)) != 0)
+        error = errno;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
     if (error != 0) {
-        ::unlink(tempPath.c_str());
+        discard();
+        fail(path_, "write", error);
+    }
+    if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        error = errno;
+        discard();
+        fail(path_, "replace", error);
+    }
+    tempPath_.clear();
+    syncFolder(target_);
+    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    ReplacingFile out(path);
+    errno = 0;
+    if (!write(out.file())) {
+        const int error = errno != 0 ? errno : EIO;
         fail(path, "write", error);
     }
-    if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(tempPath.c_str());
-        fail(path, "replace", error);
-    }
-    syncFolder(target);
-    return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+    return out.commit();
 }
 
 std::uint64_t replaceFile(const std::string& path, std::initializer_list<std::string_view> parts)

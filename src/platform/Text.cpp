@@ -136,4 +136,34 @@ std::string toLowerAscii(std::string_view text)
     return out;
 }
 
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<Utf8Char> c = utf8CharAt(text, i);
+        if (!c)
+            return false;
+        i += c->length;
+    }
+    return true;
+}
+
+std::string escapeStrayBytes(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::optional<Utf8Char> c = utf8CharAt(text, i)) {
+            out.append(text.substr(i, c->length));
+            i += c->length;
+            continue;
+        }
+        const auto stray = static_cast<unsigned char>(text[i++]);
+        out += "\\x";
+        out += kHex[stray >> 4];
+        out += kHex[stray & 0x0Fu];
+    }
+    return out;
+}
+
 } // namespace platform

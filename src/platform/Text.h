@@ -37,4 +37,12 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 // ASCII lower-case copy.
 std::string toLowerAscii(std::string_view text);
 
+// Whether every byte of text belongs to a valid UTF-8 sequence.
+bool isValidUtf8(std::string_view text);
+
+// Text that may hold bytes that are not UTF-8 (a file name from a Windows-1252 disk) as valid
+// UTF-8: the valid characters as they are (control characters too), each other byte as the four
+// characters \xHH, as platform::printable writes it: "Pr\xE9sentation.vmd".
+std::string escapeStrayBytes(std::string_view text);
+
 } // namespace platform

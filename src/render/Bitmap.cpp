@@ -109,7 +109,7 @@ Expected<Bitmap> decodeJpeg(std::span<const std::uint8_t> image, std::span<const
     Bitmap bitmap;
     std::string problem;
     if (!decodeInto(stream, bitmap, problem))
-        return ReadError{"the JPEG cannot be decoded: " + problem};
+        return readError("the JPEG cannot be decoded: " + problem);
     return bitmap;
 }
 
@@ -119,7 +119,7 @@ Expected<Bitmap> decodeJpegWithAlpha(std::span<const std::uint8_t> body)
     const std::uint32_t jpegSize = in.u32();
     const auto jpeg = in.bytes(jpegSize);
     if (in.overrun())
-        return ReadError{"the JPEG is cut short"};
+        return readError("the JPEG is cut short");
     Expected<Bitmap> bitmap = decodeJpeg(jpeg);
     if (!bitmap)
         return bitmap;
@@ -147,12 +147,12 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
     if (format == kColourMapped)
         colours = std::size_t{in.u8()} + 1;
     if (in.overrun())
-        return ReadError{"the bitmap's header is cut short"};
+        return readError("the bitmap's header is cut short");
     if (format != kColourMapped && format != kRgb15 && format != kRgb32)
-        return ReadError{"a lossless bitmap of unknown format " + std::to_string(format)};
+        return readError("a lossless bitmap of unknown format " + std::to_string(format));
     if (!sizeAllowed(width, height))
-        return ReadError{"a bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
-                         " pixels is " + (width * height == 0 ? "empty" : "larger than drawn")};
+        return readError("a bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
+                         " pixels is " + (width * height == 0 ? "empty" : "larger than drawn"));
     const std::size_t entryBytes = withAlpha ? 4 : 3;
     std::size_t rowBytes = width * 4;
     std::size_t tableBytes = 0;
@@ -164,7 +164,7 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
     }
     std::vector<std::uint8_t> data;
     if (!inflateExactly(in.rest(), data, tableBytes + rowBytes * height))
-        return ReadError{"the bitmap's pixels are cut short"};
+        return readError("the bitmap's pixels are cut short");
 
     Bitmap bitmap;
     bitmap.width = static_cast<int>(width);

@@ -35,7 +35,7 @@ Expected<Button> readButton(BitReader& in)
 {
     Button button;
     if (!readRecords(in, button, false))
-        return ReadError{"the button's records are cut short"};
+        return readError("the button's records are cut short");
     button.actions.push_back({kReleaseCondition, in.rest()});
     return button;
 }
@@ -47,7 +47,7 @@ Expected<Button> readButton2(BitReader& in)
     const std::size_t start = in.position();
     const std::uint16_t actionOffset = in.u16();
     if (!readRecords(in, button, true))
-        return ReadError{"the button's records are cut short"};
+        return readError("the button's records are cut short");
     if (actionOffset == 0)
         return button;
     const std::size_t skip = start + actionOffset;

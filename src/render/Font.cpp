@@ -54,7 +54,7 @@ Expected<Font> readFont1(BitReader& in)
     for (std::size_t i = 1; i < count; ++i)
         offsets.push_back(offsetsIn.u16());
     if (offsetsIn.overrun() && !table.empty())
-        return ReadError{"the glyph offsets are cut short"};
+        return readError("the glyph offsets are cut short");
     Font font;
     if (!table.empty())
         font.glyphs = readGlyphs(table, offsets, table.size());
@@ -92,8 +92,12 @@ Expected<Font> readFont2(BitReader& in)
     for (std::size_t i = 0; i < count; ++i)
         offsets.push_back(wide ? body.u32() : body.u16());
     const std::uint32_t codeTable = wide ? body.u32() : body.u16();
-    if (body.overrun())
-        return count == 0 ? Expected<Font>(std::move(font)) : ReadError{"the glyph offsets are cut short"};
+    if (body.overrun()) {
+        // A font of no glyphs (a device font) may end here.
+        if (count != 0)
+            return readError("the glyph offsets are cut short");
+        return font;
+    }
     font.glyphs = readGlyphs(table, offsets, codeTable);
     BitReader rest(table.subspan(std::min<std::size_t>(codeTable, table.size())));
     for (std::size_t i = 0; i < count; ++i)

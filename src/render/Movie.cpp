@@ -63,7 +63,7 @@ Expected<std::unique_ptr<Movie>> Movie::read(std::span<const std::uint8_t> bytes
 {
     Expected<MovieFile> file = MovieFile::read(bytes);
     if (!file)
-        return file.error();
+        return platform::Unexpected(file.error());
     std::unique_ptr<Movie> movie(new Movie(std::move(*file), warnings));
     TagList list = movie->file_.tags();
     if (!list.problem.empty())
@@ -227,7 +227,7 @@ const Bitmap* Movie::bitmap(std::uint16_t id) const
         return nullptr;
     }
     const BitmapSource& s = source->second;
-    Expected<Bitmap> bitmap = ReadError{};
+    Expected<Bitmap> bitmap = readError("");
     switch (s.code) {
     case tag::DefineBits:
         bitmap = decodeJpeg(s.body, jpegTables_);

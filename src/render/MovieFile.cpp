@@ -47,10 +47,10 @@ std::string inflateInto(std::span<const std::uint8_t> packed, std::vector<std::u
 Expected<MovieFile> MovieFile::read(std::span<const std::uint8_t> file)
 {
     if (file.size() < kSignatureBytes)
-        return ReadError{"not a Flash movie: the file is too short"};
+        return readError("not a Flash movie: the file is too short");
     const bool compressed = file[0] == 'C';
     if ((file[0] != 'F' && !compressed) || file[1] != 'W' || file[2] != 'S')
-        return ReadError{"not a Flash movie: no FWS or CWS signature"};
+        return readError("not a Flash movie: no FWS or CWS signature");
     MovieFile movie;
     MovieHeader& h = movie.header_;
     h.compressed = compressed;
@@ -64,7 +64,7 @@ Expected<MovieFile> MovieFile::read(std::span<const std::uint8_t> file)
         const std::string problem =
             inflateInto(file.subspan(kSignatureBytes), movie.bytes_, kLargestMovieBytes);
         if (!problem.empty() && movie.bytes_.size() == kSignatureBytes)
-            return ReadError{problem};
+            return readError(problem);
     } else {
         // Players read what is there, whatever length the header gives.
         movie.bytes_.assign(file.begin(), file.end());
@@ -74,7 +74,7 @@ Expected<MovieFile> MovieFile::read(std::span<const std::uint8_t> file)
     h.frameRate = in.u16() / 256.0;
     h.frameCount = in.u16();
     if (in.overrun())
-        return ReadError{"the movie's header is cut short"};
+        return readError("the movie's header is cut short");
     movie.firstTag_ = kSignatureBytes + in.position();
     return movie;
 }

@@ -74,7 +74,7 @@ Expected<FillStyle> readFillStyle(std::uint16_t tagCode, BitReader& in)
         style.smoothed = type == kFillTiledBitmap || type == kFillClippedBitmap;
         return style;
     default:
-        return ReadError{"a fill style of unknown kind " + std::to_string(type)};
+        return readError("a fill style of unknown kind " + std::to_string(type));
     }
 }
 
@@ -86,9 +86,9 @@ Expected<StyleArrays> readStyleArrays(std::uint16_t tagCode, BitReader& in)
     for (std::size_t i = 0; i < fillCount; ++i) {
         Expected<FillStyle> fill = readFillStyle(tagCode, in);
         if (!fill)
-            return fill.error();
+            return platform::Unexpected(fill.error());
         if (in.overrun())
-            return ReadError{"the fill styles are cut short"};
+            return readError("the fill styles are cut short");
         arrays.fills.push_back(std::move(*fill));
     }
     const std::size_t lineCount = readCount(in, extended);
@@ -97,7 +97,7 @@ Expected<StyleArrays> readStyleArrays(std::uint16_t tagCode, BitReader& in)
         line.width = in.u16();
         line.colour = tagCode == tag::DefineShape3 ? readRgba(in) : readRgb(in);
         if (in.overrun())
-            return ReadError{"the line styles are cut short"};
+            return readError("the line styles are cut short");
         arrays.lines.push_back(line);
     }
     return arrays;
@@ -194,7 +194,7 @@ Expected<Shape> readShape(std::uint16_t tagCode, BitReader& in)
     shape.bounds = readRect(in);
     Expected<StyleArrays> arrays = readStyleArrays(tagCode, in);
     if (!arrays)
-        return arrays.error();
+        return platform::Unexpected(arrays.error());
     ShapeLayer first;
     first.fills = std::move(arrays->fills);
     first.lines = std::move(arrays->lines);

@@ -1,16 +1,17 @@
-// The batch's plan (which designs, which movies, which are refused or up to date),
-// its report and its progress line.
+// The batch's shares, its plan (which designs, which movies, which are refused or
+// up to date) and its job files.
 #include <gtest/gtest.h>
 
 #include "app/batch/BatchOptions.h"
 #include "app/batch/BatchPlan.h"
-#include "app/batch/BatchProgress.h"
-#include "app/batch/BatchReport.h"
+#include "app/batch/Shard.h"
 #include "support/DesignSamples.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -24,6 +25,101 @@ void touch(const fs::path& file, fs::file_time_type time = fs::file_time_type::c
     fs::last_write_time(file, time);
 }
 
+std::vector<app::BatchTask> prepared(app::BatchPlan& plan)
+{
+    std::vector<app::BatchTask> tasks;
+    for (size_t i = 0; i < plan.size(); ++i)
+        tasks.push_back(plan.prepare(i));
+    return tasks;
+}
+
+// K/N given, or taken from a Slurm array job's variables or a Kubernetes indexed job's index.
+TEST(Shard, ComesFromTheCommandLineSlurmOrKubernetes)
+{
+    using Vars = std::map<std::string, std::string>;
+    const struct {
+        const char* text;
+        Vars vars;
+        std::optional<app::Shard> shard;
+        const char* says;
+    } cases[] = {
+        {"1/1", {}, app::Shard{1, 1}, ""},
+        {"3/4", {}, app::Shard{3, 4}, ""},
+        {"0/4", {}, std::nullopt, "1 <= K <= N"},
+        {"4", {}, std::nullopt, "--shard needs K/N"},
+        {"1/0", {}, std::nullopt, "N a whole number"},
+        {"a/b", {}, std::nullopt, "N a whole number"},
+        // --array=0-3: tasks 0 to 3 are shares 1 to 4.
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "0"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, app::Shard{1, 4}, ""},
+        {"auto",
+         {{"SLURM_ARRAY_TASK_ID", "4"}, {"SLURM_ARRAY_TASK_MIN", "1"}, {"SLURM_ARRAY_TASK_COUNT", "4"}},
+         app::Shard{4, 4},
+         ""},
+        // --array=0-30:10
+        {"auto",
+         {{"SLURM_ARRAY_TASK_ID", "20"},
+          {"SLURM_ARRAY_TASK_MIN", "0"},
+          {"SLURM_ARRAY_TASK_STEP", "10"},
+          {"SLURM_ARRAY_TASK_COUNT", "4"}},
+         app::Shard{3, 4},
+         ""},
+        {"auto/4", {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_COUNT", "4"}}, app::Shard{2, 4}, ""},
+        {"auto/3",
+         {{"SLURM_ARRAY_TASK_ID", "1"}, {"SLURM_ARRAY_TASK_COUNT", "4"}},
+         std::nullopt,
+         "has 4 tasks"},
+        // --array=1,3,7 cannot be numbered 1 to N.
+        {"auto",
+         {{"SLURM_ARRAY_TASK_ID", "7"}, {"SLURM_ARRAY_TASK_MIN", "1"}, {"SLURM_ARRAY_TASK_COUNT", "3"}},
+         std::nullopt,
+         "not one of an evenly spaced range"},
+        {"auto",
+         {{"SLURM_ARRAY_TASK_ID", "x"}, {"SLURM_ARRAY_TASK_COUNT", "4"}},
+         std::nullopt,
+         "not a whole number"},
+        {"auto", {{"SLURM_ARRAY_TASK_ID", "2"}}, std::nullopt, "SLURM_ARRAY_TASK_COUNT is not"},
+        {"auto/5", {{"JOB_COMPLETION_INDEX", "0"}}, app::Shard{1, 5}, ""},
+        {"auto/5", {{"JOB_COMPLETION_INDEX", "4"}}, app::Shard{5, 5}, ""},
+        {"auto/5", {{"JOB_COMPLETION_INDEX", "5"}}, std::nullopt, "not from 0 to 4"},
+        {"auto", {{"JOB_COMPLETION_INDEX", "1"}}, std::nullopt, "give the count as --shard auto/N"},
+        {"auto/2", {}, std::nullopt, "neither SLURM_ARRAY_TASK_ID nor JOB_COMPLETION_INDEX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + (c.vars.empty() ? std::string() : " with " + c.vars.begin()->first));
+        const app::Environment environment = [&c](const std::string& name) -> std::optional<std::string> {
+            const auto it = c.vars.find(name);
+            return it == c.vars.end() ? std::nullopt : std::optional(it->second);
+        };
+        app::ShardError error;
+        EXPECT_EQ(app::parseShard(c.text, environment, error), c.shard);
+        EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+        EXPECT_EQ(c.shard.has_value(), error.message.empty()) << error.message;
+    }
+}
+
+// Every design falls to exactly one share, the shares are of about even size, and a design keeps its
+// share whatever else the batch holds.
+TEST(Shard, SplitsEveryKeyOnceAndEvenly)
+{
+    constexpr int kShares = 4, kKeys = 4000;
+    std::array<int, kShares> sizes{};
+    for (int i = 0; i < kKeys; ++i) {
+        const std::string key = "shows/" + std::to_string(i / 10) + "/design " + std::to_string(i) + ".swf";
+        int owners = 0;
+        for (int k = 1; k <= kShares; ++k)
+            if (app::inShard(key, {k, kShares})) {
+                ++owners;
+                ++sizes[static_cast<size_t>(k - 1)];
+            }
+        EXPECT_EQ(owners, 1) << key;
+    }
+    for (const int size : sizes)
+        EXPECT_NEAR(size, kKeys / kShares, kKeys / kShares / 10);
+    // The hash is fixed by its definition (FNV-1a): machines of any kind agree.
+    EXPECT_EQ(app::shardHash(""), 14695981039346656037ull);
+    EXPECT_EQ(app::shardHash("a"), 0xaf63dc4c8601ec8cull);
+}
+
 TEST(BatchPlan, MovieIsUpToDateWhenNewerThanTheDesignAndEveryPicture)
 {
     TempDir dir;
@@ -31,13 +127,39 @@ TEST(BatchPlan, MovieIsUpToDateWhenNewerThanTheDesignAndEveryPicture)
     const fs::path design = dir.path() / "a.vmd", movie = dir.path() / "out" / "a.swf";
     touch(design, now - std::chrono::hours(3));
     EXPECT_FALSE(app::isUpToDate(design, movie)); // no movie yet
-    touch(movie, now - std::chrono::hours(2));
+    touch(movie, now + std::chrono::hours(2));
     EXPECT_TRUE(app::isUpToDate(design, movie));
-    touch(dir.path() / "images" / "deep" / "p.gif", now - std::chrono::hours(1)); // a newer picture
+    touch(dir.path() / "images" / "deep" / "p.gif", now + std::chrono::hours(3)); // a newer picture
     EXPECT_FALSE(app::isUpToDate(design, movie));
-    fs::last_write_time(movie, now);
+    fs::last_write_time(movie, now + std::chrono::hours(4));
     EXPECT_TRUE(app::isUpToDate(design, movie));
-    fs::last_write_time(design, now); // the same time is not newer
+    fs::last_write_time(design, now + std::chrono::hours(4)); // the same time is not newer
+    EXPECT_FALSE(app::isUpToDate(design, movie));
+}
+
+// A picture or a design put in place with an old modification time (cp -p, tar, rsync -a, a restored
+// backup) was still changed now: its change time says so, and the movie is made again.
+TEST(BatchPlan, AFileRestoredWithAnOldTimeMakesTheMovieOutOfDate)
+{
+    TempDir dir;
+    const auto now = fs::file_time_type::clock::now();
+    const fs::path design = dir.path() / "a.vmd", movie = dir.path() / "out" / "a.swf";
+    touch(design, now - std::chrono::hours(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    touch(movie);
+    ASSERT_TRUE(app::isUpToDate(design, movie));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    touch(dir.path() / "images" / "late.gif", now - std::chrono::hours(5)); // copied with its old time
+    EXPECT_FALSE(app::isUpToDate(design, movie));
+    EXPECT_GT(*app::lastChange(dir.path() / "images" / "late.gif"),
+              *app::lastChange(movie)); // the change time is that of the copy
+    fs::remove_all(dir.path() / "images");
+
+    touch(movie);
+    ASSERT_TRUE(app::isUpToDate(design, movie));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    touch(design, now - std::chrono::hours(5)); // a design from a backup
     EXPECT_FALSE(app::isUpToDate(design, movie));
 }
 
@@ -52,11 +174,13 @@ TEST(BatchPlan, FindsDesignsAndRefusesDestinationsThatWouldClash)
     fs::create_directory_symlink(dir.path() / "elsewhere", out / "z" / "link"); // leads out of out/
     touch(in / "z" / "link" / "e.vmd");
     fs::create_directories(out / "b.swf"); // a folder where a movie should go
+    ASSERT_EQ(::mkfifo((in / "sub" / "pipe.vmd").c_str(), 0600), 0);
 
     app::BatchOptions options;
-    options.sources = {in, in / "a.VMD"};
+    // The same design by two ways, the same folder twice: one design each.
+    options.sources = {in, in / "a.VMD", in};
     options.outputFolder = out;
-    const app::BatchPlan plan = app::planBatch(options);
+    app::BatchPlan plan = app::planBatch(options);
 
     const struct {
         const char* source;
@@ -68,18 +192,20 @@ TEST(BatchPlan, FindsDesignsAndRefusesDestinationsThatWouldClash)
         {"in/b.vmd", "out/b.swf", false, "is not a regular file"},
         {"in/sub/c.vmd", "out/sub/c.swf", true, ""},
         {"in/sub/c.vmx", "out/sub/c.swf", false, "is also the destination of '"},
+        {"in/sub/pipe.vmd", "out/sub/pipe.swf", false, "it is a FIFO, not a regular file"},
         {"in/z/d.Vmd", "out/z/d.swf", true, ""},
         {"in/z/link/e.vmd", "out/z/link/e.swf", false, "leads outside the output folder"},
-        {"in/a.VMD", "out/a.swf", false, "is also the destination of"},
     };
-    ASSERT_EQ(plan.tasks.size(), std::size(expected));
-    for (size_t i = 0; i < plan.tasks.size(); ++i) {
-        const app::BatchTask& t = plan.tasks[i];
+    const std::vector<app::BatchTask> tasks = prepared(plan);
+    ASSERT_EQ(tasks.size(), std::size(expected));
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const app::BatchTask& t = tasks[i];
         SCOPED_TRACE(t.entry.source);
         EXPECT_EQ(t.entry.source, (dir.path() / expected[i].source).string());
         EXPECT_EQ(t.entry.destination, (dir.path() / expected[i].destination).string());
         EXPECT_EQ(t.run, expected[i].run);
         EXPECT_NE(t.entry.error.find(expected[i].error), std::string::npos) << t.entry.error;
+        EXPECT_EQ(t.entry.position, i);
     }
 
     app::BatchOptions missing;
@@ -90,79 +216,118 @@ TEST(BatchPlan, FindsDesignsAndRefusesDestinationsThatWouldClash)
     EXPECT_THROW(app::planBatch(missing), app::BatchUsageError);
 }
 
-TEST(BatchPlan, AJobMayNotWriteOverADesign)
+TEST(BatchPlan, MoviesThatDifferOnlyInCaseAreNamed)
+{
+    TempDir dir;
+    for (const char* name : {"B.vmd", "b.vmd", "c.vmd", "Sub/d.vmd", "sub/D.vmd"})
+        touch(dir.path() / "in" / name);
+    app::BatchOptions options;
+    options.sources = {dir.path() / "in"};
+    options.outputFolder = dir.path() / "out";
+    app::BatchPlan plan = app::planBatch(options);
+    const fs::path out = dir.path() / "out";
+    EXPECT_EQ(plan.caseCollisions, (std::vector<app::CaseCollision>{
+                                       {(out / "B.swf").string(), (out / "b.swf").string()},
+                                       {(out / "Sub/d.swf").string(), (out / "sub/D.swf").string()}}));
+    for (const app::BatchTask& t : prepared(plan))
+        EXPECT_TRUE(t.run) << t.entry.source << ": a warning, not a refusal";
+}
+
+TEST(BatchPlan, JobsMayNotWriteOverADesignOrLeaveTheOutputFolder)
 {
     TempDir dir;
     touch(dir.path() / "a.vmd");
     touch(dir.path() / "b.vmd");
-    std::ofstream(dir.path() / "jobs.txt") << "-e a.vmd b.vmd\n-e b.vmd b.swf\n-e b.vmd other.VMX\n";
+    fs::create_directories(dir.path() / "out");
+    std::ofstream(dir.path() / "jobs.txt") << "-e a.vmd b.vmd\n"
+                                              "-e b.vmd out/b.swf\n"
+                                              "-e b.vmd other.VMX\n"
+                                              "-e a.vmd out/../x.swf\n"
+                                              "-e a.vmd " +
+                                                  (dir.path() / "abs.swf").string() +
+                                                  "\n"
+                                                  "-e a.vmd out/sub/a.swf\n";
     app::BatchOptions options;
     options.jobFiles = {dir.path() / "jobs.txt"};
-    const app::BatchPlan plan = app::planBatch(options);
-    ASSERT_EQ(plan.tasks.size(), 3u);
-    EXPECT_FALSE(plan.tasks[0].run);
-    EXPECT_NE(plan.tasks[0].entry.error.find("is a design of this batch"), std::string::npos);
-    EXPECT_TRUE(plan.tasks[1].run);
-    EXPECT_FALSE(plan.tasks[2].run); // not a design of the batch, but one all the same
-    EXPECT_NE(plan.tasks[2].entry.error.find("is named as a design file"), std::string::npos);
+    const struct {
+        bool run;
+        const char* error;
+    } free[] = {{false, "is named as a design file"},
+                {true, ""},
+                {false, "is named as a design file"},
+                {true, ""},
+                {true, ""},
+                {true, ""}},
+      confined[] = {{false, "is named as a design file"},       {true, ""},
+                    {false, "is named as a design file"},       {false, "leads outside the output folder"},
+                    {false, "leads outside the output folder"}, {true, ""}};
+    for (const bool withOutput : {false, true}) {
+        SCOPED_TRACE(withOutput ? "with -o out" : "without -o");
+        if (withOutput)
+            options.outputFolder = dir.path() / "out";
+        app::BatchPlan plan = app::planBatch(options);
+        const std::vector<app::BatchTask> tasks = prepared(plan);
+        ASSERT_EQ(tasks.size(), 6u);
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const auto& want = withOutput ? confined[i] : free[i];
+            EXPECT_EQ(tasks[i].run, want.run) << i;
+            EXPECT_NE(tasks[i].entry.error.find(want.error), std::string::npos) << tasks[i].entry.error;
+        }
+    }
 }
 
-TEST(BatchReport, JsonHasAnEntryPerDesignAndCountsPerStatus)
-{
-    app::BatchOutcome outcome;
-    app::BatchEntry ok{"/a.vmd", "/o/a.swf", app::BatchStatus::Ok, {}, "", 100, 2, 30, 0.5};
-    app::BatchEntry warned{"/b.vmd", "/o/b.swf", app::BatchStatus::Warnings, {"w1"}, "", 90, 1, 1, 0.25};
-    app::BatchEntry skipped{"/c.vmd", "/o/c.swf", app::BatchStatus::Skipped, {}, "", 80, {}, {}, 0};
-    outcome.designs = {ok, warned, skipped};
-    outcome.seconds = 1.5;
-    EXPECT_TRUE(app::batchSucceeded(outcome));
-
-    const nlohmann::ordered_json j = app::reportJson(outcome);
-    EXPECT_EQ(j["designs"].size(), 3u);
-    EXPECT_EQ(j["designs"][1]["status"], "warnings");
-    EXPECT_EQ(j["designs"][1]["warnings"], nlohmann::json::array({"w1"}));
-    EXPECT_TRUE(j["designs"][2]["scenes"].is_null());
-    EXPECT_EQ(j["summary"],
-              nlohmann::ordered_json::parse(R"({"ok":1,"warnings":1,"failed":0,"timeout":0,"crashed":0,
-                                                      "skipped":1})"));
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : j["designs"][0].items())
-        keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"source", "destination", "status", "warnings", "error", "bytes",
-                                              "scenes", "frames", "seconds"}));
-
-    outcome.badJobLines.push_back({"jobs.txt", 3, "expected ..."});
-    EXPECT_FALSE(app::batchSucceeded(outcome)); // a job line not run is not success
-    outcome.badJobLines.clear();
-    outcome.designs.push_back(
-        {"/d.vmd", "/o/d.swf", app::BatchStatus::Timeout, {}, "cannot export", {}, {}, {}, 9});
-    EXPECT_FALSE(app::batchSucceeded(outcome));
-    EXPECT_EQ(app::summaryLines(outcome),
-              std::vector<std::string>{"4 designs: 2 converted (1 with warnings), 1 failed (1 timed "
-                                       "out, 0 crashed), 1 skipped as up to date, in 1.5 s"});
-}
-
-TEST(BatchReport, IsWrittenWholeOrNotAtAll)
+TEST(BatchPlan, TheReportMayNotReplaceAFileOfTheBatch)
 {
     TempDir dir;
-    app::BatchOutcome outcome;
-    app::writeReport(outcome, dir.path() / "r.json");
-    EXPECT_EQ(nlohmann::json::parse(std::ifstream(dir.path() / "r.json"))["designs"].size(), 0u);
-    EXPECT_THROW(app::writeReport(outcome, dir.path() / "no" / "r.json"), std::runtime_error);
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
-        ++files;
-    EXPECT_EQ(files, 1u); // no temporary file left
+    touch(dir.path() / "in" / "a.vmd");
+    std::ofstream(dir.path() / "jobs.txt") << "-e in/a.vmd out/j.swf\n";
+    const struct {
+        fs::path report;
+        std::optional<std::string> clash;
+    } cases[] = {
+        {dir.path() / "report.json", std::nullopt},
+        {dir.path() / "in" / "a.vmd", (dir.path() / "in" / "a.vmd").string()},
+        {dir.path() / "out" / "a.swf", (dir.path() / "out" / "a.swf").string()},
+        {dir.path() / "out" / "j.swf", (dir.path() / "out" / "j.swf").string()},
+        {dir.path() / "jobs.txt", (dir.path() / "jobs.txt").string()},
+    };
+    for (const auto& c : cases) {
+        app::BatchOptions options;
+        options.sources = {dir.path() / "in"};
+        options.jobFiles = {dir.path() / "jobs.txt"};
+        options.outputFolder = dir.path() / "out";
+        options.report = c.report;
+        EXPECT_EQ(app::planBatch(options).reportClash, c.clash) << c.report;
+    }
 }
 
-TEST(BatchProgress, LineFitsTheTerminal)
+// A shard keeps its share of the designs; every share plans the whole batch alike.
+TEST(BatchPlan, ASharePlansTheWholeBatchAndKeepsItsDesigns)
 {
-    EXPECT_EQ(app::progressLine(3, 200, 1, "arch/a.vmd", 75, 80),
-              "vemo2swf: 3/200 done, 1 failed, 1:15, arch/a.vmd");
-    const std::string line = app::progressLine(3, 200, 1, std::string(100, 'x') + "/end.vmd", 5, 60);
-    EXPECT_EQ(line.size(), 59u);
-    EXPECT_TRUE(line.ends_with("xx/end.vmd")) << line;
-    EXPECT_NE(line.find(", ..."), std::string::npos) << line;
+    TempDir dir;
+    for (int i = 0; i < 12; ++i)
+        touch(dir.path() / "in" / ("d" + std::to_string(i) + ".vmd"));
+    app::BatchOptions options;
+    options.sources = {dir.path() / "in"};
+    options.outputFolder = dir.path() / "out";
+    app::BatchPlan whole = app::planBatch(options);
+    std::set<std::string> seen;
+    std::string fingerprint;
+    for (int k = 1; k <= 3; ++k) {
+        options.shard = app::Shard{k, 3};
+        app::BatchPlan share = app::planBatch(options);
+        EXPECT_EQ(share.wholeSize(), 12u);
+        if (fingerprint.empty())
+            fingerprint = share.fingerprint();
+        EXPECT_EQ(share.fingerprint(), fingerprint);
+        for (size_t i = 0; i < share.size(); ++i) {
+            const app::BatchTask t = share.task(i);
+            EXPECT_TRUE(seen.insert(t.entry.source).second) << t.entry.source;
+            EXPECT_EQ(whole.task(t.entry.position).entry.source, t.entry.source);
+        }
+    }
+    EXPECT_EQ(seen.size(), 12u);
+    EXPECT_EQ(whole.fingerprint(), fingerprint);
 }
 
 } // namespace

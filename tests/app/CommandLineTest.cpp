@@ -230,8 +230,13 @@ TEST(Commands, EveryNameIsDefinedOnceAndEveryOptionGoesWithARealMode)
 TEST(Commands, TheUsageNamesEveryModeAndOptionInLinesThatFitATerminal)
 {
     const std::string text = app::usage();
-    for (const app::ModeSpec& m : app::commandModes())
+    for (const app::ModeSpec& m : app::commandModes()) {
+        if (m.synopsis.empty()) { // a mode the program starts itself (a batch's workers), not for people
+            EXPECT_EQ(text.find(std::string(m.name)), std::string::npos) << m.name;
+            continue;
+        }
         EXPECT_NE(text.find(std::string(m.name)), std::string::npos) << m.name;
+    }
     for (const app::OptionSpec& o : app::commandOptions())
         EXPECT_NE(text.find("  " + std::string(o.shortName.empty() ? o.name : o.shortName)),
                   std::string::npos)
@@ -265,9 +270,19 @@ TEST(Commands, TheProgramsCommandLinesReadAsTheyShould)
          app::mode::kBatch,
          "no designs to export: name SOURCE files or folders with -o OUTDIR, or --jobs FILE"},
         {{"--batch", "a"}, app::mode::kBatch, "the output folder is missing: add -o OUTDIR"},
-        {{"--batch", "--jobs", "j.txt", "-o", "out"},
+        {{"--batch", "--jobs", "j.txt", "-o", "out"}, app::mode::kBatch, ""}, // the movies stay in out
+        {{"--batch", "a", "-o", "x", "--shard", "2/5"}, app::mode::kBatch, ""},
+        {{"--batch", "a", "-o", "x", "--shard", "5/4"},
          app::mode::kBatch,
-         "-o OUTDIR is for SOURCE files and folders; a job file names its destinations"},
+         "--shard needs K/N (the K-th of N shares, 1 <= K <= N), auto or auto/N, not '5/4'"},
+        {{"--merge-reports", "a.json", "b.json", "--report", "all.json"}, app::mode::kMergeReports, ""},
+        {{"--merge-reports", "a.json"},
+         app::mode::kMergeReports,
+         "--merge-reports needs --report FILE for the report of the whole batch"},
+        {{"--merge-reports", "a.json", "--report", "r.json", "--html"},
+         app::mode::kMergeReports,
+         "--html needs the batch's output folder (-o OUTDIR) for its pages"},
+        {{"--batch-worker"}, app::mode::kBatchWorker, ""},
         {{"--html", "--jobs", "j.txt"},
          app::mode::kBatch,
          "--html needs the batch's output folder (-o OUTDIR) for its pages"},
@@ -276,7 +291,9 @@ TEST(Commands, TheProgramsCommandLinesReadAsTheyShould)
         {{"--serve"}, app::mode::kServe, "--serve needs a folder"},
         {{"--play", "--port", "80"}, app::mode::kPlay, "--play needs a design file"},
         {{"--serve", "site", "other"}, app::mode::kServe, "--serve needs a folder; 'other' is one too many"},
-        {{"--html", "--dump", "x.vmd"}, app::mode::kDump, "--html goes with -e or --batch, not with --dump"},
+        {{"--html", "--dump", "x.vmd"},
+         app::mode::kDump,
+         "--html goes with -e, --batch or --merge-reports, not with --dump"},
         {{"--html", "-e", "x.vmd", "-"},
          app::mode::kExport,
          "--html goes with -e or --batch and a movie file (vemo2swf --html -e SOURCE DEST.swf)"},

@@ -52,33 +52,71 @@ TEST(JobFile, ReadsExportLinesAndReportsTheOthersByLine)
                           "-e \"\" b.swf\n"
                           "  \t\r\n"
                           "-e last.vmd last.swf");
-    const app::JobList list = app::readJobs(in, "/jobs");
-    ASSERT_EQ(list.jobs.size(), 3u);
-    EXPECT_EQ(list.jobs[0].source, "/jobs/designs/a b.vmd");
-    EXPECT_EQ(list.jobs[0].destination, "/jobs/movies/a b.swf");
-    EXPECT_EQ(list.jobs[0].line, 2);
-    EXPECT_EQ(list.jobs[1].source, "/abs/c.vmd"); // an absolute path stays as it is
-    EXPECT_EQ(list.jobs[1].destination, "/jobs/c.swf");
-    EXPECT_EQ(list.jobs[2].line, 11);
+    std::vector<app::Job> jobs;
+    std::vector<app::JobFileProblem> problems;
+    app::readJobs(
+        in, "jobs.txt", [&](app::Job&& j) { jobs.push_back(std::move(j)); },
+        [&](app::JobFileProblem&& p) { problems.push_back(std::move(p)); });
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].source, "designs/a b.vmd"); // as written: the plan takes it from the file's folder
+    EXPECT_EQ(jobs[0].destination, "movies/a b.swf");
+    EXPECT_EQ(jobs[0].line, 2);
+    EXPECT_EQ(jobs[1].source, "/abs/c.vmd");
+    EXPECT_EQ(jobs[1].destination, "c.swf");
+    EXPECT_EQ(jobs[2].line, 11);
 
-    ASSERT_EQ(list.problems.size(), 4u);
+    ASSERT_EQ(problems.size(), 4u);
     const int lines[] = {6, 7, 8, 9};
     const char* words[] = {"2 tokens", "'-x'", "4 tokens", "empty"};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(list.problems[i].line, lines[i]);
-        EXPECT_NE(list.problems[i].message.find(words[i]), std::string::npos) << list.problems[i].message;
+        EXPECT_EQ(problems[i].line, lines[i]);
+        EXPECT_NE(problems[i].message.find(words[i]), std::string::npos) << problems[i].message;
     }
 }
 
 TEST(JobFile, AMissingFileIsAnErrorNamingIt)
 {
     try {
-        app::readJobFile("/nonexistent/jobs.txt");
+        app::readJobFile(
+            "/nonexistent/jobs.txt", [](app::Job&&) {}, [](app::JobFileProblem&&) {});
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("'/nonexistent/jobs.txt': No such file"), std::string::npos)
             << e.what();
     }
+}
+
+TEST(JobFile, LinesAreBoundedAndANulByteIsRefused)
+{
+    std::vector<app::Job> jobs;
+    std::vector<app::JobFileProblem> problems;
+    const auto read = [&](const std::string& text) {
+        jobs.clear();
+        problems.clear();
+        std::istringstream in(text);
+        app::readJobs(
+            in, "jobs.txt", [&](app::Job&& j) { jobs.push_back(std::move(j)); },
+            [&](app::JobFileProblem&& p) { problems.push_back(std::move(p)); });
+    };
+    read("\xEF\xBB\xBF-e a.vmd a.swf\r\n# note\n\n-e \"b c.vmd\" d.swf\n-e x.vmd\n-e a.vmd x" +
+         std::string(1, '\0') + "y.swf\n-e last.vmd last.swf");
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].source, "a.vmd");
+    EXPECT_EQ(jobs[0].destination, "a.swf");
+    EXPECT_EQ(jobs[1].source, "b c.vmd");
+    EXPECT_EQ(jobs[1].line, 4);
+    EXPECT_EQ(jobs[2].line, 7);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].line, 5);
+    EXPECT_EQ(problems[1].line, 6);
+    EXPECT_NE(problems[1].message.find("NUL byte"), std::string::npos);
+
+    // A line longer than any job line (an endless stream of NUL bytes, as /dev/zero gives) stops the
+    // reading with a message instead of filling the memory.
+    EXPECT_THROW(read(std::string(app::kMaxJobLine + 1, '\0')), app::JobFileError);
+    EXPECT_THROW(read("-e a.vmd a.swf\n-e " + std::string(app::kMaxJobLine, 'x') + "\n"), app::JobFileError);
+    read("-e a.vmd " + std::string(app::kMaxJobLine - 12, 'x') + "\n");
+    EXPECT_EQ(jobs.size(), 1u);
 }
 
 } // namespace

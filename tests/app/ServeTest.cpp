@@ -407,8 +407,7 @@ TEST_F(ServedFolder, ManyRequestsOnOneConnectionOneAfterTheOtherAndPipelined)
 
 // Clients that hold connections open on purpose, some idle and some sending a request head one
 // line at a time, cost the server nothing it needs for others: a normal request on a new
-// connection is answered at once all the while, and the server closes the slow ones after
-// kHeadTime.
+// connection is answered at once all the while.
 TEST_F(ServedFolder, SlowAndIdleClientsHoldUpNoOne)
 {
     RunningServer running(root);
@@ -441,18 +440,75 @@ TEST_F(ServedFolder, SlowAndIdleClientsHoldUpNoOne)
     }
     std::printf("slowest answer during %d slow connections: %.1f ms\n", kIdle + kTrickling,
                 std::chrono::duration<double, std::milli>(slowest).count());
+}
 
-    // Still not one request head complete: each is closed once kHeadTime has passed.
-    const auto closedBy = start + app::kHeadTime + 3s;
-    int open = 0;
-    for (auto* group : {&idle, &trickling}) {
-        for (auto& c : *group) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                closedBy - std::chrono::steady_clock::now());
-            open += c->closedWithin(std::max(left, std::chrono::milliseconds(1))) ? 0 : 1;
+// What a connection may take, with limits short enough to watch: each kind of slow client is closed
+// once its limit has passed, and a new connection beyond the most allowed closes the one that has
+// waited longest for a request.
+TEST_F(ServedFolder, ConnectionsEndWhenTheirLimitsPass)
+{
+    spit(root / "big.bin", std::string(std::size_t{48} << 20, 'b')); // more than the sockets hold
+    app::ServeLimits limits;
+    limits.headTime = 1s;
+    limits.idleTime = 1s;
+    limits.sendTime = 1s;
+    limits.maxConnections = 8;
+    app::FolderServer server(root, limits);
+    const int port = server.bind(0);
+    std::thread worker([&] { server.run(); });
+    // Limits are looked at four times a second: a second and a half after the limit at most, more
+    // on a loaded machine.
+    constexpr auto kGrace = 3s;
+
+    const struct {
+        const char* what;
+        std::string sent;   // at once
+        std::string line;   // then every 300 ms, while the connection is open
+        bool readsAnswers;  // false: the client reads nothing until the server closes
+        const char* answer; // the status line the client sees before the end, "" for none
+    } cases[] = {
+        {"idle from the start", "", "", true, ""},
+        {"a head a line at a time", "GET /show.swf HTTP/1.1\r\n", "X-Slow: 1\r\n", true, "HTTP/1.1 408 "},
+        {"kept alive after an answer", request("GET /show.swf", port), "", true, "HTTP/1.1 200 "},
+        {"never reading a large answer", request("GET /big.bin", port), "", false, "HTTP/1.1 200 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpConnection client(port);
+        ASSERT_TRUE(client.send(c.sent));
+        const auto start = std::chrono::steady_clock::now();
+        bool closed = false;
+        if (c.readsAnswers) {
+            while (!closed && std::chrono::steady_clock::now() < start + 1s + kGrace) {
+                if (!c.line.empty())
+                    client.send(c.line);
+                closed = client.closedWithin(300ms);
+            }
+        } else {
+            std::this_thread::sleep_for(1s + kGrace);
+            closed = client.closedWithin(5s);
         }
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(client.received().compare(0, std::string_view(c.answer).size(), c.answer), 0)
+            << client.received().substr(0, 40);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms) << "not before its limit";
     }
-    EXPECT_EQ(open, 0) << "connections still open " << app::kHeadTime.count() << " s after they began";
+
+    // The most connections allowed, all waiting: a new one is still answered, and the first is closed.
+    std::vector<std::unique_ptr<HttpConnection>> waiting;
+    for (std::size_t i = 0; i < limits.maxConnections; ++i) {
+        waiting.push_back(std::make_unique<HttpConnection>(port));
+        std::this_thread::sleep_for(5ms); // in order of arrival
+    }
+    HttpConnection late(port);
+    const auto answer = late.get("/show.swf");
+    ASSERT_TRUE(answer) << late.error();
+    EXPECT_EQ(answer->body, "FWS movie");
+    EXPECT_TRUE(waiting.front()->closedWithin(500ms)) << "the longest waiting made room";
+    EXPECT_FALSE(waiting.back()->closedWithin(100ms)) << "the others stay";
+
+    server.stop();
+    worker.join();
 }
 
 // Requests made of random pieces, good and bad: every answer is well-formed HTTP (or the server

@@ -158,7 +158,9 @@ TEST(PlayCommand, ReportsWhatIsWrong)
         {{"--play", "missing.vmd"}, 1, "vemo2swf: "},
         {{"--serve", "no such folder"}, 1, "vemo2swf: cannot serve 'no such folder'"},
         {{"--serve"}, 2, "vemo2swf: --serve needs a folder\nTry 'vemo2swf --help'.\n"},
-        {{"--html", "--dump", "x.vmd"}, 2, "vemo2swf: --html goes with -e or --batch, not with --dump\n"},
+        {{"--html", "--dump", "x.vmd"},
+         2,
+         "vemo2swf: --html goes with -e, --batch or --merge-reports, not with --dump\n"},
         {{"--html", "-e", "x.vmd", "-"}, 2, "vemo2swf: --html goes with -e or --batch and a movie file"},
     };
     for (const auto& c : cases) {

@@ -87,6 +87,26 @@ TEST(FontResolver, AMissingFamilyWarnsOncePerFaceName)
                        other.family + "'\n");
 }
 
+// Several exports in one process (a batch's worker): each warns as an export alone would.
+TEST(FontResolver, TheSharedResolverWarnsAgainAfterItForgets)
+{
+    FontResolver& shared = FontResolver::shared();
+    testing::internal::CaptureStderr();
+    shared.resolve(logFont("Vemo Shared Missing Face"));
+    shared.resolve(logFont("Vemo Shared Missing Face"));
+    const std::string once = testing::internal::GetCapturedStderr();
+    FontResolver::forgetSharedWarnings();
+    EXPECT_EQ(&FontResolver::shared(), &shared);
+    testing::internal::CaptureStderr();
+    shared.resolve(logFont("vemo shared missing face", 700));
+    const std::string again = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(once.rfind("vemo2swf: warning: font 'Vemo Shared Missing Face' is not installed", 0), 0u)
+        << once;
+    EXPECT_EQ(once.find('\n'), once.size() - 1) << "once: " << once;
+    EXPECT_EQ(again.rfind("vemo2swf: warning: font 'vemo shared missing face' is not installed", 0), 0u)
+        << again;
+}
+
 TEST(FontResolver, NamesAreReadAsWindows1252)
 {
     FontResolver own;

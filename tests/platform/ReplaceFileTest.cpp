@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -85,6 +87,50 @@ TEST(ReplaceFile, WhatIsNotARegularFileIsRefusedAndLeftAsItWas)
     EXPECT_NO_THROW(platform::checkReplaceable((dir.path() / "new.swf").string()));
 }
 
+// Whatever stops a writer (a failure it reports, an exception, a file dropped before commit), the
+// destination keeps its old bytes and no temporary file stays beside it.
+TEST(ReplaceFile, AWriterThatStopsLeavesTheOldFileAndNoTemporary)
+{
+    testsupport::TempDir dir;
+    const fs::path path = dir.path() / "show.swf";
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } cases[] = {
+        {"writer reports a failure",
+         [&] { platform::replaceFileWith(path.string(), [](std::FILE*) { return false; }); }},
+        {"writer throws",
+         [&] {
+             platform::replaceFileWith(path.string(), [](std::FILE* file) -> bool {
+                 std::fputs("half a movie", file);
+                 throw std::runtime_error("the export stopped");
+             });
+         }},
+        {"dropped before commit",
+         [&] {
+             platform::ReplacingFile file(path.string());
+             std::fputs("half a movie", file.file());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path) << "old";
+        try {
+            c.write();
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(contentOf(path), "old");
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            names.push_back(e.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"show.swf"});
+    }
+    platform::ReplacingFile file(path.string());
+    std::fputs("new", file.file());
+    EXPECT_EQ(file.commit(), 3u);
+    EXPECT_EQ(contentOf(path), "new");
+}
+
 TEST(ReplaceFile, SameFileFollowsLinksAndPaths)
 {
     testsupport::TempDir dir;
@@ -99,6 +145,44 @@ TEST(ReplaceFile, SameFileFollowsLinksAndPaths)
     EXPECT_TRUE(platform::sameFile(show, (dir.path() / "sub" / ".." / "show.vmd").string()));
     EXPECT_FALSE(platform::sameFile(show, (dir.path() / "other.vmd").string()));
     EXPECT_FALSE(platform::sameFile(show, (dir.path() / "missing.swf").string()));
+}
+
+TEST(ReplaceFile, AFolderThatCannotBeWrittenIsFoundBeforeAnyWork)
+{
+    testsupport::TempDir dir;
+    EXPECT_NO_THROW(platform::checkWritable((dir.path() / "r.json").string()));
+    EXPECT_FALSE(fs::exists(dir.path() / "r.json"));
+    EXPECT_THROW(platform::checkWritable((dir.path() / "missing" / "r.json").string()),
+                 platform::FileWriteError);
+    EXPECT_THROW(platform::checkWritable(dir.path().string()), platform::FileWriteError); // a folder
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 0u);
+}
+
+// The temporary files are recognised by their names, with the process that writes them, so that what
+// a killed process left can be cleared.
+TEST(ReplaceFile, TemporaryNamesTellTheirFileAndWriter)
+{
+    const std::string longName(150, 'n');
+    const struct {
+        std::string candidate;
+        std::string name;
+        std::optional<int> writer;
+    } cases[] = {
+        {".a.swf.1234.0.tmp", "a.swf", 1234},
+        {".a.swf.1234.17.tmp", "a.swf", 1234},
+        {".a.swf.1234.0.tmp", "b.swf", std::nullopt},
+        {".a.swf.1234.0.tmp", "a.sw", std::nullopt},
+        {".a.swf.x.0.tmp", "a.swf", std::nullopt},
+        {".a.swf.1234.tmp", "a.swf", std::nullopt},
+        {"a.swf.1234.0.tmp", "a.swf", std::nullopt},
+        {".a.swf.1234.0.tmpx", "a.swf", std::nullopt},
+        {"." + longName.substr(0, 100) + ".99.3.tmp", longName, 99},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::temporaryWriter(c.candidate, c.name), c.writer) << c.candidate;
 }
 
 } // namespace

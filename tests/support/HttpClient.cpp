@@ -100,6 +100,7 @@ bool HttpConnection::fill(std::chrono::steady_clock::time_point deadline)
             return false;
         }
         buffer_.append(chunk, static_cast<std::size_t>(got));
+        received_.append(chunk, static_cast<std::size_t>(got));
         return true;
     }
 }

@@ -47,6 +47,8 @@ public:
     bool closedWithin(std::chrono::milliseconds timeout);
 
     const std::string& error() const { return error_; }
+    // Every byte received on the connection so far.
+    const std::string& received() const { return received_; }
     int port() const { return port_; }
     int fd() const { return fd_; }
 
@@ -57,6 +59,7 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::string buffer_;
+    std::string received_;
     std::string error_;
 };
 

@@ -2,13 +2,18 @@
 
 #include "app/web/HtmlCommand.h"
 #include "app/web/HtmlFiles.h"
+#include "app/web/HtmlIndex.h"
 
+#include "app/batch/BatchIndex.h"
+#include "app/batch/BatchOptions.h"
 #include "app/batch/BatchPlan.h"
 #include "app/batch/BatchProgress.h"
-#include "app/batch/WorkerOutput.h"
+#include "app/batch/BatchReport.h"
+#include "app/batch/StaleFiles.h"
 #include "app/batch/WorkerProcess.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
+#include "platform/FileNames.h"
 #include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 
@@ -18,8 +23,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <poll.h>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -32,11 +41,13 @@ namespace {
 
 // How often the progress line is redrawn while nothing else happens.
 constexpr int kRefreshMilliseconds = 250;
-// How soon a worker that closed its output is looked at again (it is usually ending).
+// How soon a worker that closed its pipes is looked at again (it is usually ending).
 constexpr int kEndingMilliseconds = 5;
+// The report of a batch with --html, beside its index page.
+constexpr const char* kIndexReport = "index.json";
 
-// Set by SIGINT and SIGTERM while a batch runs; workers run in process groups of their own, so the
-// terminal's interrupt reaches the batch alone, which then ends them.
+// Set by SIGINT, SIGTERM and SIGHUP while a batch runs; workers run in process groups of their own,
+// so the terminal's interrupt reaches the batch alone, which then ends them.
 volatile std::sig_atomic_t interruptSignal = 0;
 
 extern "C" void onInterrupt(int signal)
@@ -54,19 +65,30 @@ public:
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &previousInt_);
         sigaction(SIGTERM, &action, &previousTerm_);
+        sigaction(SIGHUP, &action, &previousHup_);
+        // A worker that is gone makes a request fail to write, instead of ending the batch.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &previousPipe_);
     }
     ~InterruptWatch()
     {
         sigaction(SIGINT, &previousInt_, nullptr);
         sigaction(SIGTERM, &previousTerm_, nullptr);
+        sigaction(SIGHUP, &previousHup_, nullptr);
+        sigaction(SIGPIPE, &previousPipe_, nullptr);
     }
     InterruptWatch(const InterruptWatch&) = delete;
     InterruptWatch& operator=(const InterruptWatch&) = delete;
     bool interrupted() const { return interruptSignal != 0; }
+    int signal() const { return interruptSignal; }
 
 private:
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
+    struct sigaction previousHup_ {};
+    struct sigaction previousPipe_ {};
 };
 
 std::string thisProgram()
@@ -106,303 +128,312 @@ std::uint64_t defaultMemoryLimit(int workers)
     return std::max<std::uint64_t>(share, std::uint64_t{1} << 30);
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); !from.empty() && at != std::string::npos;
-         at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-// A worker that printed no "cannot export" line: its last line that reads as a message, or the way it
-// ended.
-std::string fallbackError(const BatchEntry& entry, const WorkerOutput& output, const std::string& how)
-{
-    for (auto line = output.otherLines.rbegin(); line != output.otherLines.rend(); ++line) {
-        if (line->starts_with(platform::programPrefix()))
-            return "cannot export " + platform::quoted(entry.source) + ": " +
-                   line->substr(platform::programPrefix().size());
-    }
-    return "cannot export " + platform::quoted(entry.source) + ": " + how;
-}
-
 // A report a sanitizer printed (the sanitized build's way of stopping at a fault).
-const std::string* sanitizerReport(const WorkerOutput& output)
+std::optional<std::string> sanitizerReport(const std::string& output)
 {
-    for (const auto& line : output.otherLines) {
-        if (line.find("ERROR: AddressSanitizer") != std::string::npos ||
-            line.find("ERROR: LeakSanitizer") != std::string::npos ||
-            line.find(": runtime error: ") != std::string::npos)
-            return &line;
+    for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error: "}) {
+        const size_t at = output.find(mark);
+        if (at == std::string::npos)
+            continue;
+        const size_t start = output.rfind('\n', at);
+        const size_t from = start == std::string::npos ? 0 : start + 1;
+        return output.substr(from, output.find('\n', at) - from);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-struct Running {
-    size_t task = 0;
-    std::unique_ptr<WorkerProcess> process;
-    Clock::time_point started;
-    fs::path workFolder; // private to this worker, beside the movie; removed in every case
-    fs::path workMovie;  // where the worker writes
-    fs::path movie;      // where the movie goes (a link at the destination is written through)
-};
-
-// Puts the movie a worker wrote in place as a single export writes one (platform::replaceFile): an
-// existing movie keeps its permission bits and is replaced only once the new one is on disk. Throws
-// std::runtime_error naming the file and the system's reason.
-void putInPlace(const fs::path& workMovie, const fs::path& movie)
+std::string megabytes(std::uint64_t bytes)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(workMovie.c_str(), "rb"), &std::fclose);
-    if (!in)
-        throw std::runtime_error("cannot read " + platform::quoted(workMovie.string()) + ": " +
-                                 std::strerror(errno));
-    platform::replaceFileWith(movie.string(), [&in](std::FILE* out) {
-        char buffer[1 << 16];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-            if (std::fwrite(buffer, 1, n, out) != n)
-                return false;
-        return std::ferror(in.get()) == 0;
-    });
+    return std::to_string(bytes >> 20) + " MB";
 }
+
+// One worker process and the design it is on.
+struct Slot {
+    std::unique_ptr<WorkerProcess> worker;
+    int answered = 0; // designs the worker has done: 0 for a fresh one
+    std::optional<BatchTask> task;
+    bool retry = false; // the task is being tried again in a fresh worker
+    Clock::time_point started;
+    std::string output; // what the worker printed for the task
+};
 
 class BatchRunner {
 public:
-    explicit BatchRunner(const BatchOptions& options)
-        : options_(options), program_(options.worker.empty() ? thisProgram() : options.worker),
+    BatchRunner(const BatchOptions& options, BatchPlan& plan, ReportEntries& entries,
+                const EarlierFacts& facts)
+        : options_(options), plan_(plan), entries_(entries), facts_(facts),
+          program_(options.worker.empty() ? thisProgram() : options.worker),
           workers_(options.workers > 0 ? options.workers
                                        : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
           memoryLimit_(options.memoryLimitMb ? *options.memoryLimitMb << 20 : defaultMemoryLimit(workers_)),
-          progress_(stderr, platform::showsProgress(STDERR_FILENO))
+          progress_(stderr, platform::showsProgress(STDERR_FILENO)), slots_(static_cast<size_t>(workers_))
     {
     }
 
-    BatchRunResult run()
+    // Runs every design; answers the signal that interrupted the batch, or 0.
+    int run()
     {
-        const auto start = Clock::now();
-        BatchPlan plan = planBatch(options_);
-        if (options_.outputFolder) {
-            std::error_code ec;
-            fs::create_directories(*options_.outputFolder, ec);
-            if (ec)
-                throw std::runtime_error("cannot create the output folder " +
-                                         platform::quoted(options_.outputFolder->string()) + ": " +
-                                         ec.message());
-        }
-        for (const auto& bad : plan.badJobLines)
+        start_ = Clock::now();
+        for (const auto& bad : plan_.badJobLines)
             platform::error(bad.file + ":" + std::to_string(bad.line) + ": " + bad.error + "; line skipped");
-        tasks_ = std::move(plan.tasks);
-        for (const auto& t : tasks_) {
-            if (!t.run && t.entry.status != BatchStatus::Skipped)
-                noteFailure(t.entry);
-        }
-        start_ = start;
         InterruptWatch interrupt;
-        runWorkers(interrupt);
-        progress_.clear();
-
-        BatchRunResult result;
-        result.interrupted = interrupt.interrupted();
-        for (auto& t : tasks_)
-            result.outcome.designs.push_back(std::move(t.entry));
-        result.outcome.badJobLines = std::move(plan.badJobLines);
-        result.outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return result;
-    }
-
-private:
-    void runWorkers(const InterruptWatch& interrupt)
-    {
-        const size_t total = tasks_.size();
-        done_ = static_cast<int>(
-            std::count_if(tasks_.begin(), tasks_.end(), [](const BatchTask& t) { return !t.run; }));
-        size_t next = 0;
         while (!interrupt.interrupted()) {
-            while (running_.size() < static_cast<size_t>(workers_) && next < total) {
-                if (tasks_[next].run)
-                    start(next);
-                ++next;
-            }
-            if (running_.empty())
+            startWork();
+            if (std::none_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.task.has_value(); }))
                 break;
             showProgress();
             wait();
             collect();
-            showProgress();
         }
-        for (auto& r : running_) { // interrupted: the workers end with the batch
-            r.process->kill();
-            removeWorkFolder(r);
-        }
-        running_.clear();
+        for (Slot& slot : slots_) // done, or interrupted: the workers end with the batch
+            slot.worker.reset();
+        progress_.clear();
+        flushAll();
+        return interrupt.signal();
     }
 
-    void start(size_t index)
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    const StatusCounts& counts() const { return counts_; }
+
+private:
+    // Gives every idle slot its next design; designs settled before their turn are settled here.
+    void startWork()
     {
-        BatchTask& task = tasks_[index];
-        current_ = task.entry.source;
-        Running r;
-        r.task = index;
-        r.started = Clock::now();
-        std::error_code ec;
-        const fs::path destination = task.entry.destination;
-        fs::create_directories(destination.parent_path(), ec);
-        if (ec) {
-            settle(task, BatchStatus::Failed,
-                   "cannot export " + platform::quoted(task.entry.source) + ": cannot create the folder " +
-                       platform::quoted(destination.parent_path().string()) + ": " + ec.message());
-            return;
+        for (Slot& slot : slots_) {
+            while (!slot.task) {
+                std::optional<BatchTask> task;
+                bool retry = false;
+                if (!retries_.empty()) {
+                    task = std::move(retries_.front());
+                    retries_.pop_front();
+                    retry = true;
+                } else if (next_ < plan_.size()) {
+                    task = plan_.prepare(next_++);
+                } else {
+                    break;
+                }
+                if (!task->run) {
+                    settle(std::move(*task));
+                    continue;
+                }
+                begin(slot, std::move(*task), retry);
+            }
         }
-        r.movie = fs::weakly_canonical(destination, ec);
-        if (ec)
-            r.movie = destination;
-        r.workFolder = r.movie.parent_path() /
-                       (".vemo2swf-batch-" + std::to_string(::getpid()) + "-" + std::to_string(index));
-        fs::remove_all(r.workFolder, ec);
-        fs::create_directory(r.workFolder, ec);
-        if (ec) {
-            settle(task, BatchStatus::Failed,
-                   "cannot export " + platform::quoted(task.entry.source) + ": cannot write in the folder " +
-                       platform::quoted(r.movie.parent_path().string()) + ": " + ec.message());
-            return;
-        }
-        r.workMovie = r.workFolder / r.movie.filename();
-        try {
-            r.process = std::make_unique<WorkerProcess>(
-                std::vector<std::string>{program_, "-e", task.entry.source, r.workMovie.string()},
-                memoryLimit_,
-                platform::consoleLine("cannot export " + platform::quoted(task.entry.source) +
-                                      ": cannot run the worker program " + platform::quoted(program_)));
-        } catch (const std::system_error& e) {
-            removeWorkFolder(r);
-            settle(task, BatchStatus::Failed,
-                   "cannot export " + platform::quoted(task.entry.source) + ": " + e.what());
-            return;
-        }
-        running_.push_back(std::move(r));
     }
 
-    // Waits until a worker prints or ends, its time is up, or the progress line is due.
+    void begin(Slot& slot, BatchTask task, bool retry)
+    {
+        current_ = task.entry.source;
+        const fs::path destination = task.entry.destination;
+        const std::string folder = destination.parent_path().string();
+        if (madeFolders_.insert(folder).second) {
+            std::error_code ec;
+            fs::create_directories(folder, ec);
+            if (ec) {
+                madeFolders_.erase(folder);
+                return fail(std::move(task), BatchStatus::Failed,
+                            "cannot create the folder " + platform::quoted(folder) + ": " + ec.message());
+            }
+        }
+        stale_.clearFor(destination);
+        if (retry || (slot.worker && slot.worker->poll()))
+            slot.worker.reset();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (!slot.worker) {
+                try {
+                    slot.worker = std::make_unique<WorkerProcess>(program_, memoryLimit_);
+                    slot.answered = 0;
+                } catch (const std::system_error& e) {
+                    return fail(std::move(task), BatchStatus::Failed, e.what());
+                }
+            }
+            if (slot.worker->send(task.entry.source, task.entry.destination))
+                break;
+            slot.worker.reset(); // it ended while idle; a fresh one gets the design
+        }
+        slot.task = std::move(task);
+        slot.retry = retry;
+        slot.started = Clock::now();
+        slot.output.clear();
+    }
+
+    // Waits until a worker says something or ends, a time limit is up, or the progress line is due.
     void wait()
     {
         std::vector<pollfd> fds;
         int timeout = kRefreshMilliseconds;
-        for (const auto& r : running_) {
-            if (r.process->outputFd() >= 0)
-                fds.push_back({r.process->outputFd(), POLLIN, 0});
-            else // closed its output: about to end, or something it started holds on
+        for (const Slot& slot : slots_) {
+            if (!slot.task || !slot.worker)
+                continue;
+            for (const int fd : {slot.worker->recordFd(), slot.worker->outputFd()})
+                if (fd >= 0)
+                    fds.push_back({fd, POLLIN, 0});
+            if (slot.worker->recordFd() < 0) // closed its records: about to end
                 timeout = kEndingMilliseconds;
-        }
-        if (options_.timeoutSeconds > 0) {
-            for (const auto& r : running_) {
+            if (options_.timeoutSeconds > 0) {
                 const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline(r) - Clock::now());
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline(slot) - Clock::now());
                 timeout = std::clamp(static_cast<int>(left.count()) + 1, 0, timeout);
             }
         }
-        // A worker that ended but left its output open (something it started still holds it) is
-        // noticed at the next refresh; the pipe alone does not tell.
         ::poll(fds.data(), fds.size(), timeout);
-        for (auto& r : running_)
-            r.process->readOutput();
     }
 
-    Clock::time_point deadline(const Running& r) const
+    Clock::time_point deadline(const Slot& slot) const
     {
-        return r.started + std::chrono::duration_cast<Clock::duration>(
-                               std::chrono::duration<double>(options_.timeoutSeconds));
+        return slot.started + std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(options_.timeoutSeconds));
     }
 
     void collect()
     {
-        for (auto r = running_.begin(); r != running_.end();) {
-            std::optional<WorkerEnd> end = r->process->poll();
-            bool timedOut = false;
-            if (!end && options_.timeoutSeconds > 0 && Clock::now() >= deadline(*r)) {
-                end = r->process->kill();
-                timedOut = true;
-            }
-            if (!end) {
-                ++r;
+        for (Slot& slot : slots_) {
+            if (!slot.task || !slot.worker)
+                continue;
+            WorkerProcess& worker = *slot.worker;
+            worker.readAvailable();
+            slot.output += worker.takeOutput();
+            if (std::optional<std::string> line = worker.takeRecordLine()) {
+                answered(slot, decodeRecord(*line));
                 continue;
             }
-            finish(*r, *end, timedOut);
-            removeWorkFolder(*r);
-            r = running_.erase(r);
+            if (worker.recordFd() < 0 || worker.poll()) {
+                const std::optional<WorkerEnd> end =
+                    worker.recordFd() < 0 ? waitBriefly(worker) : worker.poll();
+                if (end) {
+                    slot.output += worker.takeOutput();
+                    ended(slot, *end);
+                    continue;
+                }
+            }
+            if (options_.timeoutSeconds > 0 && Clock::now() >= deadline(slot)) {
+                worker.kill();
+                slot.worker.reset();
+                fail(take(slot), BatchStatus::Timeout,
+                     "stopped after " + platform::numberText(options_.timeoutSeconds) +
+                         " s (the time limit; see --timeout)");
+            }
         }
     }
 
-    void finish(const Running& r, const WorkerEnd& end, bool timedOut)
+    // A worker whose records closed is ending; it is given a moment before it is looked at again.
+    static std::optional<WorkerEnd> waitBriefly(WorkerProcess& worker)
     {
-        BatchTask& task = tasks_[r.task];
-        BatchEntry& e = task.entry;
-        std::string text = r.process->output();
-        replaceAll(text, r.workMovie.string(), r.movie.string());
-        const WorkerOutput output = parseWorkerOutput(text);
-        e.warnings = output.warnings;
-        e.seconds = std::chrono::duration<double>(Clock::now() - r.started).count();
-        const std::string cannot = "cannot export " + platform::quoted(e.source) + ": ";
-        if (timedOut) {
-            return settle(task, BatchStatus::Timeout,
-                          cannot + "stopped after " + platform::numberText(options_.timeoutSeconds) +
-                              " s (the time limit; see --timeout)");
+        for (int i = 0; i < 20; ++i) {
+            if (std::optional<WorkerEnd> end = worker.poll())
+                return end;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        if (end.signalled)
-            return settle(task, BatchStatus::Crashed,
-                          cannot + "the worker crashed (" + signalName(end.code) + ")" +
-                              (end.code == SIGKILL ? ", perhaps for want of memory" : ""));
-        if (end.code != 0) {
-            if (const std::string* report = sanitizerReport(output); report && output.error.empty())
-                return settle(task, BatchStatus::Crashed, cannot + "the worker crashed: " + *report);
-            return settle(task, BatchStatus::Failed,
-                          output.error.empty()
-                              ? fallbackError(e, output,
-                                              "the worker ended with exit status " + std::to_string(end.code))
-                              : output.error);
-        }
-        std::error_code ec;
-        const std::uintmax_t size = fs::file_size(r.workMovie, ec);
-        if (ec)
-            return settle(task, BatchStatus::Failed, fallbackError(e, output, "the worker wrote no movie"));
-        try {
-            putInPlace(r.workMovie, r.movie);
-        } catch (const std::runtime_error& error) {
-            return settle(task, BatchStatus::Failed, cannot + error.what());
-        }
-        e.bytes = output.written ? output.written->bytes : size;
-        if (output.written) {
-            e.scenes = output.written->scenes;
-            e.frames = output.written->frames;
-        }
-        const bool warned = !e.warnings.empty() || (output.written && output.written->warnings > 0);
-        settle(task, warned ? BatchStatus::Warnings : BatchStatus::Ok, "");
+        return worker.kill(); // it closed its records but lingers: it is of no more use
     }
 
-    void settle(BatchTask& task, BatchStatus status, const std::string& error)
+    BatchTask take(Slot& slot)
+    {
+        BatchTask task = std::move(*slot.task);
+        slot.task.reset();
+        task.entry.seconds = std::chrono::duration<double>(Clock::now() - slot.started).count();
+        return task;
+    }
+
+    void answered(Slot& slot, const std::optional<WorkerRecord>& record)
+    {
+        if (!record) {
+            slot.worker.reset();
+            return fail(take(slot), BatchStatus::Failed,
+                        "the worker answered something that is not a record");
+        }
+        ++slot.answered;
+        if (record->outOfMemory) {
+            // A worker that had exported other designs may hold memory a fresh one would not.
+            const bool tryAgain = slot.answered > 1 && !slot.retry;
+            slot.worker.reset();
+            if (tryAgain)
+                return retries_.push_back(take(slot));
+            return fail(take(slot), BatchStatus::Failed,
+                        memoryLimit_ != 0 ? "the memory limit of " + megabytes(memoryLimit_) +
+                                                " was reached (see --memory-limit)"
+                                          : "out of memory");
+        }
+        BatchTask task = take(slot);
+        BatchEntry& e = task.entry;
+        e.warnings = record->warnings;
+        e.seconds = record->seconds;
+        if (!record->written) {
+            e.status = BatchStatus::Failed;
+            e.error = record->error;
+            return settle(std::move(task));
+        }
+        e.status = e.warnings.empty() ? BatchStatus::Ok : BatchStatus::Warnings;
+        e.bytes = record->bytes;
+        e.scenes = record->scenes;
+        e.frames = record->frames;
+        settle(std::move(task));
+    }
+
+    // The worker ended without answering for its design.
+    void ended(Slot& slot, const WorkerEnd& end)
+    {
+        const bool fresh = slot.answered == 0;
+        slot.worker.reset();
+        if (!fresh && !slot.retry) // it may have been something an earlier design left behind
+            return retries_.push_back(take(slot));
+        if (end.signalled)
+            return fail(take(slot), BatchStatus::Crashed,
+                        "the worker crashed (" + signalName(end.code) + ")" +
+                            (end.code == SIGKILL ? ", perhaps for want of memory" : ""));
+        if (const std::optional<std::string> report = sanitizerReport(slot.output))
+            return fail(take(slot), BatchStatus::Crashed, "the worker crashed: " + *report);
+        if (end.code == 127)
+            return fail(take(slot), BatchStatus::Failed,
+                        "cannot run the worker program " + platform::quoted(program_) +
+                            (memoryLimit_ != 0 ? " (or it needs more memory than the limit of " +
+                                                     megabytes(memoryLimit_) + "; see --memory-limit)"
+                                               : ""));
+        fail(take(slot), BatchStatus::Failed,
+             "the worker ended with exit status " + std::to_string(end.code));
+    }
+
+    void fail(BatchTask task, BatchStatus status, const std::string& reason)
     {
         task.entry.status = status;
-        task.entry.error = error;
+        task.entry.error = "cannot export " + platform::quoted(task.entry.source) + ": " + reason;
+        settle(std::move(task));
+    }
+
+    // A design is done: counted, its failure printed, its entry kept for the report in order.
+    void settle(BatchTask task)
+    {
+        BatchEntry& e = task.entry;
+        if (e.status == BatchStatus::Skipped) {
+            if (const EarlierFacts::Facts* f = facts_.find(e.source, e.destination)) {
+                e.scenes = f->scenes;
+                e.frames = f->frames;
+                e.warnings = f->warnings;
+            }
+        }
+        ++counts_[static_cast<size_t>(e.status)];
         ++done_;
-        if (!error.empty())
-            noteFailure(task.entry);
+        if (!e.error.empty())
+            platform::error(e.error);
+        pending_.emplace(task.index, std::move(e));
+        while (!pending_.empty() && pending_.begin()->first == written_) {
+            entries_.add(pending_.begin()->second, options_.shard.has_value());
+            pending_.erase(pending_.begin());
+            ++written_;
+        }
     }
 
-    void noteFailure(const BatchEntry& entry)
+    // Entries that finished before an earlier one (an interrupted batch leaves gaps), in order.
+    void flushAll()
     {
-        ++failed_;
-        platform::error(entry.error);
-    }
-
-    static void removeWorkFolder(const Running& r)
-    {
-        std::error_code ec;
-        if (!r.workFolder.empty())
-            fs::remove_all(r.workFolder, ec);
+        for (auto& [at, entry] : pending_)
+            entries_.add(entry, options_.shard.has_value());
+        pending_.clear();
     }
 
     void showProgress()
     {
-        progress_.show(done_, static_cast<int>(tasks_.size()), failed_, displayed(current_),
-                       std::chrono::duration<double>(Clock::now() - start_).count());
+        progress_.show(done_, plan_.size(), failures(counts_), displayed(current_), seconds());
     }
 
     static std::string displayed(const std::string& path)
@@ -415,53 +446,69 @@ private:
     }
 
     const BatchOptions& options_;
+    BatchPlan& plan_;
+    ReportEntries& entries_;
+    const EarlierFacts& facts_;
     const std::string program_;
     const int workers_;
     const std::uint64_t memoryLimit_;
     BatchProgress progress_;
-    std::vector<BatchTask> tasks_;
-    std::vector<Running> running_;
+    std::vector<Slot> slots_;
+    std::deque<BatchTask> retries_;
+    std::size_t next_ = 0;
     std::string current_;
     Clock::time_point start_;
-    int done_ = 0;
-    int failed_ = 0;
+    std::size_t done_ = 0;
+    StatusCounts counts_{};
+    std::map<std::size_t, BatchEntry> pending_; // settled before an earlier design, by their index
+    std::size_t written_ = 0;
+    std::set<std::string> madeFolders_;
+    StaleFiles stale_;
 };
 
-} // namespace
-
-BatchRunResult runBatchOptions(const BatchOptions& options)
+// Refuses a report that would cost a file, before anything is written: one named as a design (the
+// shell's glob put a design after --report), a design, movie or job file of the batch, an existing
+// file that is not a report, a folder that cannot be written in.
+void checkReport(const fs::path& report, const BatchPlan& plan)
 {
-    return BatchRunner(options).run();
-}
-
-namespace {
-
-// The report's entries as the index page lists them.
-std::vector<IndexEntry> indexEntries(const BatchOutcome& outcome)
-{
-    std::vector<IndexEntry> entries;
-    for (const BatchEntry& d : outcome.designs) {
-        IndexEntry e;
-        e.source = d.source;
-        e.destination = d.destination;
-        e.status = statusName(d.status);
-        e.warnings = d.warnings;
-        e.error = d.error;
-        e.bytes = d.bytes.value_or(0);
-        e.scenes = d.scenes.value_or(0);
-        e.frames = d.frames.value_or(0);
-        entries.push_back(std::move(e));
+    const std::string name = platform::quoted(report.string());
+    if (platform::isDesignFileName(report.string()))
+        throw std::runtime_error("the report " + name +
+                                 " would be written over a design file; give the report's own name after "
+                                 "--report (did the shell put a design there?)");
+    if (plan.reportClash)
+        throw std::runtime_error("the report " + name + " would be written over " +
+                                 platform::quoted(*plan.reportClash) + ", which the batch reads or writes");
+    std::error_code ec;
+    if (fs::is_regular_file(report, ec)) {
+        std::ifstream in(report, std::ios::binary);
+        char first = 0;
+        while (in.get(first) && (first == ' ' || first == '\n' || first == '\r' || first == '\t')) {
+        }
+        if (in && first != '{')
+            throw std::runtime_error("the report " + name +
+                                     " would be written over a file that is not a report; remove it or "
+                                     "choose another name");
     }
-    return entries;
+    try {
+        platform::checkWritable(report.string());
+    } catch (const platform::FileWriteError& e) {
+        throw std::runtime_error(std::string("cannot write the report: ") + e.what());
+    }
 }
 
 } // namespace
 
 int runBatch(const BatchOptions& options)
 {
-    BatchRunResult result;
+    std::optional<BatchPlan> plan;
     try {
-        result = runBatchOptions(options);
+        if (options.html && options.outputFolder) // someone else's index.html: refused before any work
+            checkPageReplaceable(*options.outputFolder / kIndexPage, options.force);
+        if (!options.worker.empty() && ::access(options.worker.c_str(), X_OK) != 0)
+            throw BatchUsageError("cannot run the worker program " + platform::quoted(options.worker) + ": " +
+                                  std::strerror(errno));
+        plan = planBatch(options);
     } catch (const BatchUsageError& e) {
         platform::usageError(e.what());
         return platform::kExitUsage;
@@ -469,35 +516,95 @@ int runBatch(const BatchOptions& options)
         platform::error(e.what());
         return platform::kExitFailure;
     }
-    if (result.interrupted) {
-        platform::error("interrupted; the designs not yet exported were left as they were");
-        return platform::kExitInterrupted;
+
+    const std::optional<fs::path> indexReport =
+        options.html ? std::optional(*options.outputFolder / kIndexReport) : std::nullopt;
+    EarlierFacts facts;
+    std::optional<ReportEntries> entries;
+    try {
+        if (options.report)
+            checkReport(*options.report, *plan);
+        if (options.outputFolder) {
+            std::error_code ec;
+            fs::create_directories(*options.outputFolder, ec);
+            if (ec)
+                throw std::runtime_error("cannot create the output folder " +
+                                         platform::quoted(options.outputFolder->string()) + ": " +
+                                         ec.message());
+        }
+        // A design skipped as up to date keeps what the last report said of it.
+        if (indexReport)
+            facts.read(*indexReport);
+        if (options.report)
+            facts.read(*options.report);
+        entries.emplace();
+    } catch (const std::exception& e) {
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
-    int status = batchSucceeded(result.outcome) ? platform::kExitSuccess : platform::kExitFailure;
-    for (const std::string& line : summaryLines(result.outcome)) {
-        if (status == platform::kExitSuccess)
-            platform::done(line);
-        else
-            platform::error(line);
+
+    BatchRunner runner(options, *plan, *entries, facts);
+    int signal = 0;
+    try {
+        signal = runner.run();
+    } catch (const std::exception& e) {
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
-    if (options.report) {
+
+    ReportTail tail;
+    tail.counts = runner.counts();
+    tail.badJobLines = plan->badJobLines;
+    tail.caseCollisions = plan->caseCollisions;
+    tail.interrupted = signal != 0;
+    if (options.shard)
+        tail.shard = ShardReport{*options.shard, plan->wholeSize(), plan->fingerprint()};
+    tail.seconds = runner.seconds();
+
+    for (const CaseCollision& c : tail.caseCollisions)
+        platform::warning("the movies " + platform::quoted(c.first) + " and " + platform::quoted(c.second) +
+                          " differ only in letter case: on a file system that ignores case (Windows, macOS) "
+                          "one would replace the other");
+    int status = batchSucceeded(tail) ? platform::kExitSuccess : platform::kExitFailure;
+    if (signal != 0) {
+        platform::error(std::string(signal == SIGTERM ? "terminated" : "interrupted") +
+                        "; the designs not yet exported were left as they were");
+    } else {
+        for (const std::string& line : summaryLines(tail)) {
+            if (status == platform::kExitSuccess)
+                platform::done(line);
+            else
+                platform::error(line);
+        }
+    }
+
+    std::vector<fs::path> reports;
+    if (options.report)
+        reports.push_back(*options.report);
+    if (indexReport && signal == 0)
+        reports.push_back(*indexReport);
+    for (const fs::path& report : reports) {
         try {
-            writeReport(result.outcome, *options.report);
+            StaleFiles().clearFor(fs::absolute(report));
+            entries->writeReport(report, tail);
         } catch (const std::exception& e) {
             platform::error(std::string("cannot write the report: ") + e.what());
             status = platform::kExitFailure;
         }
     }
-    if (options.html) {
-        std::vector<IndexEntry> entries = indexEntries(result.outcome);
+    if (options.html && signal == 0) {
+        std::vector<IndexEntry> index;
+        entries->forEach([&index](BatchEntry&& d) { index.push_back(indexEntry(std::move(d))); });
         try {
-            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir()) != 0)
+            if (writeHtmlForBatch(index, *options.outputFolder, bundledPlayerDir(), options.force) != 0)
                 status = platform::kExitFailure;
         } catch (const std::exception& e) {
             platform::error(std::string("cannot write the pages: ") + e.what());
             status = platform::kExitFailure;
         }
     }
+    if (signal != 0)
+        return signal == SIGTERM ? platform::kExitTerminated : platform::kExitInterrupted;
     return status;
 }
 

@@ -30,8 +30,8 @@ std::string clock(double seconds)
 
 } // namespace
 
-std::string progressLine(int done, int total, int failed, const std::string& current, double elapsedSeconds,
-                         size_t width)
+std::string progressLine(std::size_t done, std::size_t total, std::size_t failed, const std::string& current,
+                         double elapsedSeconds, size_t width)
 {
     std::string line = platform::consoleLine(std::to_string(done) + "/" + std::to_string(total) + " done, " +
                                              std::to_string(failed) + " failed, " + clock(elapsedSeconds));
@@ -54,7 +54,8 @@ std::string progressLine(int done, int total, int failed, const std::string& cur
 
 BatchProgress::BatchProgress(std::FILE* out, bool enabled) : out_(out), enabled_(enabled) {}
 
-void BatchProgress::show(int done, int total, int failed, const std::string& current, double elapsedSeconds)
+void BatchProgress::show(std::size_t done, std::size_t total, std::size_t failed, const std::string& current,
+                         double elapsedSeconds)
 {
     if (!enabled_)
         return;

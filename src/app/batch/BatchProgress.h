@@ -3,6 +3,7 @@
 // drawn when standard error is not a terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -14,7 +15,8 @@ public:
 
     // Draws the line; a message printed through the console (platform/Diagnostics.h) erases it, and
     // the next call draws it again.
-    void show(int done, int total, int failed, const std::string& current, double elapsedSeconds);
+    void show(std::size_t done, std::size_t total, std::size_t failed, const std::string& current,
+              double elapsedSeconds);
     // Removes the progress line.
     void clear();
 
@@ -26,7 +28,7 @@ private:
 
 // The progress line's text, at most width characters (a long path loses its start, cut between
 // characters; what a terminal would not show as itself is escaped).
-std::string progressLine(int done, int total, int failed, const std::string& current, double elapsedSeconds,
-                         size_t width);
+std::string progressLine(std::size_t done, std::size_t total, std::size_t failed, const std::string& current,
+                         double elapsedSeconds, size_t width);
 
 } // namespace app

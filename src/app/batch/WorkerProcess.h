@@ -1,8 +1,13 @@
-// One export in a process of its own: the design model keeps process-wide state, and a crash, a hang
-// or an exhausted memory limit in one design must not touch the others. The worker runs in its own
-// process group (so that ending it ends whatever it started), with standard input from /dev/null and
-// standard output and error in one pipe that the batch reads.
+// A batch's worker process, seen from the batch: the program run as `PROGRAM --batch-worker`, which
+// exports the designs it is sent one after the other (WorkerRecord.h). It runs in a process group of
+// its own (the terminal's Ctrl-C reaches the batch alone, and ending the worker ends whatever it
+// started), with its standard input a pipe of requests, its records on a pipe of their own, and its
+// standard output and error in one more pipe that the batch keeps for the failure messages of a
+// worker that crashed. It dies with the batch: the kernel sends it SIGKILL when the batch ends in any
+// way (PR_SET_PDEATHSIG), and it ends when its requests close.
 #pragma once
+
+#include "app/batch/WorkerRecord.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,32 +25,43 @@ struct WorkerEnd {
 
 class WorkerProcess {
 public:
-    // Starts argv[0] with argv. memoryLimitBytes (0: none) caps the worker's address space. When the
-    // program cannot be started the worker exits with 127 after printing startFailure. Throws
-    // std::system_error when no process or pipe can be made.
-    WorkerProcess(const std::vector<std::string>& argv, std::uint64_t memoryLimitBytes,
-                  const std::string& startFailure);
-    ~WorkerProcess(); // ends the process group if still running, and waits for it
+    // Starts `program --batch-worker` with its address space capped at memoryLimitBytes (0: none).
+    // Throws std::system_error when no process or pipe can be made.
+    WorkerProcess(const std::string& program, std::uint64_t memoryLimitBytes);
+    ~WorkerProcess(); // ends the process group if still running, and waits for the worker
     WorkerProcess(const WorkerProcess&) = delete;
     WorkerProcess& operator=(const WorkerProcess&) = delete;
 
-    // The read end of the output pipe, -1 once the worker closed it.
-    int outputFd() const { return fd_; }
-    // Reads what the pipe holds now without waiting (the pipe is non-blocking).
-    void readOutput();
+    // Asks for one design; false when the worker is gone.
+    bool send(const std::string& source, const std::string& destination);
+    // No more designs: the worker ends once it has answered the last.
+    void closeRequests();
+
+    // The pipes to wait on (-1 once closed).
+    int recordFd() const { return recordFd_; }
+    int outputFd() const { return outputFd_; }
+    // Reads what both pipes hold now without waiting.
+    void readAvailable();
+    // The next complete record line, when one has arrived.
+    std::optional<std::string> takeRecordLine();
+    // What the worker printed since the last call (its start and its latest lines when it said a lot).
+    std::string takeOutput();
+
     // The worker's end when it has ended; does not wait.
     std::optional<WorkerEnd> poll();
     // Kills the worker's process group and waits for the worker.
     WorkerEnd kill();
-
-    const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
 
 private:
-    void closeOutput();
-    void keep(const char* data, size_t size);
+    void closeFd(int& fd);
+    void keepOutput(const char* data, size_t size);
 
     pid_t pid_ = -1;
-    int fd_ = -1;
+    int requestFd_ = -1;
+    int recordFd_ = -1;
+    int outputFd_ = -1;
+    std::string records_;
     std::string output_;
     std::optional<WorkerEnd> end_;
 };

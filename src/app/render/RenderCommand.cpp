@@ -1,11 +1,9 @@
 #include "app/render/RenderCommand.h"
 
-#include "app/export/CommandLineBoxes.h"
 #include "app/export/LoadFailure.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/FileNames.h"
-#include "platform/MessageBox.h"
 #include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 #include "render/Movie.h"
@@ -60,19 +58,16 @@ std::vector<std::uint8_t> readMovieFile(const std::string& path)
     return bytes;
 }
 
-// The design exported to a movie in memory, as -e would write it.
+// The design exported to a movie in memory, as -e would write it; what loading repaired is told as
+// -e tells it.
 std::vector<std::uint8_t> exportDesign(const std::string& source)
 {
     swf::SwfProductionManager manager;
-    CommandLineBoxes boxes(manager, source);
-    platform::ScopedMessageBoxBackend scope(boxes);
-    std::error_code error;
-    const std::string design = std::filesystem::absolute(source, error).string();
     manager.setPath(source);
-    manager.open();
-    boxes.loadFinished(manager.production() != nullptr);
-    if (!manager.production())
-        throw RenderFailure(loadFailureText(manager, design));
+    const model::LoadResult loaded = manager.open();
+    if (!loaded)
+        throw RenderFailure(loadFailureText(loaded.error()));
+    reportLoaded(*loaded, source);
     return manager.exportSwfBytes();
 }
 

@@ -35,8 +35,9 @@ int writeHtmlForExport(const HtmlTarget& target)
 }
 
 int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top,
-                      const std::filesystem::path& playerSource)
+                      const std::filesystem::path& playerSource, bool force)
 {
+    checkPageReplaceable(top / kIndexPage, force);
     copyPlayer(playerSource, top);
     int failed = 0;
     for (IndexEntry& entry : entries) {
@@ -50,6 +51,7 @@ int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::p
             // Played once: every scene's frames at the movie's rate.
             if (entry.movie->frameRate > 0)
                 entry.seconds = entry.frames / entry.movie->frameRate;
+            checkPageReplaceable(moviePagePath(entry.destination), force);
             writeMoviePage(entry.destination, top, entry.source.stem().string());
             entry.hasPage = true;
         } catch (const std::exception& e) {
@@ -57,7 +59,7 @@ int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::p
             ++failed;
         }
     }
-    writeIndexPage(entries, top);
+    writeIndexPage(entries, top, force);
     return failed;
 }
 

@@ -26,10 +26,12 @@ int writeHtmlForExport(const HtmlTarget& target);
 // After `vemo2swf --html --batch ... -o TOP`: the player copied once into `top`, a page beside each
 // movie that was written (entries whose error is empty and whose destination exists; each gets
 // `movie` and `hasPage` filled in), then `top`/index.html listing every entry. A page that cannot be
-// written is named in its entry's warnings. Answers the number of pages that failed; throws
-// HtmlWriteError when the player or the index cannot be written.
+// written, or that exists and was not written by this program (unless `force`), is named in its
+// entry's warnings. Answers the number of pages that failed; throws HtmlWriteError when the player
+// or the index cannot be written, or index.html is someone else's and `force` is not given (which
+// checkPageReplaceable tells before the batch begins).
 // `playerSource` is the program's own copy (bundledPlayerDir()).
 int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top,
-                      const std::filesystem::path& playerSource);
+                      const std::filesystem::path& playerSource, bool force = false);
 
 } // namespace app

@@ -74,9 +74,13 @@ struct Connection {
 } // namespace
 
 struct FolderServer::Impl {
-    explicit Impl(std::filesystem::path servedRoot) : root(std::move(servedRoot)) {}
+    Impl(std::filesystem::path servedRoot, const ServeLimits& servedLimits)
+        : root(std::move(servedRoot)), limits(servedLimits)
+    {
+    }
 
     std::filesystem::path root;
+    ServeLimits limits;
     UniqueFd listener;
     UniqueFd events{::epoll_create1(EPOLL_CLOEXEC)};
     UniqueFd wake{::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)};
@@ -160,7 +164,7 @@ void FolderServer::Impl::acceptConnections(Clock::time_point now)
             }
             return;
         }
-        if (connections.size() >= kMaxConnections)
+        if (connections.size() >= limits.maxConnections)
             closeLongestWaiting();
         const int yes = 1;
         // Answers go out as soon as they are written, never held back for the client's
@@ -169,7 +173,7 @@ void FolderServer::Impl::acceptConnections(Clock::time_point now)
         Connection& connection = connections[fd];
         connection.socket.reset(fd);
         connection.waitingSince = now;
-        connection.deadline = now + kHeadTime;
+        connection.deadline = now + limits.headTime;
         want(connection, EPOLLIN);
         if (connection.interest == 0)
             connections.erase(fd);
@@ -227,7 +231,7 @@ void FolderServer::Impl::readRequests(Connection& connection, Clock::time_point 
         }
         if (!connection.requestStarted) {
             connection.requestStarted = true;
-            connection.deadline = now + kHeadTime; // the whole head, however slowly it trickles in
+            connection.deadline = now + limits.headTime; // the whole head, however slowly it trickles in
         }
         connection.in.append(buffer.data(), static_cast<std::size_t>(got));
     }
@@ -293,7 +297,7 @@ void FolderServer::Impl::startAnswer(Connection& connection, HttpExchange exchan
     connection.out = responseHead(response, exchange.keepAlive, std::time(nullptr));
     connection.sent = 0;
     connection.state = Connection::State::Writing;
-    connection.deadline = now + kSendTime;
+    connection.deadline = now + limits.sendTime;
     if (!exchange.sendBody)
         return;
     if (!response.file) {
@@ -357,7 +361,7 @@ bool FolderServer::Impl::send(Connection& connection, Clock::time_point now)
             return false;
         }
         connection.sent += static_cast<std::size_t>(put);
-        connection.deadline = now + kSendTime;
+        connection.deadline = now + limits.sendTime;
     }
     return false;
 }
@@ -379,7 +383,7 @@ void FolderServer::Impl::finishAnswer(Connection& connection, Clock::time_point 
     connection.state = Connection::State::Reading;
     connection.requestStarted = false;
     connection.waitingSince = now;
-    connection.deadline = now + kIdleTime;
+    connection.deadline = now + limits.idleTime;
     want(connection, EPOLLIN);
 }
 
@@ -399,7 +403,7 @@ void FolderServer::Impl::sweep(Clock::time_point now)
             continue;
         }
         if (connection.state == Connection::State::Reading && connection.requestStarted) {
-            // Half a request after kHeadTime: say so, as far as the socket takes it at once.
+            // Half a request when its time is up: say so, as far as the socket takes it at once.
             static constexpr std::string_view kTimeout =
                 "HTTP/1.1 408 Request Timeout\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
             ::send(connection.socket.get(), kTimeout.data(), kTimeout.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -423,7 +427,7 @@ void FolderServer::Impl::want(Connection& connection, std::uint32_t interest)
     connection.interest = interest;
 }
 
-FolderServer::FolderServer(const std::filesystem::path& root)
+FolderServer::FolderServer(const std::filesystem::path& root, const ServeLimits& limits)
 {
     std::error_code error;
     root_ = std::filesystem::canonical(root, error);
@@ -431,7 +435,7 @@ FolderServer::FolderServer(const std::filesystem::path& root)
         throw ServeError("cannot serve " + platform::quoted(root.string()) + ": " + error.message());
     if (!std::filesystem::is_directory(root_, error))
         throw ServeError("cannot serve " + platform::quoted(root.string()) + ": it is not a folder");
-    impl_ = std::make_unique<Impl>(root_);
+    impl_ = std::make_unique<Impl>(root_, limits);
     if (!impl_->events || !impl_->wake)
         throw ServeError("cannot serve " + platform::quoted(root.string()) + ": " + systemReason(errno));
 }

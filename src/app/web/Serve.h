@@ -2,10 +2,7 @@
 // browsers run the web player only from pages they fetched over HTTP.
 //
 // One thread answers every connection (an event loop), so clients that are slow or idle on purpose
-// hold no worker: a request head must arrive whole within kHeadTime, a kept-alive connection is
-// closed after kIdleTime without a request, an answer that makes no progress for kSendTime is
-// abandoned, and beyond kMaxConnections the connection that has waited longest for a request is
-// closed to make room.
+// hold no worker; ServeLimits bounds what each may take.
 #pragma once
 
 #include "app/web/FolderResponder.h"
@@ -21,10 +18,18 @@ namespace app {
 // The loopback address every server of this program listens on, and nothing else.
 inline constexpr const char* kServeHost = "127.0.0.1";
 
-inline constexpr std::chrono::seconds kHeadTime{10};
-inline constexpr std::chrono::seconds kIdleTime{5};
-inline constexpr std::chrono::seconds kSendTime{30};
-inline constexpr std::size_t kMaxConnections = 512;
+struct ServeLimits {
+    // A request's head must arrive whole within this, from its first byte (or from the connection's
+    // start): a client that sends it a line at a time is closed then.
+    std::chrono::milliseconds headTime{std::chrono::seconds(10)};
+    // A kept-alive connection waiting for its next request is closed after this.
+    std::chrono::milliseconds idleTime{std::chrono::seconds(5)};
+    // An answer the client does not read on for this long is abandoned.
+    std::chrono::milliseconds sendTime{std::chrono::seconds(30)};
+    // Beyond this many connections, the one that has waited longest for a request is closed to make
+    // room for a new one.
+    std::size_t maxConnections = 512;
+};
 
 class ServeError : public std::runtime_error {
 public:
@@ -35,7 +40,7 @@ public:
 class FolderServer {
 public:
     // Throws ServeError when `root` is not a readable folder.
-    explicit FolderServer(const std::filesystem::path& root);
+    explicit FolderServer(const std::filesystem::path& root, const ServeLimits& limits = {});
     ~FolderServer();
     FolderServer(const FolderServer&) = delete;
     FolderServer& operator=(const FolderServer&) = delete;
