@@ -4,7 +4,8 @@
 //   -e, --dump            app/ExportMode.cpp   (one export; the dump)
 //   --batch (--jobs)      app/BatchMode.cpp    (the batch and its workers; --merge-reports)
 //   --serve, --play       app/WebModes.cpp     (the local server)
-//   --render              app/RenderMode.cpp   (a frame as a picture)
+//   --render, --poster,   app/RenderMode.cpp   (a frame as a picture)
+//   --thumbnail
 //   (none)                app/WindowMode.cpp   (the window)
 //   --help, --version     app/Commands.cpp
 #pragma once
@@ -27,6 +28,8 @@ inline constexpr std::string_view kBatchWorker = "--batch-worker"; // started by
 inline constexpr std::string_view kServe = "--serve";
 inline constexpr std::string_view kPlay = "--play";
 inline constexpr std::string_view kRender = "--render";
+inline constexpr std::string_view kPoster = "--poster";
+inline constexpr std::string_view kThumbnail = "--thumbnail";
 inline constexpr std::string_view kHelp = "--help";
 inline constexpr std::string_view kVersion = "--version";
 } // namespace mode

@@ -20,6 +20,9 @@ int runBatchWorkerMode(const Command& command);
 
 int runRenderMode(const Command& command);
 std::string checkRenderMode(const Command& command);
+int runPosterMode(const Command& command);
+int runThumbnailMode(const Command& command);
+std::string checkPosterMode(const Command& command);
 
 int runServeMode(const Command& command);
 int runPlayMode(const Command& command);

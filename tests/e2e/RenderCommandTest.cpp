@@ -54,6 +54,33 @@ TEST(RenderCommand, DrawsADesignsFrameAtTheSizeAsked)
     EXPECT_EQ(rgbAt(h, 120, 150), (std::array<int, 3>{30, 50, 110}));
 }
 
+TEST(RenderCommand, PosterAndThumbnailShowTheFrameWhereMostIsOnScreen)
+{
+    const auto dir = e2e::scratch("render-poster");
+    const std::string design = e2e::showcase().string();
+    const e2e::Run poster = runProgram(kExe, {"--poster", design, "-o", "poster.png"}, dir);
+    ASSERT_EQ(poster.status, 0) << poster.err;
+    // The example's first scene once all its shapes are in.
+    const std::string chosen = "480 x 320 pixels, frame 105,";
+    EXPECT_NE(poster.err.find(chosen), std::string::npos) << poster.err;
+    const e2e::Run frame = runProgram(kExe, {"--render", design, "-o", "frame.png", "--frame", "105"}, dir);
+    ASSERT_EQ(frame.status, 0) << frame.err;
+    EXPECT_EQ(e2e::slurp(dir / "poster.png"), e2e::slurp(dir / "frame.png"));
+
+    const e2e::Run thumbnail = runProgram(kExe, {"--thumbnail", design, "-o", "small.png"}, dir);
+    ASSERT_EQ(thumbnail.status, 0) << thumbnail.err;
+    EXPECT_NE(thumbnail.err.find("160 x 107 pixels, frame 105,"), std::string::npos) << thumbnail.err;
+    const render::Picture small = readPicture(dir / "small.png");
+    EXPECT_EQ(small.width, 160);
+    EXPECT_EQ(small.height, 107);
+    EXPECT_EQ(rgbAt(small, 80, 102), (std::array<int, 3>{30, 50, 110})) << "the band";
+
+    const e2e::Run sized =
+        runProgram(kExe, {"--thumbnail", design, "-o", "sized.png", "--size", "64x64"}, dir);
+    ASSERT_EQ(sized.status, 0) << sized.err;
+    EXPECT_EQ(readPicture(dir / "sized.png").width, 64);
+}
+
 TEST(RenderCommand, TracePrintsTheMoviesTraceAndGetUrlLines)
 {
     // A movie of one frame: Trace "hello", then GetURL of a page.
@@ -105,6 +132,10 @@ TEST(RenderCommand, FailuresSayWhatIsWrongAndWriteNothing)
         {{"--render", "a.swf", "-o", "x.png", "--size", "100"}, 2, "--size needs a size WIDTHxHEIGHT"},
         {{"--render", "a.swf", "-o", "x.png", "--frame", "2", "--at", "5"}, 2, "give one"},
         {{"--render", "a.swf", "-o", "x.png", "--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--poster", "not.swf", "-o", "x.png"}, 1, "cannot render 'not.swf': not a Flash movie"},
+        {{"--poster", "not.swf"}, 2, "--poster needs -o OUT.png"},
+        {{"--thumbnail", "a.swf", "-o", "x.png", "--frame", "3"}, 2, "--frame"},
+        {{"--thumbnail", "a.swf", "-o", "x.png", "--size", "9x9", "--scale", "2"}, 2, "give one"},
     };
     for (const auto& c : cases) {
         const e2e::Run r = runProgram(kExe, c.args, dir);

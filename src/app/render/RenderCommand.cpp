@@ -9,6 +9,7 @@
 #include "render/Movie.h"
 #include "render/Player.h"
 #include "render/PngEncode.h"
+#include "render/PosterFrame.h"
 #include "render/Renderer.h"
 #include "swf/SwfProductionManager.h"
 
@@ -75,9 +76,18 @@ std::pair<int, int> pictureSize(const RenderRequest& request, const render::Rect
 {
     if (request.size)
         return *request.size;
-    const double scale = request.scale.value_or(1.0);
+    double scale = request.scale.value_or(1.0);
+    if (request.fit) {
+        const double stageWidth =
+            std::max<double>(1, static_cast<double>(stage.width()) / render::kTwipsPerPixel);
+        const double stageHeight =
+            std::max<double>(1, static_cast<double>(stage.height()) / render::kTwipsPerPixel);
+        scale = std::min(request.fit->first / stageWidth, request.fit->second / stageHeight);
+    }
     const double w = std::round(static_cast<double>(stage.width()) / render::kTwipsPerPixel * scale);
     const double h = std::round(static_cast<double>(stage.height()) / render::kTwipsPerPixel * scale);
+    if (request.fit)
+        return {std::max(1, static_cast<int>(w)), std::max(1, static_cast<int>(h))};
     if (!(w >= 1 && h >= 1) || w * h > kLargestPicture)
         throw RenderFailure("the picture would be " + std::to_string(static_cast<long long>(w)) + " x " +
                             std::to_string(static_cast<long long>(h)) +
@@ -127,7 +137,8 @@ int runRenderCommand(const RenderRequest& request)
             std::fflush(stdout);
         };
         render::Player player(m, request.trace ? trace : render::Player::TraceSink());
-        const std::uint64_t frame = frameToShow(request, m.header().frameRate);
+        const std::uint64_t frame =
+            request.poster ? render::choosePosterFrame(m) : frameToShow(request, m.header().frameRate);
         const auto [width, height] = pictureSize(request, m.header().stage);
         while (player.framesShown() < frame)
             player.advance();
