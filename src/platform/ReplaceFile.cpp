@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -49,19 +50,6 @@ std::string followLinks(const std::string& path)
     fail(path, "follow the link", ELOOP);
 }
 
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 // A shortened name keeps the temporary name within the file-name limit whatever the destination's.
 constexpr std::size_t kTemporaryStem = 100;
 constexpr std::string_view kTemporaryEnd = ".tmp";
@@ -81,11 +69,38 @@ int createTemporary(const std::string& path, std::string& tempPath)
     return -1;
 }
 
-// Flushes the folder's entry of a renamed file to disk. File systems that cannot sync a folder say
-// so with EINVAL; the rename has happened, and that is all they offer.
-void syncFolder(const std::string& path)
+DeferredReplace* deferral = nullptr;
+
+} // namespace
+
+DeferredReplace::DeferredReplace()
 {
-    const std::string folder = folderOf(path);
+    deferral = this;
+}
+
+DeferredReplace::~DeferredReplace()
+{
+    if (pending_)
+        ::unlink(pending_->temporary.c_str());
+    deferral = nullptr;
+}
+
+std::optional<PendingReplacement> DeferredReplace::take()
+{
+    return std::exchange(pending_, std::nullopt);
+}
+
+void DeferredReplace::keep(PendingReplacement pending)
+{
+    if (pending_)
+        ::unlink(pending_->temporary.c_str());
+    pending_ = std::move(pending);
+}
+
+void flushFolder(const std::string& folder)
+{
+    // File systems that cannot flush a folder say so with EINVAL; the rename has happened, and that
+    // is all they offer.
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -93,7 +108,37 @@ void syncFolder(const std::string& path)
     ::close(fd);
 }
 
-} // namespace
+void commitReplacement(const PendingReplacement& pending)
+{
+    const int fd = ::open(pending.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error != 0) {
+        ::unlink(pending.temporary.c_str());
+        fail(pending.path, "write", error);
+    }
+    if (std::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+        error = errno;
+        ::unlink(pending.temporary.c_str());
+        fail(pending.path, "replace", error);
+    }
+}
+
+const char* fileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
 
 void checkReplaceable(const std::string& path)
 {
@@ -101,7 +146,7 @@ void checkReplaceable(const std::string& path)
         fail(path, "write", ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + kindOf(st.st_mode) +
+        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + fileKind(st.st_mode) +
                              ", not a regular file");
     if (path.back() == '/')
         fail(path, "write", EISDIR);
@@ -184,7 +229,7 @@ std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(
     if (!write(file) || std::fflush(file) != 0 || std::ferror(file) != 0)
         error = errno != 0 ? errno : EIO;
     const long size = std::ftell(file);
-    if (error == 0 && ::fsync(fd) != 0)
+    if (error == 0 && !deferral && ::fsync(fd) != 0)
         error = errno;
     if (std::fclose(file) != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
@@ -192,12 +237,16 @@ std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(
         ::unlink(tempPath.c_str());
         fail(path, "write", error);
     }
-    if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(tempPath.c_str());
-        fail(path, "replace", error);
+    if (deferral) {
+        deferral->keep({path, target, tempPath});
+    } else {
+        if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
+            error = errno;
+            ::unlink(tempPath.c_str());
+            fail(path, "replace", error);
+        }
+        flushFolder(folderOf(target));
     }
-    syncFolder(target);
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 

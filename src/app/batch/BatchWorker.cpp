@@ -3,6 +3,7 @@
 #include "app/batch/WorkerRecord.h"
 #include "app/export/SingleExport.h"
 #include "platform/FontResolver.h"
+#include "platform/ReplaceFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -128,11 +129,23 @@ int runBatchWorker()
         actOnFaults(faults, source);
 
         const auto start = std::chrono::steady_clock::now();
+        // The movie is written as a single export writes it, but left complete beside its
+        // destination: the batch puts it in place, together with others, while this goes on.
+        platform::DeferredReplace movie;
         const SingleExport result = exportDesign(source, destination);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        WorkerRecord record = recordOf(result, seconds);
+        if (std::optional<platform::PendingReplacement> pending = movie.take()) {
+            if (result.report.written) {
+                record.temporary = pending->temporary;
+                record.target = pending->target;
+            } else {
+                ::unlink(pending->temporary.c_str());
+            }
+        }
         std::fflush(stderr);
-        if (!writeAll(kRecordFd, encodeRecord(recordOf(result, seconds))))
+        if (!writeAll(kRecordFd, encodeRecord(record)))
             return 1;
         if (result.outOfMemory)
             return 1;
