@@ -1,10 +1,12 @@
 // The end-to-end export of the stress designs (20 scenes of 200 actors that move, fade and change
 // colour in every frame), as `vemo2swf -e` runs it: loading the design file, playing every scene
 // and writing the movie. Reports actor-frames per second of CPU time and movie bytes per
-// actor-frame, for 0.3, 1 and 3 million actor-frames.
+// actor-frame, for 0.3, 1 and 3 million actor-frames, beside the floor: the same placements
+// computed, encoded and written by the least code that can (support/FloorMovie.h).
 #include <benchmark/benchmark.h>
 
 #include "app/Entry.h"
+#include "support/FloorMovie.h"
 #include "support/StressFiles.h"
 
 #include <filesystem>
@@ -44,5 +46,31 @@ void BM_ExportStressDesign(benchmark::State& state)
     state.counters["movie MB"] = bytes / 1e6;
 }
 BENCHMARK(BM_ExportStressDesign)->ArgName("size")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The floor of the same export: the same actors placed whenever they change, their values along
+// their scripts' profiles (Profiles) or, the least arithmetic, along straight lines (Straight),
+// written to a file.
+void floorMovie(benchmark::State& state, stress::FloorMotion motion)
+{
+    const stress::StressSize& size = stress::benchSize(state.range(0));
+    const std::string movie = (stress::benchFolder() / "floor.swf").string();
+    std::uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes = stress::writeFloorStressMovie(size, motion, movie);
+    const double actorFrames = static_cast<double>(size.actorFrames());
+    state.counters["actor-frames"] = actorFrames;
+    state.counters["actor-frames/s"] = benchmark::Counter(
+        actorFrames * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["bytes/actor-frame"] = static_cast<double>(bytes) / actorFrames;
+    state.counters["movie MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK_CAPTURE(floorMovie, Profiles, stress::FloorMotion::Profiles)
+    ->ArgName("size")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(floorMovie, Straight, stress::FloorMotion::Straight)
+    ->ArgName("size")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,12 +1,15 @@
 // Writing a movie of one clip with a million move placements (matrix and colour transform), the
 // shape of an exported scene. The placements are written into the clip as they are added: straight
-// from their matrix and colour transform, as the export does, or as placement values made on the stack.
+// from their matrix and colour transform, as the export does, or as placement values made on the
+// stack. The baseline is the floor: the same placements encoded by a minimal bit packer into one
+// buffer (support/FloorMovie.h).
 #include <benchmark/benchmark.h>
 
 #include "flash/FControlTags.h"
 #include "flash/FDTShapes.h"
 #include "flash/FObjCollection.h"
 #include "flash/FSprite.h"
+#include "support/FloorMovie.h"
 
 #include <cstdio>
 #include <memory>
@@ -70,6 +73,34 @@ void report(benchmark::State& state, std::size_t bytes)
                                                    benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
     state.counters["movie bytes"] = static_cast<double>(bytes);
 }
+
+// The baseline: the same movie's placements encoded straight into memory.
+void BM_FloorMovie(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        stress::FloorEncoder out;
+        out.movieHeader(11000, 8000, 12);
+        const std::uint64_t sprite = out.beginSprite(2);
+        for (int depth = 1; depth <= kActorsPerFrame; ++depth)
+            out.placement(static_cast<std::uint16_t>(depth), 1, 65536, 65536, 0, 0, 0, 0,
+                          {256, 256, 256, 256});
+        for (int i = 0; i < kPlacements; ++i) {
+            const int frame = i / kActorsPerFrame;
+            const std::uint16_t depth = static_cast<std::uint16_t>(1 + i % kActorsPerFrame);
+            const std::int32_t a = 65536 + (frame % 97) * 300, c = (i % 89) * 700 - 30000;
+            const std::int32_t alpha = (frame * 7 + depth) % 257;
+            out.placement(depth, 0, a, a, c, -c, (i * 37) % 11000, (i * 53) % 8000, {256, 256, 256, alpha});
+            if (i % kActorsPerFrame == kActorsPerFrame - 1)
+                out.showFrame();
+        }
+        out.endSprite(sprite, kPlacements / kActorsPerFrame);
+        bytes = out.endMovie(1);
+        benchmark::DoNotOptimize(out.bytes().data());
+    }
+    report(state, bytes);
+}
+BENCHMARK(BM_FloorMovie)->Unit(benchmark::kMillisecond);
 
 // Recording the placements into the clip (each serialised as it is added, straight from its records),
 // then the movie into memory.

@@ -24,10 +24,12 @@ struct StressSize {
     }
 };
 
-// The benchmark sizes: 300 000, 1 000 000 and 3 000 000 actor-frames over 20 scenes of 200 actors.
+// The benchmark sizes: 300 000, 1 000 000, 3 000 000 and 10 000 000 actor-frames over 20 scenes of
+// 200 actors.
 constexpr StressSize kStress300k{20, 200, 75};
 constexpr StressSize kStress1M{20, 200, 250};
 constexpr StressSize kStress3M{20, 200, 750};
+constexpr StressSize kStress10M{20, 200, 2500};
 
 // A production of `size.scenes` scenes of 40 ms frames, each holding `size.actorsPerScene`
 // rectangles, ellipses and polygons in turn. Every actor follows a path, fades and changes colour

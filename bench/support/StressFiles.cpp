@@ -8,7 +8,7 @@ namespace stress {
 
 const StressSize& benchSize(std::int64_t index)
 {
-    static const StressSize sizes[] = {kStress300k, kStress1M, kStress3M};
+    static const StressSize sizes[] = {kStress300k, kStress1M, kStress3M, kStress10M};
     return sizes[index];
 }
 

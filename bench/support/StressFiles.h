@@ -1,6 +1,6 @@
 // The stress designs of the benchmarks as files, in a folder of the process's own that is removed
 // when the process ends. Sizes are numbered as the benchmarks' arguments: 0 is 0.3 M actor-frames,
-// 1 is 1 M, 2 is 3 M.
+// 1 is 1 M, 2 is 3 M, 3 is 10 M.
 #pragma once
 
 #include "support/StressDesign.h"

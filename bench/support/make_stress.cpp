@@ -1,4 +1,4 @@
-// Writes a stress design file: make_stress SIZE OUTPUT.vmd, SIZE one of 0.3M, 1M, 3M, or
+// Writes a stress design file: make_stress SIZE OUTPUT.vmd, SIZE one of 0.3M, 1M, 3M, 10M, or
 // SCENES:ACTORS:FRAMES.
 #include "StressDesign.h"
 
@@ -9,7 +9,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: make_stress 0.3M|1M|3M|SCENES:ACTORS:FRAMES OUTPUT.vmd\n");
+        std::fprintf(stderr, "usage: make_stress 0.3M|1M|3M|10M|SCENES:ACTORS:FRAMES OUTPUT.vmd\n");
         return 2;
     }
     const std::string name = argv[1];
@@ -20,6 +20,8 @@ int main(int argc, char** argv)
         size = stress::kStress1M;
     else if (name == "3M")
         size = stress::kStress3M;
+    else if (name == "10M")
+        size = stress::kStress10M;
     else if (std::sscanf(argv[1], "%d:%d:%d", &size.scenes, &size.actorsPerScene, &size.framesPerScene) !=
                  3 ||
              size.scenes < 1 || size.actorsPerScene < 1 || size.framesPerScene < 2) {

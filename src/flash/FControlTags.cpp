@@ -144,4 +144,18 @@ void FCTPlaceObject2::writeMove(FSWFStream& out, std::uint16_t depth, const FMat
     });
 }
 
+void FCTPlaceObject2::writeMove(FSWFStream& out, std::uint16_t depth, const FMatrixFields* matrix,
+                                const FCXFormWAlpha::Terms* multiply)
+{
+    const PlaceFlags flags{.colourTransform = multiply != nullptr, .matrix = matrix != nullptr, .move = true};
+    out.writeShortTag(tag::PlaceObject2, [&](FBitWriter& body) {
+        body.writeU8(flags.byte());
+        body.writeU16(depth);
+        if (matrix)
+            writeMatrixFields(body, *matrix);
+        if (multiply)
+            writeMultiplyFields(body, *multiply);
+    });
+}
+
 } // namespace flash

@@ -83,9 +83,14 @@ public:
     void writeTo(FSWFStream& out) const override;
 
     // The tag of move(depth, matrix, colourTransform), written straight into out without making the
-    // placement: the export's change of an actor in every frame. A null record is left unchanged.
+    // placement. A null record is left unchanged.
     static void writeMove(FSWFStream& out, std::uint16_t depth, const FMatrix* matrix,
                           const FCXFormWAlpha* colourTransform);
+    // The same from the format's integers, without making records: a new matrix, new multiply terms
+    // of the colour transform (red, green, blue, alpha), or both; the export's change of an actor in
+    // every frame. OverflowError for a field that does not fit, before anything is written.
+    static void writeMove(FSWFStream& out, std::uint16_t depth, const FMatrixFields* matrix,
+                          const FCXFormWAlpha::Terms* multiply);
 
 private:
     FCTPlaceObject2(bool hasCharacter, bool move, std::uint16_t depth, std::uint16_t characterId,

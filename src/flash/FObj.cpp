@@ -3,6 +3,8 @@
 #include "flash/FByteParts.h"
 #include "flash/FObjCollection.h"
 
+#include <stdexcept>
+
 namespace flash {
 
 std::size_t FObj::tagSize() const
@@ -17,6 +19,11 @@ void FObj::appendParts(FByteParts& parts) const
     FSWFStream& out = parts.scratch();
     writeTo(out);
     parts.add(out);
+}
+
+void FObj::startOutput(FByteSink&)
+{
+    throw std::logic_error("only a tag that keeps growing writes itself to a sink");
 }
 
 FDT::FDT() : characterId_(FObjCollection::nextCharacterId()) {}

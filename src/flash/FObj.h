@@ -10,6 +10,7 @@
 namespace flash {
 
 class FByteParts;
+class FByteSink;
 
 class FObj {
 public:
@@ -22,8 +23,14 @@ public:
     // True only for the tag that closes a frame.
     virtual bool isShowFrame() const { return false; }
     // True for a tag that can still change after it was added to a timeline (a clip being recorded):
-    // the timeline keeps it and writes it last thing, instead of writing it when it is added.
+    // the timeline keeps it, and holds the tags added after it, until it has finished.
     virtual bool keepsGrowing() const { return false; }
+    // For a tag that keeps growing: everything before it has gone to sink, so it writes itself there,
+    // as far as it can now and the rest as it grows (std::logic_error for other tags).
+    virtual void startOutput(FByteSink& sink);
+    // For a tag that keeps growing: nothing more will be added. keepsGrowing turns false, and a tag
+    // that was given a sink has written itself there completely.
+    virtual void finish() {}
     // True for a tag whose writeTo refers to data the tag holds (FSWFStream::attachLargeData) instead
     // of copying it: what it wrote is valid only while the tag lives.
     virtual bool holdsLargeData() const { return false; }

@@ -23,9 +23,9 @@ namespace {
     throwOverflow(what, widest, "a signed field of at most " + std::to_string(limit) + " bits");
 }
 
-// The signed width that the largest magnitude among values needs; at most `limit` bits. The width of
-// the largest magnitude is the width of all magnitudes or'ed together.
-inline unsigned signedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
+} // namespace
+
+unsigned checkedSignedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
 {
     std::uint32_t any = 0;
     for (std::int32_t v : values)
@@ -35,8 +35,6 @@ inline unsigned signedWidth(std::initializer_list<std::int32_t> values, unsigned
         throwTooWide(values, limit, what);
     return bits;
 }
-
-} // namespace
 
 FColor::FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
     : red_(red), green_(green), blue_(blue), alpha_(255), withAlpha_(false)
@@ -67,7 +65,7 @@ void FColor::writeRgba(FSWFStream& out) const
 
 FRect::FRect(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax)
     : xmin_(xmin), ymin_(ymin), xmax_(xmax), ymax_(ymax),
-      bits_(signedWidth({xmin, ymin, xmax, ymax}, 31, "rectangle coordinate"))
+      bits_(checkedSignedWidth({xmin, ymin, xmax, ymax}, 31, "rectangle coordinate"))
 {
 }
 
@@ -83,65 +81,61 @@ void FRect::writeTo(FSWFStream& out) const
 
 FMatrix::FMatrix() = default;
 
-FMatrix::FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate,
-                 std::int32_t rotateSkew0, std::int32_t rotateSkew1, std::int32_t translateX,
-                 std::int32_t translateY)
-    : identity_(false), hasScale_(hasScale), hasRotate_(hasRotate),
-      scaleBits_(static_cast<std::uint8_t>(signedWidth({scaleX, scaleY}, 31, "matrix scale"))),
-      rotateBits_(static_cast<std::uint8_t>(signedWidth({rotateSkew0, rotateSkew1}, 31, "matrix skew"))),
-      translateBits_(
-          static_cast<std::uint8_t>(signedWidth({translateX, translateY}, 31, "matrix translation"))),
-      scaleX_(scaleX), scaleY_(scaleY), rotateSkew0_(rotateSkew0), rotateSkew1_(rotateSkew1),
-      translateX_(translateX), translateY_(translateY)
+FMatrix::FMatrix(const FMatrixFields& fields) : identity_(false), fields_(fields)
 {
+    // Checked when made, as the placement that holds it is written later.
+    if (fields.hasScale)
+        checkedSignedWidth({fields.scaleX, fields.scaleY}, 31, "matrix scale");
+    if (fields.hasRotate)
+        checkedSignedWidth({fields.rotateSkew0, fields.rotateSkew1}, 31, "matrix skew");
+    checkedSignedWidth({fields.translateX, fields.translateY}, 31, "matrix translation");
 }
 
 FMatrix FMatrix::translation(std::int32_t x, std::int32_t y)
 {
-    return FMatrix(false, 0, 0, false, 0, 0, x, y);
+    return FMatrix(FMatrixFields{.translateX = x, .translateY = y});
 }
 
 FMatrix FMatrix::scaled(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX,
                         std::int32_t translateY)
 {
-    return FMatrix(true, scaleX, scaleY, false, 0, 0, translateX, translateY);
+    return FMatrix(FMatrixFields{.hasScale = true,
+                                 .scaleX = scaleX,
+                                 .scaleY = scaleY,
+                                 .translateX = translateX,
+                                 .translateY = translateY});
 }
 
 FMatrix FMatrix::skewed(std::int32_t rotateSkew0, std::int32_t rotateSkew1, std::int32_t translateX,
                         std::int32_t translateY)
 {
-    return FMatrix(false, 0, 0, true, rotateSkew0, rotateSkew1, translateX, translateY);
+    return FMatrix(FMatrixFields{.hasRotate = true,
+                                 .rotateSkew0 = rotateSkew0,
+                                 .rotateSkew1 = rotateSkew1,
+                                 .translateX = translateX,
+                                 .translateY = translateY});
 }
 
 FMatrix FMatrix::scaledAndSkewed(std::int32_t scaleX, std::int32_t scaleY, std::int32_t rotateSkew0,
                                  std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY)
 {
-    return FMatrix(true, scaleX, scaleY, true, rotateSkew0, rotateSkew1, translateX, translateY);
+    return FMatrix(FMatrixFields{.hasScale = true,
+                                 .hasRotate = true,
+                                 .scaleX = scaleX,
+                                 .scaleY = scaleY,
+                                 .rotateSkew0 = rotateSkew0,
+                                 .rotateSkew1 = rotateSkew1,
+                                 .translateX = translateX,
+                                 .translateY = translateY});
 }
 
 template <class Bits>
 void FMatrix::writeFields(Bits& out) const
 {
-    if (identity_) {
+    if (identity_)
         out.writeU8(0);
-        return;
-    }
-    out.writeBits(hasScale_ ? 1 : 0, 1);
-    if (hasScale_) {
-        out.writeBits(scaleBits_, 5);
-        out.writeBits(static_cast<std::uint32_t>(scaleX_), scaleBits_);
-        out.writeBits(static_cast<std::uint32_t>(scaleY_), scaleBits_);
-    }
-    out.writeBits(hasRotate_ ? 1 : 0, 1);
-    if (hasRotate_) {
-        out.writeBits(rotateBits_, 5);
-        out.writeBits(static_cast<std::uint32_t>(rotateSkew0_), rotateBits_);
-        out.writeBits(static_cast<std::uint32_t>(rotateSkew1_), rotateBits_);
-    }
-    out.writeBits(translateBits_, 5);
-    out.writeBits(static_cast<std::uint32_t>(translateX_), translateBits_);
-    out.writeBits(static_cast<std::uint32_t>(translateY_), translateBits_);
-    out.flushBits();
+    else
+        writeMatrixFields(out, fields_);
 }
 
 void FMatrix::writeTo(FSWFStream& out) const
@@ -156,8 +150,8 @@ void FMatrix::writeTo(FBitWriter& out) const
 
 FCXFormWAlpha::FCXFormWAlpha(bool hasAdd, bool hasMult, const Terms& mult, const Terms& add)
     : hasAdd_(hasAdd), hasMult_(hasMult), mult_(mult), add_(add),
-      bits_(signedWidth({mult[0], mult[1], mult[2], mult[3], add[0], add[1], add[2], add[3]}, 15,
-                        "colour transform term"))
+      bits_(checkedSignedWidth({mult[0], mult[1], mult[2], mult[3], add[0], add[1], add[2], add[3]}, 15,
+                               "colour transform term"))
 {
 }
 

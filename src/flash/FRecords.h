@@ -4,9 +4,11 @@
 
 #include "flash/FBitWriter.h"
 #include "flash/FSWFStream.h"
+#include "flash/Twips.h"
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace flash {
@@ -44,6 +46,10 @@ private:
 class FRect {
 public:
     FRect(std::int32_t xmin, std::int32_t ymin, std::int32_t xmax, std::int32_t ymax);
+    FRect(Twips xmin, Twips ymin, Twips xmax, Twips ymax)
+        : FRect(xmin.value(), ymin.value(), xmax.value(), ymax.value())
+    {
+    }
 
     std::int32_t xmin() const { return xmin_; }
     std::int32_t ymin() const { return ymin_; }
@@ -58,11 +64,53 @@ private:
     unsigned bits_;
 };
 
-// A placement matrix: scale and skew in 16.16 fixed point, translation in twips. Values that need
-// more than 31 bits raise OverflowError.
+// A placement matrix as the format's integers: scale and skew in 16.16 fixed point, translation in
+// twips. Each group is written in the width its largest magnitude needs (at most 31 bits).
+struct FMatrixFields {
+    bool hasScale = false, hasRotate = false;
+    std::int32_t scaleX = 0, scaleY = 0;
+    std::int32_t rotateSkew0 = 0, rotateSkew1 = 0;
+    std::int32_t translateX = 0, translateY = 0;
+};
+
+// The signed width of the largest magnitude among values or'ed together (FSWFStream::fieldWidth
+// with extra 1); OverflowError naming `what` and the widest value when it passes limit.
+unsigned checkedSignedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what);
+
+// has-scale, scale width and the two scales; has-rotate, rotate width and the two skews; the
+// translate width and the two translations; byte alignment. OverflowError for a value beyond 31
+// bits, before anything is written.
+template <class Bits>
+void writeMatrixFields(Bits& out, const FMatrixFields& m)
+{
+    const unsigned scaleBits = m.hasScale ? checkedSignedWidth({m.scaleX, m.scaleY}, 31, "matrix scale") : 0;
+    const unsigned rotateBits =
+        m.hasRotate ? checkedSignedWidth({m.rotateSkew0, m.rotateSkew1}, 31, "matrix skew") : 0;
+    const unsigned translateBits = checkedSignedWidth({m.translateX, m.translateY}, 31, "matrix translation");
+    out.writeBits(m.hasScale ? 1 : 0, 1);
+    if (m.hasScale) {
+        out.writeBits(scaleBits, 5);
+        out.writeBits(static_cast<std::uint32_t>(m.scaleX), scaleBits);
+        out.writeBits(static_cast<std::uint32_t>(m.scaleY), scaleBits);
+    }
+    out.writeBits(m.hasRotate ? 1 : 0, 1);
+    if (m.hasRotate) {
+        out.writeBits(rotateBits, 5);
+        out.writeBits(static_cast<std::uint32_t>(m.rotateSkew0), rotateBits);
+        out.writeBits(static_cast<std::uint32_t>(m.rotateSkew1), rotateBits);
+    }
+    out.writeBits(translateBits, 5);
+    out.writeBits(static_cast<std::uint32_t>(m.translateX), translateBits);
+    out.writeBits(static_cast<std::uint32_t>(m.translateY), translateBits);
+    out.flushBits();
+}
+
+// A placement matrix, as a record: the fields above, or the identity (written as one zero byte).
+// Values that need more than 31 bits raise OverflowError when it is made.
 class FMatrix {
 public:
     FMatrix(); // the identity, written as one zero byte
+    explicit FMatrix(const FMatrixFields& fields);
     // A translation alone; the same with a scale; with a rotation or skew; with both.
     static FMatrix translation(std::int32_t x, std::int32_t y);
     static FMatrix scaled(std::int32_t scaleX, std::int32_t scaleY, std::int32_t translateX,
@@ -74,14 +122,15 @@ public:
                                    std::int32_t translateY);
 
     bool isIdentity() const { return identity_; }
-    bool hasScale() const { return hasScale_; }
-    bool hasRotate() const { return hasRotate_; }
-    std::int32_t scaleX() const { return scaleX_; }
-    std::int32_t scaleY() const { return scaleY_; }
-    std::int32_t rotateSkew0() const { return rotateSkew0_; }
-    std::int32_t rotateSkew1() const { return rotateSkew1_; }
-    std::int32_t translateX() const { return translateX_; }
-    std::int32_t translateY() const { return translateY_; }
+    const FMatrixFields& fields() const { return fields_; }
+    bool hasScale() const { return fields_.hasScale; }
+    bool hasRotate() const { return fields_.hasRotate; }
+    std::int32_t scaleX() const { return fields_.scaleX; }
+    std::int32_t scaleY() const { return fields_.scaleY; }
+    std::int32_t rotateSkew0() const { return fields_.rotateSkew0; }
+    std::int32_t rotateSkew1() const { return fields_.rotateSkew1; }
+    std::int32_t translateX() const { return fields_.translateX; }
+    std::int32_t translateY() const { return fields_.translateY; }
 
     void writeTo(FSWFStream& out) const;
     void writeTo(FBitWriter& out) const;
@@ -89,21 +138,26 @@ public:
     static constexpr std::size_t kLargestSize = 26;
 
 private:
-    FMatrix(bool hasScale, std::int32_t scaleX, std::int32_t scaleY, bool hasRotate, std::int32_t rotateSkew0,
-            std::int32_t rotateSkew1, std::int32_t translateX, std::int32_t translateY);
     template <class Bits>
     void writeFields(Bits& out) const;
 
     bool identity_ = true;
-    bool hasScale_ = false;
-    bool hasRotate_ = false;
-    std::uint8_t scaleBits_ = 0;
-    std::uint8_t rotateBits_ = 0;
-    std::uint8_t translateBits_ = 0;
-    std::int32_t scaleX_ = 0, scaleY_ = 0;
-    std::int32_t rotateSkew0_ = 0, rotateSkew1_ = 0;
-    std::int32_t translateX_ = 0, translateY_ = 0;
+    FMatrixFields fields_;
 };
+
+// The multiply terms of a colour transform alone (8.8 fixed point, 256 is 1.0), for red, green,
+// blue and alpha: written as has-add 0, has-mult 1, the width (4 bits), the four terms, byte
+// alignment. OverflowError for a term beyond 15 bits, before anything is written.
+template <class Bits>
+void writeMultiplyFields(Bits& out, const std::array<std::int32_t, 4>& mult)
+{
+    const unsigned bits =
+        checkedSignedWidth({mult[0], mult[1], mult[2], mult[3]}, 15, "colour transform term");
+    out.writeBits(0b01u << 4 | bits, 6);
+    for (std::int32_t term : mult)
+        out.writeBits(static_cast<std::uint32_t>(term), bits);
+    out.flushBits();
+}
 
 // A colour transform as placements and button records carry it: multiply terms in 8.8 fixed point
 // (256 is 1.0) and add terms, for red, green, blue and alpha. The 4-bit width field limits every

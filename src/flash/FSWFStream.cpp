@@ -1,5 +1,6 @@
 #include "flash/FSWFStream.h"
 
+#include "flash/FByteSink.h"
 #include "flash/FErrors.h"
 
 #include <algorithm>
@@ -214,6 +215,24 @@ void FSWFStream::copyToMemory(std::uint8_t* destination) const
         destination += size;
     };
     visit(put, [&](const LargeData& p) { put(p.data, p.size); });
+}
+
+void FSWFStream::drainTo(FByteSink& sink)
+{
+    if (!isAligned() || openTags_ != 0)
+        throw std::logic_error("a stream is drained between whole tags");
+    visit(
+        [&sink](const std::uint8_t* data, std::size_t size) {
+            sink.write({data, size});
+        },
+        [&sink](const LargeData& p) {
+            sink.write({p.data, p.size});
+        });
+    chunks_.clear();
+    chunkedBytes_ = 0;
+    used_ = 0;
+    payloads_.clear();
+    payloadBytes_ = 0;
 }
 
 std::vector<std::uint8_t> FSWFStream::toBytes() const

@@ -20,6 +20,8 @@
 
 namespace flash {
 
+class FByteSink;
+
 class FSWFStream {
 public:
     // A payload that sits before the completed byte `position`; the stream does not own it.
@@ -96,6 +98,9 @@ public:
     bool writeToFile(std::FILE* file) const;
     void copyToMemory(std::uint8_t* destination) const;
     std::vector<std::uint8_t> toBytes() const;
+    // Writes the whole stream with its payloads into sink and empties it, keeping its buffer for
+    // what follows. The stream must be byte-aligned, with no tag open (std::logic_error otherwise).
+    void drainTo(FByteSink& sink);
 
     // 0 for 0, else the smallest n with value < 2^n.
     static unsigned unsignedBitCount(std::uint32_t value)

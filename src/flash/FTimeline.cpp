@@ -4,14 +4,22 @@
 
 namespace flash {
 
+namespace {
+// A flowing timeline hands its bytes on in blocks of this size.
+constexpr std::size_t kBlock = std::size_t{1} << 18;
+} // namespace
+
 void FTimeline::add(const FObj& tag)
 {
     if (tag.keepsGrowing())
         throw std::logic_error("a clip that is still being recorded must be handed over to its timeline");
+    if (sink_ != nullptr && !parts_.empty() && frontFinished())
+        handOn();
     if (tag.isShowFrame())
         ++frameCount_;
     if (!tag.holdsLargeData()) {
-        tag.writeTo(bytes_);
+        tag.writeTo(tail());
+        drainWhenLarge();
         return;
     }
     FSWFStream own;
@@ -19,47 +27,67 @@ void FTimeline::add(const FObj& tag)
     FByteParts parts;
     parts.add(own);
     for (const auto& part : parts.parts())
-        bytes_.writeBytes(part.data(), part.size());
+        tail().writeBytes(part.data(), part.size());
+    drainWhenLarge();
 }
 
 void FTimeline::add(std::unique_ptr<FObj> tag)
 {
-    if (tag->holdsLargeData()) {
+    if (tag->keepsGrowing()) {
+        if (sink_ != nullptr && !parts_.empty() && frontFinished())
+            handOn();
         if (tag->isShowFrame())
             ++frameCount_;
-        tag->writeTo(bytes_);
-        dataHolders_.push_back(std::move(tag));
+        parts_.push_back({std::move(tag), FSWFStream()});
+        if (sink_ != nullptr && parts_.size() == 1)
+            handOn();
         return;
     }
-    if (!tag->keepsGrowing()) {
+    if (!tag->holdsLargeData()) {
         add(*tag);
         return;
     }
+    if (sink_ != nullptr && !parts_.empty() && frontFinished())
+        handOn();
     if (tag->isShowFrame())
         ++frameCount_;
-    kept_.push_back({bytes_.byteSize(), std::move(tag)});
+    tag->writeTo(tail());
+    if (isFlowing())
+        head_.drainTo(*sink_); // the data has gone on: the tag is no longer needed
+    else
+        dataHolders_.push_back(std::move(tag));
 }
 
-void FTimeline::addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colourTransform)
+void FTimeline::drainWhenLarge()
 {
-    FCTPlaceObject2::writeMove(bytes_, depth, matrix, colourTransform);
+    if (isFlowing() && head_.byteSize() >= kBlock)
+        head_.drainTo(*sink_);
 }
 
 std::size_t FTimeline::byteSize() const
 {
-    std::size_t size = bytes_.byteSize();
-    for (const Kept& kept : kept_)
-        size += kept.tag->tagSize();
+    std::size_t size = head_.byteSize();
+    for (const Part& part : parts_)
+        size += part.clip->tagSize() + part.after.byteSize();
     return size;
+}
+
+bool FTimeline::holdsLargeData() const
+{
+    if (!dataHolders_.empty())
+        return true;
+    for (const Part& part : parts_)
+        if (part.clip->holdsLargeData())
+            return true;
+    return false;
 }
 
 void FTimeline::writeTo(FSWFStream& out) const
 {
-    if (kept_.empty()) {
-        out.appendCopy(bytes_);
+    if (parts_.empty()) {
+        out.appendCopy(head_);
         return;
     }
-    // The timeline's own bytes, cut where the kept tags go.
     FByteParts parts;
     appendParts(parts);
     for (const auto& part : parts.parts())
@@ -68,33 +96,57 @@ void FTimeline::writeTo(FSWFStream& out) const
 
 void FTimeline::appendParts(FByteParts& parts) const
 {
-    if (kept_.empty()) {
-        parts.add(bytes_);
-        return;
+    parts.add(head_);
+    for (const Part& part : parts_) {
+        part.clip->appendParts(parts);
+        parts.add(part.after);
     }
-    std::vector<std::span<const std::uint8_t>> own;
-    bytes_.appendParts(own);
-    std::size_t position = 0; // of the next piece in own
-    auto keptIt = kept_.begin();
-    auto emitKeptUpTo = [&](std::size_t limit) {
-        for (; keptIt != kept_.end() && keptIt->position <= limit; ++keptIt)
-            keptIt->tag->appendParts(parts);
-    };
-    for (std::span<const std::uint8_t> piece : own) {
-        while (keptIt != kept_.end() && keptIt->position < position + piece.size()) {
-            const std::size_t cut = keptIt->position - position;
-            if (cut != 0)
-                parts.addBytes(piece.first(cut));
-            piece = piece.subspan(cut);
-            position += cut;
-            emitKeptUpTo(position);
+}
+
+void FTimeline::startOutput(FByteSink& sink)
+{
+    if (sink_ != nullptr)
+        throw std::logic_error("a timeline is given its sink once");
+    sink_ = &sink;
+    handOn();
+}
+
+void FTimeline::handOn()
+{
+    head_.drainTo(*sink_);
+    while (!parts_.empty()) {
+        Part& front = parts_.front();
+        if (!frontOffered_) {
+            if (front.clip->keepsGrowing()) {
+                front.clip->startOutput(*sink_);
+                frontOffered_ = true;
+                if (front.clip->keepsGrowing())
+                    return;
+            } else {
+                // Finished while held: written whole.
+                FByteParts pieces;
+                front.clip->appendParts(pieces);
+                for (const auto& piece : pieces.parts())
+                    sink_->write(piece);
+            }
+        } else if (front.clip->keepsGrowing()) {
+            return;
         }
-        emitKeptUpTo(position);
-        if (!piece.empty())
-            parts.addBytes(piece);
-        position += piece.size();
+        // The clip is in the sink: what follows it is the head now.
+        head_ = std::move(front.after);
+        parts_.pop_front();
+        frontOffered_ = false;
+        head_.drainTo(*sink_);
     }
-    emitKeptUpTo(position);
+    dataHolders_.clear();
+}
+
+void FTimeline::finish()
+{
+    for (Part& part : parts_)
+        part.clip->finish();
+    if (sink_ != nullptr)
+        handOn();
 }
 
 } // namespace flash

@@ -8,7 +8,6 @@
 #include "model/Scene.h"
 #include "model/TextActor.h"
 #include "platform/Assert.h"
-#include "platform/MessageBox.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -22,10 +21,7 @@ constexpr const char* kSource = "model/InstantScript";
 
 void warn(const std::string& text)
 {
-    platform::MessageBoxStyle style;
-    style.icon = platform::MbIcon::Warning;
-    style.taskModal = true;
-    platform::messageBox(text, "Warning", style);
+    notify({text, "Warning"});
 }
 
 std::string onOff(std::uint8_t flag)

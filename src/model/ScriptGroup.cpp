@@ -4,9 +4,9 @@
 #include "model/Attributes.h"
 #include "model/InstantScript.h"
 #include "model/Path.h"
+#include "model/ProductionManager.h"
 #include "model/Script.h"
 #include "model/Visitor.h"
-#include "platform/MessageBox.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -59,11 +59,8 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
         if (!script)
             continue;
         if (!listed.insert(script).second) {
-            platform::MessageBoxStyle style;
-            style.icon = platform::MbIcon::Warning;
-            style.taskModal = true;
-            platform::messageBox(std::string("Error will be automatically corrected.\n\n") + kReportRequest,
-                                 "Duplicate script detected while loading ScriptGroup.", style);
+            notify({std::string("Error will be automatically corrected.\n\n") + kReportRequest,
+                    "Duplicate script detected while loading ScriptGroup."});
             continue;
         }
         if (std::unique_ptr<Script> owned = takeRead(in, script))

@@ -1,10 +1,12 @@
 #include "platform/ReplaceFile.h"
+#include "platform/FileNames.h"
 #include "platform/Printable.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -69,9 +71,21 @@ int createTemporary(const std::string& path, std::string& tempPath)
     return -1;
 }
 
+// The deferral in force (DeferredReplace), if any.
 DeferredReplace* deferral = nullptr;
 
 } // namespace
+
+void flushFolder(const std::string& folder)
+{
+    // File systems that cannot flush a folder say so with EINVAL; the rename has happened, and that
+    // is all they offer.
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 DeferredReplace::DeferredReplace()
 {
@@ -97,17 +111,6 @@ void DeferredReplace::keep(PendingReplacement pending)
     pending_ = std::move(pending);
 }
 
-void flushFolder(const std::string& folder)
-{
-    // File systems that cannot flush a folder say so with EINVAL; the rename has happened, and that
-    // is all they offer.
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void commitReplacement(const PendingReplacement& pending)
 {
     const int fd = ::open(pending.temporary.c_str(), O_RDONLY | O_CLOEXEC);
@@ -127,27 +130,13 @@ void commitReplacement(const PendingReplacement& pending)
     }
 }
 
-const char* fileKind(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 void checkReplaceable(const std::string& path)
 {
     if (path.empty())
         fail(path, "write", ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + fileKind(st.st_mode) +
-                             ", not a regular file");
+        throw FileWriteError("cannot write " + platform::quoted(path) + ": " + notRegularFile(st.st_mode));
     if (path.back() == '/')
         fail(path, "write", EISDIR);
 }
@@ -199,55 +188,92 @@ bool sameFile(const std::string& a, const std::string& b)
            sa.st_ino == sb.st_ino;
 }
 
-std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write)
+ReplacingFile::ReplacingFile(const std::string& path) : path_(path)
 {
     checkReplaceable(path);
-    const std::string target = followLinks(path);
+    target_ = followLinks(path);
     struct stat old {};
-    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    const bool replacing = ::stat(target_.c_str(), &old) == 0;
 
-    std::string tempPath;
-    const int fd = createTemporary(target, tempPath);
-    if (fd < 0)
+    const int fd = createTemporary(target_, tempPath_);
+    if (fd < 0) {
+        tempPath_.clear();
         fail(path, "create", errno);
+    }
     if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        discard();
         fail(path, "keep the permissions of", error);
     }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
         const int error = errno;
         ::close(fd);
-        ::unlink(tempPath.c_str());
+        discard();
         fail(path, "create", error);
     }
+}
 
+ReplacingFile::~ReplacingFile()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+    discard();
+}
+
+void ReplacingFile::discard()
+{
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+std::uint64_t ReplacingFile::commit()
+{
+    if (file_ == nullptr || tempPath_.empty())
+        throw std::logic_error("a replacing file is committed once");
     errno = 0;
     int error = 0;
-    if (!write(file) || std::fflush(file) != 0 || std::ferror(file) != 0)
+    if (std::fflush(file_) != 0 || std::ferror(file_) != 0)
         error = errno != 0 ? errno : EIO;
-    const long size = std::ftell(file);
-    if (error == 0 && !deferral && ::fsync(fd) != 0)
+    if (error == 0 && std::fseek(file_, 0, SEEK_END) != 0)
         error = errno;
-    if (std::fclose(file) != 0 && error == 0)
+    const long size = std::ftell(file_);
+    // Deferred: the new file stays complete beside its destination for commitReplacement.
+    if (error == 0 && !deferral && ::fsync(::fileno(file_)) != 0)
+        error = errno;
+    const int closed = std::fclose(file_);
+    file_ = nullptr;
+    if (closed != 0 && error == 0)
         error = errno != 0 ? errno : EIO;
     if (error != 0) {
-        ::unlink(tempPath.c_str());
-        fail(path, "write", error);
+        discard();
+        fail(path_, "write", error);
     }
     if (deferral) {
-        deferral->keep({path, target, tempPath});
-    } else {
-        if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
-            error = errno;
-            ::unlink(tempPath.c_str());
-            fail(path, "replace", error);
-        }
-        flushFolder(folderOf(target));
+        deferral->keep({path_, target_, std::exchange(tempPath_, std::string())});
+        return size < 0 ? 0 : static_cast<std::uint64_t>(size);
     }
+    if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
+        error = errno;
+        discard();
+        fail(path_, "replace", error);
+    }
+    tempPath_.clear();
+    flushFolder(folderOf(target_));
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+}
+
+std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write)
+{
+    ReplacingFile out(path);
+    errno = 0;
+    if (!write(out.file())) {
+        const int error = errno != 0 ? errno : EIO;
+        fail(path, "write", error);
+    }
+    return out.commit();
 }
 
 std::uint64_t replaceFile(const std::string& path, std::initializer_list<std::string_view> parts)

@@ -11,7 +11,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace platform {
 
@@ -22,16 +21,42 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Writes the file at path through write(file), which answers whether every byte was accepted, and
-// answers the number of bytes written.
+// A file being written beside its destination, which takes the destination's place at commit:
 // - A new file is made with the usual permissions (0666 less the umask); an existing file keeps its
 //   permission bits.
 // - A symbolic link stays a link: the file it leads to is replaced.
 // - The new file is flushed to disk before it takes the old one's place, and the folder after.
 // - An existing destination that is not a regular file (a folder, a device, a FIFO, a socket) is
 //   refused, and nothing is written.
-// On any failure the temporary file is removed, the destination stays as it was, and
-// FileWriteError says why.
+// Until commit the destination is untouched. A ReplacingFile destroyed without a successful commit
+// (a failure, an exception on the way) removes its temporary file, so nothing partial is ever left.
+// Failures raise FileWriteError naming the destination and the reason.
+class ReplacingFile {
+public:
+    // Creates the temporary file (refusing a destination that is not a regular file).
+    explicit ReplacingFile(const std::string& path);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // The temporary file, open for writing (and for seeking back over what was written).
+    std::FILE* file() const { return file_; }
+    const std::string& path() const { return path_; }
+    // Flushes the file to disk and puts it in the destination's place; answers its size. A write
+    // error the stream has recorded fails the commit.
+    std::uint64_t commit();
+
+private:
+    void discard();
+
+    std::string path_;     // as given, for messages
+    std::string target_;   // the file the path leads to
+    std::string tempPath_; // empty once committed or discarded
+    std::FILE* file_ = nullptr;
+};
+
+// Writes the file at path through write(file), which answers whether every byte was accepted, and
+// answers the number of bytes written, as a ReplacingFile does.
 std::uint64_t replaceFileWith(const std::string& path, const std::function<bool(std::FILE*)>& write);
 
 // The same for bytes given in parts, written one after the other.
@@ -86,10 +111,6 @@ void commitReplacement(const PendingReplacement& pending);
 
 // Flushes a folder's entries to disk (after renames into it).
 void flushFolder(const std::string& folder);
-
-// What a file that is not a regular one is, by its mode (stat's st_mode), for a message: "a folder",
-// "a FIFO", "a socket", "a device", or "not a regular file".
-const char* fileKind(mode_t mode);
 
 // The size of the file at path (after following links); 0 when it cannot be read.
 std::uint64_t fileSize(const std::string& path);

@@ -98,6 +98,14 @@ void ActorGroupSwf::addStopActions(flash::FCTDoAction& list, bool recursive)
     }
 }
 
+void ActorGroupSwf::forgetClips()
+{
+    sprite_ = nullptr;
+    for (const auto& child : children_)
+        if (auto* g = dynamic_cast<ActorGroupSwf*>(child.get()))
+            g->forgetClips();
+}
+
 void ActorGroupSwf::exportFrame()
 {
     beforeFrame();
@@ -147,6 +155,10 @@ void SceneSwf::end()
     }
     addTag(*list);
     addTag(flash::FCTShowFrame());
+    // The scene's clips are complete: they go to the movie now, not at its end, and are dropped
+    // once written.
+    sprite_->finish();
+    forgetClips();
 }
 
 } // namespace swf

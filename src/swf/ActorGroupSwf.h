@@ -51,9 +51,12 @@ public:
 
 protected:
     void appendChild(std::unique_ptr<ActorSwf> child);
+    // The clips of this group and the groups below it have finished: their timelines may drop them.
+    void forgetClips();
 
     std::vector<std::unique_ptr<ActorSwf>> children_;
-    flash::FDTSprite* sprite_ = nullptr; // this group's clip, owned by its parent clip or the movie
+    flash::FDTSprite* sprite_ = nullptr; // this group's clip, owned by its parent clip or the movie,
+                                         // until it has finished
 };
 
 class LayerSwf : public ActorGroupSwf {

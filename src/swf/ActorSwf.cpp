@@ -26,18 +26,14 @@ Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity)
     return Rgba{platform::redOf(c), platform::greenOf(c), platform::blueOf(c), alphaOf(intensity)};
 }
 
-namespace {
-// std::floor, without the library's bit-by-bit version on processors it cannot assume: below 2^52 a
-// double converts to an integer exactly, and truncation is the floor or one above it.
-double floorOf(double v)
+flash::FCXFormWAlpha::Terms multiplyTerms(const Rgba& colour)
 {
-    constexpr double kExact = 4503599627370496.0; // 2^52
-    if (!(std::fabs(v) < kExact))
-        return std::floor(v); // large, infinite or not a number
-    const double t = static_cast<double>(static_cast<std::int64_t>(v));
-    return t > v ? t - 1.0 : t;
+    // 255 becomes 256, 1.0 in 8.8 fixed point.
+    auto term = [](std::uint8_t v) { return static_cast<std::int32_t>(v) * 256 / 255; };
+    return {term(colour.r), term(colour.g), term(colour.b), term(colour.a)};
 }
 
+namespace {
 ActorSwf::Origin originOf(const model::Actor& actor)
 {
     if (dynamic_cast<const model::DesignLayer*>(&actor) || dynamic_cast<const model::Layer*>(&actor))
@@ -65,6 +61,12 @@ void ActorSwf::setDefinition(std::unique_ptr<flash::FDT> definition, int index)
 {
     definitionId_ = definition ? std::optional<std::uint16_t>(definition->characterId()) : std::nullopt;
     index_ = index;
+    natural_ = naturalSize();
+    if (origin_ == Origin::DesignPosition) {
+        const model::Point p = actor_.getPosition();
+        designOrigin_ = {flash::Twips::fromPixels(p.x), flash::Twips::fromPixels(p.y)};
+    }
+    depth_ = static_cast<std::uint16_t>(depth());
     if (!definition)
         return;
     if (parent_)
@@ -91,7 +93,7 @@ void ActorSwf::place(bool first)
     stop.addAction(std::make_unique<flash::FActionStop>());
     movie.addObject(stop);
     movie.addObject(flash::FCTShowFrame());
-    movie.addObject(flash::FCTRemoveObject2(static_cast<std::uint16_t>(depth())));
+    movie.addObject(flash::FCTRemoveObject2(depth_));
     flash::FCTDoAction back;
     back.addAction(std::make_unique<flash::FActionPush>(flash::FString("mainplay")));
     back.addAction(std::make_unique<flash::FActionGotoFrame2>(true));
@@ -104,127 +106,145 @@ std::optional<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
     if (!definitionId_)
         return std::nullopt;
     Transform t = computeTransform(first);
-    const auto depthValue = static_cast<std::uint16_t>(depth());
     if (first) {
         std::optional<flash::FString> name;
         if (auto n = instanceName())
             name = flash::FString(*n);
-        return flash::FCTPlaceObject2::place(depthValue, *definitionId_, t.matrix, t.colour, std::move(name));
+        return flash::FCTPlaceObject2::place(depth_, *definitionId_, t.matrix, t.colour, std::move(name));
     }
     if (!t.matrix && !t.colour)
         return std::nullopt;
-    return flash::FCTPlaceObject2::move(depthValue, t.matrix, t.colour);
+    return flash::FCTPlaceObject2::move(depth_, t.matrix, t.colour);
 }
 
 void ActorSwf::addChange(flash::FDTSprite& clip)
 {
     if (!definitionId_)
         return;
-    const Transform t = computeTransform(false);
-    if (!t.matrix && !t.colour)
+    const PlacedMatrix matrix = currentMatrix();
+    colour_.a = alphaOf(actor_.currentIntensity());
+    const bool moved = !matrix.sameAs(last_);
+    const bool recoloured = colour_.packed() != lastColour_;
+    if (!moved && !recoloured)
         return;
-    clip.addMove(static_cast<std::uint16_t>(depth()), t.matrix ? &*t.matrix : nullptr,
-                 t.colour ? &*t.colour : nullptr);
+    flash::FMatrixFields fields;
+    if (moved) {
+        fields = matrix.fields();
+        last_ = matrix;
+    }
+    flash::FCXFormWAlpha::Terms terms{};
+    if (recoloured) {
+        terms = multiplyTerms(colour_);
+        lastColour_ = colour_.packed();
+    }
+    clip.addMove(depth_, moved ? &fields : nullptr, recoloured ? &terms : nullptr);
 }
 
-void ActorSwf::naturalSize(int& width, int& height) const
+flash::TwipsSize ActorSwf::naturalSize() const
 {
-    model::Point size = actor_.getSize();
-    width = size.x;
-    height = size.y;
+    const model::Point size = actor_.getSize();
+    return {flash::Twips::fromPixels(size.x), flash::Twips::fromPixels(size.y)};
 }
 
-void ActorSwf::currentPosition(float& x, float& y) const
+PixelPoint ActorSwf::currentPosition() const
 {
-    actor_.getCurrentPositionF(x, y);
+    PixelPoint p;
+    actor_.getCurrentPositionF(p.x, p.y);
+    return p;
 }
 
-void ActorSwf::currentSize(float& width, float& height) const
+PixelPoint ActorSwf::currentSize() const
 {
-    actor_.getCurrentSizeF(width, height);
+    PixelPoint size;
+    actor_.getCurrentSizeF(size.x, size.y);
+    return size;
 }
 
-void ActorSwf::originOffset(int width, int height, int& ox, int& oy) const
+flash::TwipsPoint ActorSwf::originOffset(flash::TwipsSize size) const
 {
-    ox = -(width / 2);
-    oy = -(height / 2);
+    return {-(size.width / 2), -(size.height / 2)};
 }
 
-std::int32_t ActorSwf::toTwips(float pixels)
+ActorSwf::PlacedMatrix ActorSwf::currentMatrix() const
 {
-    const double v = static_cast<double>(pixels) * 20.0;
-    const double f = floorOf(v);
-    return static_cast<std::int32_t>(f) + ((v - f) >= 0.5 ? 1 : 0);
+    const PixelPoint position = currentPosition();
+    const PixelPoint size = currentSize();
+    const flash::TwipsPoint at{flash::Twips::roundedFromPixels(position.x),
+                               flash::Twips::roundedFromPixels(position.y)};
+    const flash::TwipsSize box{flash::Twips::roundedFromPixels(size.x),
+                               flash::Twips::roundedFromPixels(size.y)};
+
+    const int degrees = actor_.getRotation() + actor_.rotationOffset();
+    PlacedMatrix m;
+    m.angle = static_cast<float>(degrees * 2 * kPi * (1.0 / 360));
+
+    // The scale from the design size; a design size of zero scales from the current one.
+    const auto divisor = [](flash::Twips natural, flash::Twips current) {
+        return static_cast<float>(natural.value() != 0 ? natural.value()
+                                                       : (current.value() != 0 ? current.value() : 1));
+    };
+    const float sx = static_cast<float>(box.width.value()) / divisor(natural_.width, box.width);
+    const float sy = static_cast<float>(box.height.value()) / divisor(natural_.height, box.height);
+    if (m.angle != 0.0f) {
+        const double cosT = std::cos(static_cast<double>(m.angle));
+        const double sinT = std::sin(static_cast<double>(m.angle));
+        m.scaleX = static_cast<float>(cosT * sx);
+        m.scaleY = static_cast<float>(cosT * sy);
+        m.skew0 = static_cast<float>(-sinT * sx);
+        m.skew1 = static_cast<float>(sinT * sy);
+    } else {
+        // An unturned actor (most of them) skips the library's cosine and sine of zero: 1 and 0.
+        m.scaleX = sx;
+        m.scaleY = sy;
+    }
+
+    flash::TwipsPoint origin;
+    switch (origin_) {
+    case Origin::Layer:
+        break;
+    case Origin::DesignPosition:
+        origin = designOrigin_;
+        break;
+    case Origin::Own:
+        origin = originOffset(box);
+        break;
+    }
+    m.translation = {at.x - origin.x, at.y - origin.y};
+    return m;
+}
+
+flash::FMatrixFields ActorSwf::PlacedMatrix::fields() const
+{
+    const auto fixed = [](float v) { return static_cast<std::int32_t>(v * 65536.0f); };
+    const bool turned = angle != 0.0f;
+    const bool scaled = scaleX != 1.0f || scaleY != 1.0f;
+    flash::FMatrixFields f{.translateX = translation.x.value(), .translateY = translation.y.value()};
+    if (turned || scaled) {
+        f.hasScale = true;
+        f.scaleX = fixed(scaleX);
+        f.scaleY = fixed(scaleY);
+    }
+    if (turned) {
+        f.hasRotate = true;
+        f.rotateSkew0 = fixed(skew0);
+        f.rotateSkew1 = fixed(skew1);
+    }
+    return f;
 }
 
 Transform ActorSwf::computeTransform(bool first)
 {
-    float x = 0, y = 0, w = 0, h = 0;
-    currentPosition(x, y);
-    currentSize(w, h);
-    const std::int32_t X = toTwips(x), Y = toTwips(y), W = toTwips(w), H = toTwips(h);
-
-    const int degrees = actor_.getRotation() + actor_.rotationOffset();
-    const float theta = static_cast<float>(degrees * 2 * kPi * (1.0 / 360));
-
-    int nw = 0, nh = 0;
-    naturalSize(nw, nh);
-    nw *= 20;
-    nh *= 20;
-    const float dx = static_cast<float>(nw != 0 ? nw : (W != 0 ? W : 1));
-    const float dy = static_cast<float>(nh != 0 ? nh : (H != 0 ? H : 1));
-    const float sx = static_cast<float>(W) / dx;
-    const float sy = static_cast<float>(H) / dy;
-
-    // An unturned actor (most of them) skips the library's cosine and sine of zero: 1 and 0 exactly.
-    const bool turned = theta != 0.0f;
-    const double cosT = turned ? std::cos(static_cast<double>(theta)) : 1.0;
-    const double sinT = turned ? std::sin(static_cast<double>(theta)) : 0.0;
-    const float a = static_cast<float>(cosT * sx);
-    const float b = static_cast<float>(cosT * sy);
-    const float c = static_cast<float>(-sinT * sx);
-    const float e = static_cast<float>(sinT * sy);
-
-    int ox = 0, oy = 0;
-    switch (origin_) {
-    case Origin::Layer:
-        break;
-    case Origin::DesignPosition: {
-        const model::Point p = actor_.getPosition();
-        ox = p.x * 20;
-        oy = p.y * 20;
-        break;
-    }
-    case Origin::Own:
-        originOffset(W, H, ox, oy);
-        break;
-    }
-    const std::int32_t tx = X - ox;
-    const std::int32_t ty = Y - oy;
-    const bool hasScale = a != 1.0f || b != 1.0f;
-    const bool hasRotate = turned;
-
+    const PlacedMatrix matrix = currentMatrix();
     colour_.a = alphaOf(actor_.currentIntensity());
 
     Transform t;
     if (!parent_)
         return t;
-    if (first || a != lastScaleX_ || b != lastScaleY_ || tx != lastX_ || ty != lastY_ ||
-        theta != lastAngle_) {
-        const auto fixed = [](float v) { return static_cast<std::int32_t>(v * 65536.0f); };
-        if (hasRotate)
-            t.matrix = flash::FMatrix::scaledAndSkewed(fixed(a), fixed(b), fixed(c), fixed(e), tx, ty);
-        else if (hasScale)
-            t.matrix = flash::FMatrix::scaled(fixed(a), fixed(b), tx, ty);
-        else
-            t.matrix = flash::FMatrix::translation(tx, ty);
-        lastScaleX_ = a;
-        lastScaleY_ = b;
-        lastX_ = tx;
-        lastY_ = ty;
-        lastAngle_ = theta;
+    if (first || !matrix.sameAs(last_)) {
+        t.matrix = flash::FMatrix(matrix.fields());
+        last_ = matrix;
     }
-    if (first || !sameColour(colour_.packed(), lastColour_))
+    if (first || colour_.packed() != lastColour_)
         t.colour = makeColourTransform(colour_, true);
     return t;
 }
@@ -233,8 +253,7 @@ flash::FCXFormWAlpha ActorSwf::makeColourTransform(const Rgba& colour, bool reme
 {
     if (remember)
         lastColour_ = colour.packed();
-    auto term = [](std::uint8_t v) { return static_cast<std::int32_t>(v) * 256 / 255; };
-    return flash::FCXFormWAlpha::multiply({term(colour.r), term(colour.g), term(colour.b), term(colour.a)});
+    return flash::FCXFormWAlpha::multiply(multiplyTerms(colour));
 }
 
 } // namespace swf

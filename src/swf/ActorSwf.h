@@ -6,6 +6,7 @@
 #include "flash/FControlTags.h"
 #include "flash/FObj.h"
 #include "flash/FRecords.h"
+#include "flash/Twips.h"
 #include "platform/SystemColors.h"
 
 #include <cstdint>
@@ -48,9 +49,17 @@ std::uint8_t alphaOf(std::int16_t intensity);
 // A Windows colour (system colours resolved) with the alpha of an intensity.
 Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity);
 
+// The multiply terms (8.8 fixed point) that colour white as `colour`: red, green, blue, alpha.
+flash::FCXFormWAlpha::Terms multiplyTerms(const Rgba& colour);
+
 struct Transform {
     std::optional<flash::FMatrix> matrix;
     std::optional<flash::FCXFormWAlpha> colour;
+};
+
+// A point or a size in pixels, with fractions: the model's current values.
+struct PixelPoint {
+    float x = 0, y = 0;
 };
 
 class ActorSwf : public SEventHandlerSwf {
@@ -73,33 +82,31 @@ public:
     virtual int depth() const { return index_; }
     // setDefinition, then the first placement.
     virtual void start(std::unique_ptr<flash::FDT> definition, int index);
-    // Keeps the definition and adds it to the parent's clip (or, without a parent, to the movie).
+    // Keeps the definition and adds it to the parent's clip (or, without a parent, to the movie);
+    // what stays the same for every placement of the actor is worked out here, once.
     virtual void setDefinition(std::unique_ptr<flash::FDT> definition, int index);
     virtual void place(bool first);
     // The placement for this frame, or nothing when nothing changed. An actor without a definition
     // is never placed. The placement is a value: its timeline writes it at once.
     virtual std::optional<flash::FCTPlaceObject2> makePlacement(bool first);
-    // What makePlacement(false) makes, written into clip at once without making the placement.
+    // What makePlacement(false) makes, written into clip at once from the format's integers, without
+    // making the placement or its records.
     void addChange(flash::FDTSprite& clip);
-    // Design size in pixels.
-    virtual void naturalSize(int& width, int& height) const;
-    virtual void currentPosition(float& x, float& y) const;
-    virtual void currentSize(float& width, float& height) const;
+    // Design size, in whole pixels.
+    virtual flash::TwipsSize naturalSize() const;
+    virtual PixelPoint currentPosition() const;
+    virtual PixelPoint currentSize() const;
     virtual Transform computeTransform(bool first);
-    virtual void originOffset(int width, int height, int& ox, int& oy) const;
-    virtual flash::FCXFormWAlpha makeColourTransform(const Rgba& colour, bool remember);
-    virtual bool sameColour(std::uint32_t colour, std::uint32_t lastColour) const
-    {
-        return colour == lastColour;
-    }
+    // Where the definition's origin lies from the placement's point, for a definition drawn around
+    // its centre at `size`.
+    flash::TwipsPoint originOffset(flash::TwipsSize size) const;
+    flash::FCXFormWAlpha makeColourTransform(const Rgba& colour, bool remember);
     virtual std::optional<std::string> instanceName() const { return std::nullopt; }
     virtual void exportFrame() { refresh(); }
     virtual void refresh() { place(false); }
     // The character id of the definition, or nothing for an actor without one. The definition itself
     // belongs to the timeline it was added to, which may already have written and dropped it.
     std::optional<std::uint16_t> definitionId() const { return definitionId_; }
-    // Pixels to twips: round(pixels × 20), halves up.
-    static std::int32_t toTwips(float pixels);
 
     model::Actor& actor() const { return actor_; }
     ActorGroupSwf* parent() const { return parent_; }
@@ -109,17 +116,35 @@ public:
 
 protected:
     Rgba colour_;
-    std::uint32_t lastColour_ = 0xFFFFFFFF;
-    float lastScaleX_ = 1.0f;
-    float lastScaleY_ = 1.0f;
-    std::int32_t lastX_ = 0;
-    std::int32_t lastY_ = 0;
-    float lastAngle_ = 0.0f;
     std::optional<std::uint16_t> definitionId_;
     int index_ = 0;
     ActorGroupSwf* parent_ = nullptr;
     model::Actor& actor_;
     const Origin origin_;
+
+private:
+    // The placement's matrix for the actor's current values: the values it is made of, which the
+    // next frame compares, and the format's integers.
+    struct PlacedMatrix {
+        float scaleX = 1.0f, scaleY = 1.0f, skew0 = 0.0f, skew1 = 0.0f;
+        float angle = 0.0f; // radians
+        flash::TwipsPoint translation;
+        bool sameAs(const PlacedMatrix& other) const
+        {
+            return scaleX == other.scaleX && scaleY == other.scaleY && translation == other.translation &&
+                   angle == other.angle;
+        }
+        flash::FMatrixFields fields() const;
+    };
+    PlacedMatrix currentMatrix() const;
+
+    // Worked out once, by setDefinition.
+    flash::TwipsSize natural_;
+    flash::TwipsPoint designOrigin_; // Origin::DesignPosition
+    std::uint16_t depth_ = 0;
+
+    PlacedMatrix last_;
+    std::uint32_t lastColour_ = 0xFFFFFFFF;
 };
 
 } // namespace swf

@@ -15,9 +15,9 @@ namespace swf {
 namespace {
 const flash::FColor kWhite(255, 255, 255, 255);
 
-std::int32_t roundPoint(double v)
+flash::Twips roundPoint(double v)
 {
-    return static_cast<std::int32_t>(roundHalfUp(v));
+    return flash::Twips(static_cast<std::int32_t>(roundHalfUp(v)));
 }
 } // namespace
 
@@ -39,31 +39,33 @@ RectangleActorSwf::RectangleActorSwf(model::RectangleActor& actor) : ColorActorS
 
 void RectangleActorSwf::begin(int index)
 {
+    using flash::Twips;
     const model::Point size = actor_.getSize();
-    std::int32_t W = size.x * 20, H = size.y * 20;
+    Twips W = Twips::fromPixels(size.x), H = Twips::fromPixels(size.y);
     updateColour();
     auto shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect((-W) / 2, (-H) / 2, W / 2, H / 2));
-    std::int32_t sx0 = W / 2, sy0 = (-H) / 2;
+    Twips sx0 = W / 2, sy0 = (-H) / 2;
     const int style = static_cast<const model::RectangleActor&>(actor_).getStyleByte();
     if (style != 0) {
-        const std::int32_t L = style * 20;
-        const std::int32_t q = L / 2;
-        sx0 = std::max(sx0 - q, 0);
-        sy0 = std::min(sy0 + q, 0);
-        W = std::max(W - 2 * q, 0);
-        H = std::max(H - 2 * q, 0);
-        const std::uint32_t line = shape->addLineStyle(L, kWhite);
+        // A frame of `style` pixels: the line runs along the middle of the frame, inside the box.
+        const Twips L = Twips::fromPixels(style);
+        const Twips q = L / 2;
+        sx0 = std::max(sx0 - q, Twips());
+        sy0 = std::min(sy0 + q, Twips());
+        W = std::max(W - q * 2, Twips());
+        H = std::max(H - q * 2, Twips());
+        const std::uint32_t line = shape->addLineStyle(L.value(), kWhite);
         shape->finishStyleArrays();
-        shape->addShapeRecord(flash::FShapeRecChange::moveTo(sx0, sy0, {.line = line}));
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(sx0.value(), sy0.value(), {.line = line}));
     } else {
         const std::uint32_t fill = shape->addSolidFillStyle(kWhite);
         shape->finishStyleArrays();
-        shape->addShapeRecord(flash::FShapeRecChange::moveTo(sx0, sy0, {.fill1 = fill}));
+        shape->addShapeRecord(flash::FShapeRecChange::moveTo(sx0.value(), sy0.value(), {.fill1 = fill}));
     }
-    addStraightEdge(*shape, 0, H);
-    addStraightEdge(*shape, -W, 0);
-    addStraightEdge(*shape, 0, -H);
-    addStraightEdge(*shape, W, 0);
+    addStraightEdge(*shape, Twips(), H);
+    addStraightEdge(*shape, -W, Twips());
+    addStraightEdge(*shape, Twips(), -H);
+    addStraightEdge(*shape, W, Twips());
     shape->addShapeRecord(std::make_unique<flash::FShapeRecEnd>());
     start(std::move(shape), index);
 }
@@ -72,40 +74,44 @@ void RectangleActorSwf::begin(int index)
 
 EllipseActorSwf::EllipseActorSwf(model::EllipseActor& actor) : ColorActorSwf(actor) {}
 
-void EllipseActorSwf::pointAt(float angle, double& x, double& y) const
+EllipseActorSwf::Offset EllipseActorSwf::pointAt(float angle) const
 {
-    const int rx = width_ / 2, ry = height_ / 2;
+    const int rx = (width_ / 2).value(), ry = (height_ / 2).value();
     const double radians = angle * 2 * kPi / 360;
-    x = std::cos(radians) * rx;
-    y = std::sin(radians) * ry;
+    return {std::cos(radians) * rx, std::sin(radians) * ry};
 }
 
-void EllipseActorSwf::controlOffset(float start, float span, double& x, double& y) const
+EllipseActorSwf::Offset EllipseActorSwf::controlOffset(float start, float span) const
 {
-    const int rx = width_ / 2, ry = height_ / 2;
+    const int rx = (width_ / 2).value(), ry = (height_ / 2).value();
     const double k = std::tan(span * kPi / 360);
     const double radians = start * 2 * kPi / 360;
-    x = std::sin(radians) * k * rx;
-    y = std::cos(radians) * k * ry;
+    return {std::sin(radians) * k * rx, std::cos(radians) * k * ry};
 }
 
 void EllipseActorSwf::addArc(float start, float span)
 {
-    double cxd = 0, cyd = 0, axd = 0, ayd = 0;
-    controlOffset(start, span, cxd, cyd);
-    pointAt(start + span, axd, ayd);
-    const std::int32_t cx = roundPoint(cxd), cy = roundPoint(cyd);
-    const std::int32_t ax = roundPoint(axd), ay = roundPoint(ayd);
+    const Offset control = controlOffset(start, span);
+    const Offset anchor = pointAt(start + span);
+    const flash::Twips cx = roundPoint(control.x), cy = roundPoint(control.y);
+    const flash::Twips ax = roundPoint(anchor.x), ay = roundPoint(anchor.y);
     addCurvedEdge(*shape_, -cx, -cy, ax - penX_ + cx, -(ay - penY_ - cy));
     penX_ = ax;
     penY_ = ay;
 }
 
+void EllipseActorSwf::movePen(Offset point)
+{
+    penX_ = roundPoint(point.x);
+    penY_ = roundPoint(point.y);
+}
+
 void EllipseActorSwf::begin(int index)
 {
+    using flash::Twips;
     const model::Point size = actor_.getSize();
-    width_ = std::max(size.x * 20, 1);
-    height_ = std::max(size.y * 20, 1);
+    width_ = std::max(Twips::fromPixels(size.x), Twips(1));
+    height_ = std::max(Twips::fromPixels(size.y), Twips(1));
     updateColour();
     auto shape = std::make_unique<flash::FDTDefineShape3>(
         flash::FRect(-(width_ / 2), -(height_ / 2), width_ / 2, height_ / 2));
@@ -113,23 +119,18 @@ void EllipseActorSwf::begin(int index)
     const std::uint32_t fill = shape->addSolidFillStyle(kWhite);
     shape->finishStyleArrays();
 
+    // y grows upwards in the arcs' arithmetic, downwards in the shape.
     const int S = static_cast<const model::EllipseActor&>(actor_).arcSweepAngle();
-    double px = 0, py = 0;
     if (S == 360) {
-        pointAt(0, px, py);
-        penX_ = roundPoint(px);
-        penY_ = roundPoint(py);
-        shape->addShapeRecord(flash::FShapeRecChange::moveTo(penX_, -penY_, {.fill1 = fill}));
+        movePen(pointAt(0));
+        shape->addShapeRecord(
+            flash::FShapeRecChange::moveTo(penX_.value(), (-penY_).value(), {.fill1 = fill}));
     } else {
-        pointAt(static_cast<float>(S), px, py);
-        penX_ = roundPoint(px);
-        penY_ = roundPoint(py);
-        shape->addShapeRecord(flash::FShapeRecChange::moveTo(penX_, -penY_, {.fill1 = fill}));
+        movePen(pointAt(static_cast<float>(S)));
+        shape->addShapeRecord(
+            flash::FShapeRecChange::moveTo(penX_.value(), (-penY_).value(), {.fill1 = fill}));
         addStraightEdge(*shape, -penX_, penY_);
-        double qx = 0, qy = 0;
-        pointAt(0, qx, qy);
-        penX_ = roundPoint(qx);
-        penY_ = roundPoint(qy);
+        movePen(pointAt(0));
         addStraightEdge(*shape, penX_, -penY_);
     }
     float angle = 0;
@@ -151,14 +152,18 @@ ShapeActorSwf::ShapeActorSwf(model::ShapeActor& actor) : ColorActorSwf(actor) {}
 
 void ShapeActorSwf::begin(int index)
 {
+    using flash::Twips;
     auto& model = static_cast<model::ShapeActor&>(actor_);
     const model::Point size = actor_.getSize();
-    const std::int32_t W = size.x * 20, H = size.y * 20;
+    const Twips W = Twips::fromPixels(size.x), H = Twips::fromPixels(size.y);
     updateColour();
-    model.scaleTo(W, H, false, false);
+    // The points scaled to the box, in twips.
+    model.scaleTo(W.value(), H.value(), false, false);
     const std::vector<model::Point>& points = model.getPixelPoints();
+    const auto x = [&](std::size_t i) { return Twips(points[i].x); };
+    const auto y = [&](std::size_t i) { return Twips(points[i].y); };
 
-    std::int32_t ox0 = 0, oy0 = 0;
+    Twips ox0, oy0;
     std::unique_ptr<flash::FDTDefineShape3> shape;
     std::uint32_t fill = 0, line = 0;
     if (!model.isOpen()) {
@@ -169,22 +174,24 @@ void ShapeActorSwf::begin(int index)
     } else {
         // The line is 80 twips wide: the bounds take in half of it on every side, and the points
         // stay where they are in the box.
+        constexpr Twips kLine(80);
         ox0 = -(W / 2);
         oy0 = -(H / 2);
         shape = std::make_unique<flash::FDTDefineShape3>(
-            flash::FRect(ox0 - 40, oy0 - 40, ox0 + W + 40, oy0 + H + 40));
-        line = shape->addLineStyle(80, kWhite);
+            flash::FRect(ox0 - kLine / 2, oy0 - kLine / 2, ox0 + W + kLine / 2, oy0 + H + kLine / 2));
+        line = shape->addLineStyle(kLine.value(), kWhite);
     }
     shape->finishStyleArrays();
     if (!points.empty()) {
         const bool open = model.isOpen();
         const flash::FStyleSelection styles =
             open ? flash::FStyleSelection{.line = line} : flash::FStyleSelection{.fill1 = fill};
-        shape->addShapeRecord(flash::FShapeRecChange::moveTo(ox0 + points[0].x, oy0 + points[0].y, styles));
+        shape->addShapeRecord(
+            flash::FShapeRecChange::moveTo((ox0 + x(0)).value(), (oy0 + y(0)).value(), styles));
         for (size_t i = 1; i < points.size(); ++i)
-            addStraightEdge(*shape, points[i].x - points[i - 1].x, points[i].y - points[i - 1].y);
+            addStraightEdge(*shape, x(i) - x(i - 1), y(i) - y(i - 1));
         if (!open)
-            addStraightEdge(*shape, points[0].x - points.back().x, points[0].y - points.back().y);
+            addStraightEdge(*shape, x(0) - x(points.size() - 1), y(0) - y(points.size() - 1));
     }
     shape->addShapeRecord(std::make_unique<flash::FShapeRecEnd>());
     start(std::move(shape), index);

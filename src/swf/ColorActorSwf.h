@@ -32,15 +32,23 @@ class EllipseActorSwf : public ColorActorSwf {
 public:
     explicit EllipseActorSwf(model::EllipseActor& actor);
     void begin(int index) override;
+    // A point of the outline in twips from the centre, y upwards, before rounding.
+    struct Offset {
+        double x = 0, y = 0;
+    };
     // A quadratic curve for an arc of at most 45 degrees from `start`, spanning `span` degrees.
     virtual void addArc(float start, float span);
-    virtual void pointAt(float angle, double& x, double& y) const;
-    virtual void controlOffset(float start, float span, double& x, double& y) const;
+    // The point of the outline at `angle` degrees.
+    virtual Offset pointAt(float angle) const;
+    // The control point of the arc from `start` spanning `span` degrees, from the arc's start.
+    virtual Offset controlOffset(float start, float span) const;
 
 private:
+    void movePen(Offset point);
+
     flash::FDTDefineShape3* shape_ = nullptr;
-    std::int32_t width_ = 0, height_ = 0; // twips
-    std::int32_t penX_ = 0, penY_ = 0;    // the last point, y upwards
+    flash::Twips width_, height_;
+    flash::Twips penX_, penY_; // the last point, y upwards
 };
 
 class ShapeActorSwf : public ColorActorSwf {

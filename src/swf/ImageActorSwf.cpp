@@ -42,10 +42,11 @@ Format formatOf(const std::string& name)
     return Format::None;
 }
 
-// box × 65536 / pixels in 16.16 fixed point, truncated, kept within what the matrix can hold.
-std::int32_t bitmapScale(std::int32_t box, int pixels)
+// box × 65536 / pixels in 16.16 fixed point (a bitmap's pixel is a twip before scaling), truncated,
+// kept within what the matrix can hold.
+std::int32_t bitmapScale(flash::Twips box, int pixels)
 {
-    const std::int64_t scale = static_cast<std::int64_t>(box) * 65536 / pixels;
+    const std::int64_t scale = static_cast<std::int64_t>(box.value()) * 65536 / pixels;
     return static_cast<std::int32_t>(std::min<std::int64_t>(scale, std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -67,8 +68,8 @@ void ImageActorSwf::begin(int index)
 {
     const model::Point size = actor_.getSize();
     // A negative design size has no area, as a zero one.
-    width_ = std::max<std::int32_t>(size.x, 0) * 20;
-    height_ = std::max<std::int32_t>(size.y, 0) * 20;
+    width_ = flash::Twips::fromPixels(std::max<std::int32_t>(size.x, 0));
+    height_ = flash::Twips::fromPixels(std::max<std::int32_t>(size.y, 0));
     // The shape is made (and takes its character id) before the name is looked at, so an actor
     // that shows nothing still uses up an id and later definitions keep their numbers.
     auto shape = std::make_unique<flash::FDTDefineShape3>(
@@ -80,7 +81,7 @@ void ImageActorSwf::begin(int index)
         start(nullptr, index);
         return;
     }
-    if (width_ == 0 || height_ == 0) {
+    if (width_ == flash::Twips() || height_ == flash::Twips()) {
         // A box without area draws nothing: no picture, no fill, no edges.
         shape->finishStyleArrays();
         shape->addShapeRecord(std::make_unique<flash::FShapeRecEnd>());
@@ -236,7 +237,7 @@ void ImageActorSwf::drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<fl
     exportContext().movie->addObject(std::move(bitmap));
     // One bitmap pixel is one twip before scaling; the picture's top-left corner is the box's.
     const flash::FMatrix matrix = flash::FMatrix::scaled(bitmapScale(width_, iw), bitmapScale(height_, ih),
-                                                         -(width_ / 2), -(height_ / 2));
+                                                         (-(width_ / 2)).value(), (-(height_ / 2)).value());
     const std::uint32_t fill =
         shape.addFillStyle(std::make_unique<flash::FFillStyleBitmap>(false, id, matrix));
     drawRectangle(shape, fill);
@@ -252,11 +253,12 @@ void ImageActorSwf::drawSubstitute(flash::FDTDefineShape3& shape, const std::str
 void ImageActorSwf::drawRectangle(flash::FDTDefineShape3& shape, std::uint32_t fill)
 {
     shape.finishStyleArrays();
-    shape.addShapeRecord(flash::FShapeRecChange::moveTo(width_ / 2, -(height_ / 2), {.fill0 = fill}));
-    addStraightEdge(shape, -width_, 0);
-    addStraightEdge(shape, 0, height_);
-    addStraightEdge(shape, width_, 0);
-    addStraightEdge(shape, 0, -height_);
+    shape.addShapeRecord(
+        flash::FShapeRecChange::moveTo((width_ / 2).value(), (-(height_ / 2)).value(), {.fill0 = fill}));
+    addStraightEdge(shape, -width_, flash::Twips());
+    addStraightEdge(shape, flash::Twips(), height_);
+    addStraightEdge(shape, width_, flash::Twips());
+    addStraightEdge(shape, flash::Twips(), -height_);
     shape.addShapeRecord(std::make_unique<flash::FShapeRecEnd>());
 }
 

@@ -44,7 +44,7 @@ private:
     void drawSubstitute(flash::FDTDefineShape3& shape, const std::string& reason);
     void drawRectangle(flash::FDTDefineShape3& shape, std::uint32_t fill);
 
-    std::int32_t width_ = 0, height_ = 0; // the box, twips
+    flash::Twips width_, height_; // the box
 };
 
 } // namespace swf

@@ -3,27 +3,27 @@
 #pragma once
 
 #include "flash/FDTShapes.h"
+#include "flash/Twips.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace swf {
 
-inline void addStraightEdge(flash::FDTDefineShape3& shape, std::int32_t dx, std::int32_t dy)
+inline void addStraightEdge(flash::FDTDefineShape3& shape, flash::Twips dx, flash::Twips dy)
 {
-    if (dx != 0 || dy != 0)
-        shape.addShapeRecord(std::make_unique<flash::FShapeRecEdgeStraight>(dx, dy));
+    if (dx != flash::Twips() || dy != flash::Twips())
+        shape.addShapeRecord(std::make_unique<flash::FShapeRecEdgeStraight>(dx.value(), dy.value()));
 }
 
-inline void addCurvedEdge(flash::FDTDefineShape3& shape, std::int32_t controlDx, std::int32_t controlDy,
-                          std::int32_t anchorDx, std::int32_t anchorDy)
+inline void addCurvedEdge(flash::FDTDefineShape3& shape, flash::Twips controlDx, flash::Twips controlDy,
+                          flash::Twips anchorDx, flash::Twips anchorDy)
 {
-    if (controlDx == 0 && controlDy == 0 && anchorDx == 0 && anchorDy == 0)
-        return;
-    if (controlDx == 0 && controlDy == 0) // a curve without bend is the straight edge
+    const flash::Twips none;
+    if (controlDx == none && controlDy == none) // a curve without bend is the straight edge (or nothing)
         return addStraightEdge(shape, anchorDx, anchorDy);
-    shape.addShapeRecord(
-        std::make_unique<flash::FShapeRecEdgeCurved>(controlDx, controlDy, anchorDx, anchorDy));
+    shape.addShapeRecord(std::make_unique<flash::FShapeRecEdgeCurved>(controlDx.value(), controlDy.value(),
+                                                                      anchorDx.value(), anchorDy.value()));
 }
 
 } // namespace swf

@@ -1,12 +1,13 @@
 #include "swf/SwfProductionManager.h"
 
+#include "flash/FByteSink.h"
+#include "flash/FMovieFile.h"
 #include "flash/FObjCollection.h"
 #include "model/Basics.h"
 #include "model/Production.h"
 #include "model/Scene.h"
 #include "model/Visitor.h"
 #include "platform/Diagnostics.h"
-#include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 #include "swf/ProductionSwf.h"
 #include "swf/Progress.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace swf {
@@ -107,13 +109,12 @@ std::vector<std::int64_t> sceneFrames(const model::Production& production, const
     return frames;
 }
 
-std::uint64_t writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
+void writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
 {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
         throw std::runtime_error(std::string("cannot write the movie to standard output: ") +
                                  std::strerror(errno != 0 ? errno : EIO));
-    return bytes.size();
 }
 
 } // namespace
@@ -121,27 +122,29 @@ std::uint64_t writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
 ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
-        open();
-    return exportMovie(
-        [&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
-            if (destination == kStandardOutput)
-                return writeToStandardOutput(movie.movieBytes(width, height, rate));
-            movie.writeMovie(destination, width, height, rate);
-            return platform::fileSize(destination);
-        });
+        static_cast<void>(open()); // without a production, nothing is written
+    if (destination == kStandardOutput) {
+        flash::FMemorySink movie;
+        ExportFigures figures = exportMovie([&movie]() -> flash::FByteSink& { return movie; });
+        if (figures.written)
+            writeToStandardOutput(movie.bytes());
+        return figures;
+    }
+    std::optional<flash::FMovieFile> file;
+    ExportFigures figures = exportMovie([&]() -> flash::FByteSink& { return file.emplace(destination); });
+    if (file)
+        file->commit();
+    return figures;
 }
 
 std::vector<std::uint8_t> SwfProductionManager::exportSwfBytes()
 {
-    std::vector<std::uint8_t> bytes;
-    exportMovie([&](const flash::FObjCollection& movie, std::int32_t width, std::int32_t height, int rate) {
-        bytes = movie.movieBytes(width, height, rate);
-        return static_cast<std::uint64_t>(bytes.size());
-    });
-    return bytes;
+    flash::FMemorySink movie;
+    exportMovie([&movie]() -> flash::FByteSink& { return movie; });
+    return movie.take();
 }
 
-ExportFigures SwfProductionManager::exportMovie(const MovieWriter& write)
+ExportFigures SwfProductionManager::exportMovie(const std::function<flash::FByteSink&()>& openOutput)
 {
     model::Production* production = this->production();
     if (!production)
@@ -156,10 +159,12 @@ ExportFigures SwfProductionManager::exportMovie(const MovieWriter& write)
     for (const std::int64_t n : frames)
         figures.frames += n;
 
-    ProductionSwf exporter(*production);
-    exporter.prepareScenes();
     int width = 0, height = 0;
     production->getSize(width, height);
+    ProductionSwf exporter(*production);
+    exporter.movie().startOutput(openOutput(), flash::Twips::fromPixels(width).value(),
+                                 flash::Twips::fromPixels(height).value(), timing.frameRate);
+    exporter.prepareScenes();
 
     if (sceneCount == 0)
         exporter.addOpeningFrames(0);
@@ -181,7 +186,7 @@ ExportFigures SwfProductionManager::exportMovie(const MovieWriter& write)
         exporter.endScene(i);
     }
     progress.finish();
-    figures.bytes = write(exporter.movie(), width * 20, height * 20, timing.frameRate);
+    figures.bytes = exporter.movie().finishOutput();
     return figures;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace flash {
-class FObjCollection;
+class FByteSink;
 } // namespace flash
 
 namespace swf {
@@ -38,19 +38,21 @@ class SwfProductionManager : public model::ProductionManager {
 public:
     // Loads the design from path() when no production is held, then writes the movie to
     // destination, or to standard output for kStandardOutput. Writes nothing when no production could
-    // be loaded (the loader has said why). Throws ExportLimitError before playing a production that
-    // does not fit a movie, and on a failure to write, with the destination and the reason.
+    // be loaded (whoever wants to say why loads first: open() answers it). Throws ExportLimitError
+    // before playing a production that does not fit a movie, and on a failure to write, with the
+    // destination and the reason.
+    // The movie goes to a temporary file beside the destination as it is made, scene by scene, and
+    // takes the destination's place once complete; on any failure the temporary file is removed and
+    // an existing destination stays as it was. A movie for standard output is gathered in memory
+    // first.
     virtual ExportFigures exportSwf(const std::string& destination);
     // The same movie as exportSwf writes, answered as bytes; empty when no production is held.
     std::vector<std::uint8_t> exportSwfBytes();
 
 private:
-    // Plays every scene of the production into a movie and hands it to `write` with the stage
-    // size in twips and the frame rate. Does nothing without a production.
-    // Answers the figures, with the bytes `write` answers it wrote.
-    using MovieWriter = std::function<std::uint64_t(const flash::FObjCollection& movie, std::int32_t width,
-                                                    std::int32_t height, int framesPerSecond)>;
-    ExportFigures exportMovie(const MovieWriter& write);
+    // Plays every scene of the production into a movie written to the sink that openOutput answers,
+    // called once the production is known to fit a movie. Does nothing without a production.
+    ExportFigures exportMovie(const std::function<flash::FByteSink&()>& openOutput);
 };
 
 } // namespace swf

@@ -30,37 +30,37 @@ std::string TextActorSwf::textToShow() const
 
 float TextActorSwf::widthAtHeight(float height) const
 {
-    return designHeight_ > 0 ? static_cast<float>(textWidth_) * height / static_cast<float>(designHeight_)
-                             : 0.0f;
+    return designHeight_.value() > 0
+               ? static_cast<float>(textWidth_.value()) * height / static_cast<float>(designHeight_.value())
+               : 0.0f;
 }
 
-void TextActorSwf::naturalSize(int& width, int& height) const
+flash::TwipsSize TextActorSwf::naturalSize() const
 {
-    model::Point size = actor_.getSize();
-    width = textWidth_ / 20;
-    height = size.y;
+    return {flash::Twips::fromPixels(textWidth_.toPixels()), flash::Twips::fromPixels(actor_.getSize().y)};
 }
 
-void TextActorSwf::currentSize(float& width, float& height) const
+PixelPoint TextActorSwf::currentSize() const
 {
-    actor_.getCurrentSizeF(width, height);
+    PixelPoint size = ActorSwf::currentSize();
     if (text().getAlignment() != model::kAlignNone)
-        width = widthAtHeight(height);
+        size.x = widthAtHeight(size.y);
+    return size;
 }
 
-void TextActorSwf::currentPosition(float& x, float& y) const
+PixelPoint TextActorSwf::currentPosition() const
 {
-    actor_.getCurrentPositionF(x, y);
+    PixelPoint p = ActorSwf::currentPosition();
     const std::int8_t alignment = text().getAlignment();
     if (alignment == model::kAlignNone || alignment == model::kAlignLeft)
-        return;
-    float w = 0, h = 0;
-    actor_.getCurrentSizeF(w, h);
-    const float t = widthAtHeight(h);
+        return p;
+    const PixelPoint box = ActorSwf::currentSize();
+    const float t = widthAtHeight(box.y);
     if (alignment == model::kAlignCentre)
-        x += (w - t) / 2;
+        p.x += (box.x - t) / 2;
     else if (alignment == model::kAlignRight)
-        x += w - t;
+        p.x += box.x - t;
+    return p;
 }
 
 void TextActorSwf::begin(int index)
@@ -71,7 +71,8 @@ void TextActorSwf::begin(int index)
 
     // One pass over the glyphs: the record of the glyphs shown at the design height, and the text's
     // width in font units.
-    designHeight_ = actor_.getSize().y * 20;
+    designHeight_ = flash::Twips::fromPixels(actor_.getSize().y);
+    const std::int64_t height = designHeight_.value();
     naturalWidth_ = 0;
     auto glyphs = std::make_unique<flash::FTextGlyphRecord>();
     for (char ch : shown) {
@@ -79,30 +80,32 @@ void TextActorSwf::begin(int index)
         if (g < 0)
             continue;
         naturalWidth_ += font.glyphAdvance(g);
-        glyphs->addEntry(
-            g, static_cast<int>(static_cast<std::int64_t>(font.glyphAdvance(g)) * designHeight_ / 1024));
+        glyphs->addEntry(g,
+                         static_cast<int>(static_cast<std::int64_t>(font.glyphAdvance(g)) * height / 1024));
     }
-    const std::int64_t wh = static_cast<std::int64_t>(naturalWidth_) * designHeight_;
-    textWidth_ = wh < 1024 ? 2 : static_cast<std::int32_t>(wh / 1024);
+    const std::int64_t wh = static_cast<std::int64_t>(naturalWidth_) * height;
+    textWidth_ = flash::Twips(wh < 1024 ? 2 : static_cast<std::int32_t>(wh / 1024));
 
     // The text is drawn around the point where its placement puts it: the text's own centre for
     // aligned text (the placement follows the alignment), the box's centre otherwise.
-    float w = 0, h = 0;
-    actor_.getCurrentSizeF(w, h);
-    std::int32_t ox = 0, oy = 0;
+    flash::TwipsPoint origin;
     if (text().getAlignment() == model::kAlignNone) {
-        const std::int32_t natural = (textWidth_ / 20) * 20;
-        ox = -(natural / 2);
-        oy = -(designHeight_ / 2);
+        origin = {-(naturalSize().width / 2), -(designHeight_ / 2)};
     } else {
-        ox = -(textWidth_ / 2);
-        oy = static_cast<std::int32_t>(-h / 2) * 20;
+        // Half the current height, in whole pixels toward zero.
+        const PixelPoint box = ActorSwf::currentSize();
+        origin = {-(textWidth_ / 2), flash::Twips::fromPixels(static_cast<std::int32_t>(-box.y / 2))};
     }
 
     auto definition = std::make_unique<flash::FDTDefineText2>(
-        flash::FRect(ox, oy, ox + textWidth_, oy + designHeight_), flash::FMatrix::translation(ox, oy));
-    definition->addRecord(std::make_unique<flash::FTextChangeRecord>(flash::FTextStyle{
-        .fontId = font.fontId(), .textHeight = designHeight_, .colour = kWhite, .xOffset = 0, .yOffset = 0}));
+        flash::FRect(origin.x, origin.y, origin.x + textWidth_, origin.y + designHeight_),
+        flash::FMatrix::translation(origin.x.value(), origin.y.value()));
+    definition->addRecord(
+        std::make_unique<flash::FTextChangeRecord>(flash::FTextStyle{.fontId = font.fontId(),
+                                                                     .textHeight = designHeight_.value(),
+                                                                     .colour = kWhite,
+                                                                     .xOffset = 0,
+                                                                     .yOffset = 0}));
     definition->addRecord(std::move(glyphs));
     start(std::move(definition), index);
 }
@@ -129,12 +132,13 @@ void MultiLineTextActorSwf::begin(int index)
     updateColour();
     SwfFont& font = exportContext().fonts->fontFor(model.textActor().font());
     const model::Point size = actor_.getSize();
-    const std::int32_t w = size.x * 20, h = size.y * 20;
+    const flash::Twips w = flash::Twips::fromPixels(size.x), h = flash::Twips::fromPixels(size.y);
 
+    // The font's height in points, as pixels at 96 per inch, with the internal leading.
     const FontUnitsMetrics m = font.producer().fontMetrics();
     const std::int32_t pointHeight = model.textActor().font().height;
     const std::int32_t F =
-        platform::mulDiv(static_cast<std::int64_t>(pointHeight) * 20,
+        platform::mulDiv(static_cast<std::int64_t>(pointHeight) * flash::Twips::kPerPixel,
                          static_cast<std::int64_t>(m.ascent + m.descent + m.internalLeading) * 96,
                          static_cast<std::int64_t>(m.ascent + m.descent) * 72);
 

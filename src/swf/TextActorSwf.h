@@ -20,26 +20,26 @@ class TextActorSwf : public ColorActorSwf {
 public:
     explicit TextActorSwf(model::TextActor& actor);
     void begin(int index) override;
-    // The design size with the width replaced by the text's own width.
-    void naturalSize(int& width, int& height) const override;
+    // The design size with the width replaced by the text's own width (in whole pixels).
+    flash::TwipsSize naturalSize() const override;
     // Aligned text keeps its proportions while the box is resized: its width follows the height.
-    void currentSize(float& width, float& height) const override;
+    PixelPoint currentSize() const override;
     // Aligned text sits at its place in the box.
-    void currentPosition(float& x, float& y) const override;
+    PixelPoint currentPosition() const override;
     // The text shown: the current text, or one space.
     virtual std::string textToShow() const;
     // Sum of the advances of the characters that have a glyph, in 1024 units.
     std::int32_t naturalWidth() const { return naturalWidth_; }
-    // The text's width in twips at the design height.
-    std::int32_t textWidth() const { return textWidth_; }
+    // The text's width at the design height.
+    flash::Twips textWidth() const { return textWidth_; }
 
 private:
     model::TextActor& text() const;
     float widthAtHeight(float height) const;
 
     std::int32_t naturalWidth_ = 0;
-    std::int32_t textWidth_ = 2;
-    std::int32_t designHeight_ = 0; // twips
+    flash::Twips textWidth_{2};
+    flash::Twips designHeight_;
 };
 
 class MultiLineTextActorSwf : public ColorActorSwf {

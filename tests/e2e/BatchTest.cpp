@@ -6,12 +6,20 @@
 
 #include "ProgramRunner.h"
 
+#include "model/DesignLayer.h"
+#include "model/ImageActor.h"
+#include "model/Production.h"
+#include "model/ProductionManager.h"
+#include "model/Scene.h"
+#include "support/GifWriter.h"
 #include "support/StressDesign.h"
+#include "ufos/Pobject.h"
 
 #include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <pty.h>
 #include <sys/stat.h>
@@ -38,6 +46,24 @@ void copyPictures(const fs::path& folder)
     fs::create_directories(folder / "images");
     for (const auto& e : fs::directory_iterator(e2e::showcase().parent_path() / "images"))
         fs::copy_file(e.path(), folder / "images" / e.path().filename());
+}
+
+// A design of one scene showing one picture, saved as `file`.
+void writePictureDesign(const fs::path& file, const std::string& picture)
+{
+    auto production = std::make_unique<model::Production>();
+    production->setSize(200, 200);
+    auto scene = std::make_unique<model::Scene>(production.get());
+    scene->setName("Scene 1");
+    scene->setDuration(200);
+    auto actor = std::make_unique<model::ImageActor>();
+    actor->setFileName(picture);
+    actor->setSize(100, 100, model::kSetAdd);
+    scene->mainLayer()->addActor(std::move(actor));
+    production->insertScene(std::move(scene), -1);
+    model::ProductionManager manager;
+    manager.setProduction(std::move(production));
+    ASSERT_TRUE(manager.saveFile(file.string(), ufos::kDesignSignature));
 }
 
 // The report's entries by source, relative to folder.
@@ -436,13 +462,23 @@ TEST_F(Batch, MemoryLimitIsNamedWhenReached)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "a sanitizer build reserves more address space than any limit allows";
 #endif
-    fs::create_directories(dir / "big");
-    stress::writeStressDesign(stress::kStress3M, (dir / "big/stress.vmd").string());
+    // The export holds the movie's bytes only a block at a time, so a design needs much memory only
+    // for a large picture: 6000 x 6000 pixels (a few kilobytes of GIF) are 36 MB of pixels, held
+    // twice while the bitmap is made.
+    fs::create_directories(dir / "big/images");
+    testimg::GifPicture picture;
+    picture.width = 6000;
+    picture.height = 6000;
+    picture.pixels.assign(36'000'000, 0);
+    const std::vector<std::uint8_t> gif = testimg::simpleGif(picture, {{200, 30, 30}, {30, 30, 200}});
+    std::ofstream(dir / "big/images/huge.gif", std::ios::binary)
+        .write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    writePictureDesign(dir / "big/huge.vmd", "images\\huge.gif");
     const e2e::Run r = e2e::runProgram(
         VEMO_EXE, {"--batch", "big", "arch/a.vmd", "-o", "out", "--memory-limit", "60", "--report", "r.json"},
         dir);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("stress.vmd': the memory limit of 60 MB was reached (see --memory-limit)"),
+    EXPECT_NE(r.err.find("huge.vmd': the memory limit of 60 MB was reached (see --memory-limit)"),
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.err;

@@ -5,10 +5,12 @@
 #include "flash/FActions.h"
 #include "flash/FBitmaps.h"
 #include "flash/FButtons.h"
+#include "flash/FByteSink.h"
 #include "flash/FControlTags.h"
 #include "flash/FDTShapes.h"
 #include "flash/FErrors.h"
 #include "flash/FFont.h"
+#include "flash/FMovieFile.h"
 #include "flash/FSprite.h"
 #include "flash/FText.h"
 #include "support/SwfWalker.h"
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sys/resource.h>
 
@@ -396,4 +399,290 @@ TEST_F(MovieTest, AClipAddedBeforeItsFramesAreRecordedIsWrittenWhole)
     const Bytes late = build(false);
     EXPECT_EQ(early.size(), late.size());
     EXPECT_NE(early, late);
+}
+
+// ---- a movie written as it is made -------------------------------------------------------------
+
+namespace {
+
+// Builds a movie into `movie`; finishClips says whether the clips are finished where the export
+// finishes them (a scene's clips at its end) or left for the movie's end.
+using MovieScript = std::function<void(FObjCollection& movie, bool finishClips, const Bytes& jpeg)>;
+
+// Two scenes as the export records them: each scene's clip holds two layer clips recorded side by
+// side frame by frame, the movie's frames for a scene follow its clip, and a picture is defined in
+// the movie between the scenes.
+void twoScenes(FObjCollection& movie, bool finishClips, const Bytes& jpeg)
+{
+    for (int scene = 0; scene < 2; ++scene) {
+        auto clip = std::make_unique<FDTSprite>();
+        FDTSprite* sceneClip = clip.get();
+        std::vector<FDTSprite*> layers;
+        for (int layer = 0; layer < 2; ++layer) {
+            auto layerClip = std::make_unique<FDTSprite>();
+            layerClip->addObject(FCTPlaceObject2::place(1, 1, FMatrix::translation(layer, scene)));
+            layers.push_back(layerClip.get());
+            const std::uint16_t id = layerClip->characterId();
+            sceneClip->addObject(std::move(layerClip));
+            sceneClip->addObject(FCTPlaceObject2::place(static_cast<std::uint16_t>(layer + 1), id));
+        }
+        const std::uint16_t sceneId = clip->characterId();
+        movie.addObject(std::move(clip));
+        movie.addObject(FCTFrameLabel(FString("sf" + std::to_string(scene))));
+        movie.addObject(FCTPlaceObject2::place(1, sceneId));
+        movie.addObject(FCTShowFrame());
+        for (int frame = 0; frame < 300; ++frame) {
+            for (FDTSprite* layer : layers) {
+                const FMatrix matrix = FMatrix::scaled(65536 + frame, 65536, frame * 20, -frame);
+                const FCXFormWAlpha colour = FCXFormWAlpha::multiply({256, frame % 256, 0, 256});
+                layer->addMove(1, &matrix, &colour);
+                layer->addObject(FCTShowFrame());
+            }
+            sceneClip->addObject(FCTShowFrame());
+        }
+        if (finishClips)
+            sceneClip->finish();
+        movie.addObject(std::make_unique<FDTDefineBitsJPEG2>(jpeg));
+        movie.addObject(FCTShowFrame());
+    }
+}
+
+// Clips that stay short enough for the short tag header, one that grows past it after it was
+// added, one finished before it is added, and one holding a picture of its own.
+void shortLongAndFinishedClips(FObjCollection& movie, bool finishClips, const Bytes& jpeg)
+{
+    auto empty = std::make_unique<FDTSprite>();
+    FDTSprite* emptyClip = empty.get();
+    movie.addObject(std::move(empty));
+    emptyClip->addObject(FCTShowFrame());
+    if (finishClips)
+        emptyClip->finish();
+
+    auto growing = std::make_unique<FDTSprite>();
+    FDTSprite* growingClip = growing.get();
+    movie.addObject(std::move(growing));
+    movie.addObject(FCTShowFrame());
+    for (int frame = 0; frame < 40; ++frame)
+        growingClip->addObject(FCTShowFrame()); // past 62 bytes at the 30th frame
+    if (finishClips)
+        growingClip->finish();
+
+    auto done = std::make_unique<FDTSprite>();
+    done->addObject(std::make_unique<FDTDefineBitsJPEG2>(jpeg));
+    done->addObject(FCTShowFrame());
+    if (finishClips)
+        done->finish();
+    movie.addObject(std::move(done));
+
+    auto holder = std::make_unique<FDTSprite>();
+    FDTSprite* holderClip = holder.get();
+    movie.addObject(std::move(holder));
+    holderClip->addObject(std::make_unique<FDTDefineBitsJPEG2>(jpeg));
+    holderClip->addObject(FCTShowFrame());
+    movie.addObject(FCTShowFrame());
+}
+
+void everyTag(FObjCollection& movie, bool, const Bytes& jpeg)
+{
+    buildEveryTag(movie, jpeg);
+}
+
+Bytes aJpeg()
+{
+    Bytes jpeg = hex("FF D8 FF E0 00 10 4A 46 49 46 00 01 01 00 00 01 00 01 00 00 FF D9");
+    jpeg.insert(jpeg.end() - 2, 300, 0x55);
+    return jpeg;
+}
+
+} // namespace
+
+// Written to a sink as it is made, a movie has the bytes it has when it is held and written at the
+// end, wherever its clips are finished.
+TEST_F(MovieTest, AMovieWrittenAsItIsMadeEqualsTheHeldMovie)
+{
+    const struct {
+        const char* name;
+        MovieScript script;
+    } cases[] = {
+        {"every tag kind", everyTag},
+        {"two scenes of two layers", twoScenes},
+        {"short, growing and finished clips", shortLongAndFinishedClips},
+    };
+    const Bytes jpeg = aJpeg();
+    for (const auto& c : cases) {
+        for (const bool finishClips : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (finishClips ? ", clips finished on the way" : ""));
+            FObjCollection::resetCharacterIds();
+            FObjCollection held;
+            c.script(held, finishClips, jpeg);
+            const Bytes expected = held.movieBytes(11000, 8000, 12);
+
+            FObjCollection::resetCharacterIds();
+            FMemorySink sink;
+            FObjCollection streamed;
+            streamed.startOutput(sink, 11000, 8000, 12);
+            c.script(streamed, finishClips, jpeg);
+            EXPECT_EQ(streamed.finishOutput(), expected.size());
+            EXPECT_EQ(hexOf(sink.bytes()), hexOf(expected));
+        }
+    }
+}
+
+// A scene's frames reach the sink while they are recorded; only the clip recorded beside it (a
+// second layer) and the tags after the clips wait.
+TEST_F(MovieTest, AClipBeingRecordedGoesToTheSinkFrameByFrame)
+{
+    FMemorySink sink;
+    FObjCollection movie;
+    movie.startOutput(sink, 11000, 8000, 12);
+    auto scene = std::make_unique<FDTSprite>();
+    auto first = std::make_unique<FDTSprite>();
+    auto second = std::make_unique<FDTSprite>();
+    FDTSprite* firstLayer = first.get();
+    FDTSprite* secondLayer = second.get();
+    scene->addObject(std::move(first));
+    scene->addObject(std::move(second));
+    FDTSprite* sceneClip = scene.get();
+    // Clips that have written themselves are dropped by their timelines: their ids are kept here.
+    const std::uint16_t ids[] = {sceneClip->characterId(), firstLayer->characterId(),
+                                 secondLayer->characterId()};
+    movie.addObject(std::move(scene));
+
+    const FMatrix matrix = FMatrix::scaledAndSkewed(70000, 70000, 100, -100, 200, 300);
+    const FCXFormWAlpha colour = FCXFormWAlpha::multiply({256, 128, 0, 200});
+    std::uint64_t afterFrames = 0;
+    for (int frame = 0; frame < 5000; ++frame) {
+        for (int depth = 1; depth <= 20; ++depth)
+            firstLayer->addMove(static_cast<std::uint16_t>(depth), &matrix, &colour);
+        firstLayer->addObject(FCTShowFrame());
+        secondLayer->addMove(1, &matrix, nullptr);
+        secondLayer->addObject(FCTShowFrame());
+        sceneClip->addObject(FCTShowFrame());
+        if (frame == 2499)
+            afterFrames = sink.position();
+    }
+    // 2500 frames of the first layer are some 1.7 MB: all but the last block of them is out.
+    EXPECT_GT(afterFrames, 780'000u);
+    const std::uint64_t beforeEnd = sink.position();
+    EXPECT_LT(beforeEnd, 3'600'000u) << "the second layer waits for the first";
+    sceneClip->finish();
+    EXPECT_GT(sink.position(), beforeEnd + 50'000) << "the second layer follows once the scene ends";
+    const std::uint64_t size = movie.finishOutput();
+
+    const swftest::SwfWalker swf(sink.bytes());
+    EXPECT_EQ(swf.header().fileLength, size);
+    for (const std::uint16_t id : ids)
+        EXPECT_EQ(swf.showFrames(id), 5000u) << "clip " << id;
+}
+
+TEST_F(MovieTest, MisusesOfAMovieWrittenAsItIsMadeAreProgrammingErrors)
+{
+    const struct {
+        const char* name;
+        std::function<void(FObjCollection&, FMemorySink&)> misuse;
+    } cases[] = {
+        {"adding to a finished clip",
+         [](FObjCollection& movie, FMemorySink&) {
+             auto clip = std::make_unique<FDTSprite>();
+             FDTSprite* raw = clip.get();
+             movie.addObject(std::move(clip));
+             raw->finish();
+             raw->addObject(FCTShowFrame());
+         }},
+        {"asking for the bytes of a movie that went to its sink",
+         [](FObjCollection& movie, FMemorySink&) { (void)movie.movieBytes(100, 100, 12); }},
+        {"a second sink",
+         [](FObjCollection& movie, FMemorySink& sink) { movie.startOutput(sink, 100, 100, 12); }},
+        {"adding after the end",
+         [](FObjCollection& movie, FMemorySink&) {
+             movie.finishOutput();
+             movie.addObject(FCTShowFrame());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FMemorySink sink;
+        FObjCollection movie;
+        movie.startOutput(sink, 100, 100, 12);
+        EXPECT_THROW(c.misuse(movie, sink), std::logic_error);
+    }
+}
+
+// A movie file is made at once beside its destination, takes its place only when committed, and is
+// removed when the export stops on the way, however far it got.
+TEST_F(MovieTest, AMovieFileReplacesItsDestinationOnlyWhenCommitted)
+{
+    TempDir dir;
+    const fs::path path = dir.path() / "show.swf";
+    writeText(path, "old movie");
+    const Bytes jpeg = aJpeg();
+    {
+        FMovieFile file(path.string());
+        FObjCollection movie;
+        movie.startOutput(file, 11000, 8000, 12);
+        twoScenes(movie, true, jpeg);
+        EXPECT_EQ(dir.entries().size(), 2u) << "the temporary file beside the destination";
+        EXPECT_EQ(contentOf(path), "old movie");
+        // The export stops here: the file is dropped without commit.
+    }
+    EXPECT_EQ(contentOf(path), "old movie");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.swf"});
+
+    FObjCollection::resetCharacterIds();
+    FObjCollection held;
+    twoScenes(held, true, jpeg);
+    const Bytes expected = held.movieBytes(11000, 8000, 12);
+    FObjCollection::resetCharacterIds();
+    FMovieFile file(path.string());
+    FObjCollection movie;
+    movie.startOutput(file, 11000, 8000, 12);
+    twoScenes(movie, true, jpeg);
+    movie.finishOutput();
+    EXPECT_EQ(file.commit(), expected.size());
+    EXPECT_EQ(contentOf(path), std::string(expected.begin(), expected.end()))
+        << "lengths patched in the file";
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.swf"});
+}
+
+// A disk that fills up is found while the movie is made, not after it, and leaves nothing behind.
+TEST_F(MovieTest, AWriteFailureStopsAMovieOnTheWayAndLeavesTheOldFile)
+{
+    TempDir dir;
+    const fs::path path = dir.path() / "show.swf";
+    writeText(path, "old movie");
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1 << 20;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    int framesRecorded = 0;
+    try {
+        FMovieFile file(path.string());
+        FObjCollection movie;
+        movie.startOutput(file, 11000, 8000, 12);
+        auto clip = std::make_unique<FDTSprite>();
+        FDTSprite* raw = clip.get();
+        movie.addObject(std::move(clip));
+        const FMatrix matrix = FMatrix::translation(1000, 1000);
+        for (; framesRecorded < 100000; ++framesRecorded) {
+            for (int depth = 1; depth <= 10; ++depth)
+                raw->addMove(static_cast<std::uint16_t>(depth), &matrix, nullptr);
+            raw->addObject(FCTShowFrame());
+        }
+        movie.finishOutput();
+        file.commit();
+    } catch (const WriteError& e) {
+        message = e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_THAT(message, HasSubstr(path.string()));
+    EXPECT_THAT(message, HasSubstr("File too large"));
+    EXPECT_LT(framesRecorded, 20000) << "found soon after the first megabyte";
+    EXPECT_EQ(contentOf(path), "old movie");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"show.swf"});
 }

@@ -2,8 +2,11 @@
 #include "FlashTestSupport.h"
 
 #include "flash/FControlTags.h"
+#include "flash/FErrors.h"
 #include "flash/FRecords.h"
 #include "flash/FSprite.h"
+
+#include <gmock/gmock.h>
 
 #include <optional>
 
@@ -140,6 +143,94 @@ TEST(ControlTagsTest, MoveWrittenStraightMatchesTheStreamsBitWriter)
     fromValue.addObject(FCTPlaceObject2::move(4, m, std::nullopt));
     EXPECT_EQ(direct.frameCount(), 0u);
     EXPECT_EQ(hexOf(bytesOf(direct)).substr(12), hexOf(bytesOf(fromValue)).substr(12)); // past the ids
+}
+
+// The export's change of an actor, written from the format's integers without making records, is
+// the tag the records make; a field that does not fit stops it before anything is written.
+TEST(ControlTagsTest, MoveFromIntegersMatchesTheMoveFromRecords)
+{
+    const std::int32_t big = (1 << 30) - 1;
+    using Terms = FCXFormWAlpha::Terms;
+    struct Case {
+        const char* what;
+        std::optional<FMatrixFields> matrix;
+        std::optional<Terms> multiply;
+    };
+    const Case cases[] = {
+        {"translation", FMatrixFields{.translateX = -20, .translateY = 7}, std::nullopt},
+        {"zero translation", FMatrixFields{}, std::nullopt},
+        {"colour only", std::nullopt, Terms{256, 128, 0, 200}},
+        {"scale and colour",
+         FMatrixFields{
+             .hasScale = true, .scaleX = 70000, .scaleY = 65536, .translateX = 200, .translateY = -300},
+         Terms{0, 0, 0, 0}},
+        {"scale, skew, colour",
+         FMatrixFields{.hasScale = true,
+                       .hasRotate = true,
+                       .scaleX = 46341,
+                       .scaleY = 46341,
+                       .rotateSkew0 = -46341,
+                       .rotateSkew1 = 46341,
+                       .translateX = 5,
+                       .translateY = 5},
+         Terms{256, 256, 256, 1}},
+        {"widest fields",
+         FMatrixFields{.hasScale = true,
+                       .hasRotate = true,
+                       .scaleX = big,
+                       .scaleY = -big,
+                       .rotateSkew0 = -big,
+                       .rotateSkew1 = big,
+                       .translateX = big,
+                       .translateY = -big},
+         Terms{16383, -16383, 16383, -16383}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FMatrix> matrix =
+            c.matrix ? std::optional<FMatrix>(FMatrix(*c.matrix)) : std::nullopt;
+        const std::optional<FCXFormWAlpha> colour =
+            c.multiply ? std::optional<FCXFormWAlpha>(FCXFormWAlpha::multiply(*c.multiply)) : std::nullopt;
+        for (const unsigned lead : {0u, 3u}) {
+            const Bytes fromRecords = written([&](FSWFStream& s) {
+                s.writeBits(5, lead);
+                FCTPlaceObject2::writeMove(s, 9, matrix ? &*matrix : nullptr, colour ? &*colour : nullptr);
+            });
+            const Bytes fromIntegers = written([&](FSWFStream& s) {
+                s.writeBits(5, lead);
+                FCTPlaceObject2::writeMove(s, 9, c.matrix ? &*c.matrix : nullptr,
+                                           c.multiply ? &*c.multiply : nullptr);
+            });
+            EXPECT_EQ(hexOf(fromIntegers), hexOf(fromRecords)) << c.what << ", after " << lead << " bits";
+        }
+    }
+
+    const struct {
+        const char* what;
+        FMatrixFields matrix;
+        Terms multiply;
+        const char* message;
+    } tooWide[] = {
+        {"scale",
+         {.hasScale = true, .scaleX = 1 << 30, .scaleY = 1},
+         {256, 256, 256, 256},
+         "matrix scale 1073741824"},
+        {"translation",
+         {.translateY = -(1 << 30) - 1},
+         {256, 256, 256, 256},
+         "matrix translation -1073741825"},
+        {"colour term", {}, {256, 16384, 256, 256}, "colour transform term 16384"},
+    };
+    for (const auto& c : tooWide) {
+        FSWFStream out;
+        out.writeU16(1);
+        try {
+            FCTPlaceObject2::writeMove(out, 1, &c.matrix, &c.multiply);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const OverflowError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(c.message));
+        }
+        EXPECT_EQ(out.byteSize(), 2u) << c.what << ": nothing written";
+    }
 }
 
 TEST(SpriteTest, Sprites)

@@ -354,6 +354,7 @@ private:
         }
         ++slot.answered;
         if (record->outOfMemory) {
+            discardTemporary(*record);
             // A worker that had exported other designs may hold memory a fresh one would not.
             const bool tryAgain = slot.answered > 1 && !slot.retry;
             slot.worker.reset();
@@ -380,13 +381,27 @@ private:
         if (record->temporary.empty())
             return settle(std::move(task));
         // The movie waits, complete, beside its destination, to be put in place with others.
-        const fs::path temporary = record->temporary, target = record->target;
-        if (temporary.parent_path() != target.parent_path() ||
-            !platform::temporaryWriter(temporary.filename().string(), target.filename().string()))
+        if (!namesItsTemporary(*record))
             return fail(std::move(task), BatchStatus::Failed,
                         "the worker named a temporary file that is not one: " +
-                            platform::quoted(temporary.string()));
+                            platform::quoted(record->temporary));
         commits_.add(std::move(task), {e.destination, record->target, record->temporary});
+    }
+
+    // Whether the record's temporary file is one that replaceFile made beside the record's target
+    // (nothing else is renamed or removed on a worker's word).
+    static bool namesItsTemporary(const WorkerRecord& record)
+    {
+        const fs::path temporary = record.temporary, target = record.target;
+        return temporary.parent_path() == target.parent_path() &&
+               platform::temporaryWriter(temporary.filename().string(), target.filename().string());
+    }
+
+    // A movie the worker wrote that is not to be put in place.
+    static void discardTemporary(const WorkerRecord& record)
+    {
+        if (!record.temporary.empty() && namesItsTemporary(record))
+            ::unlink(record.temporary.c_str());
     }
 
     // The movies put in place since the last time: their designs are done.

@@ -379,7 +379,7 @@ BatchTask BatchPlan::prepare(std::size_t index)
     };
     struct stat st {};
     if (::stat(e.source.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return refuse(std::string("it is ") + platform::fileKind(st.st_mode) + ", not a regular file");
+        return refuse(platform::notRegularFile(st.st_mode));
     std::error_code ec;
     fs::path movie = fs::weakly_canonical(e.destination, ec);
     if (ec)

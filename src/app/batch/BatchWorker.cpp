@@ -2,6 +2,8 @@
 
 #include "app/batch/WorkerRecord.h"
 #include "app/export/SingleExport.h"
+#include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
 #include "platform/FontResolver.h"
 #include "platform/ReplaceFile.h"
 
@@ -99,9 +101,8 @@ WorkerRecord recordOf(const SingleExport& result, double seconds)
 int runBatchWorker()
 {
     if (::fcntl(kRecordFd, F_GETFD) < 0) {
-        std::fputs("vemo2swf: --batch-worker is started by a batch (vemo2swf --batch); it is not a command\n",
-                   stderr);
-        return 2;
+        platform::error("--batch-worker is started by a batch (vemo2swf --batch); it is not a command");
+        return platform::kExitUsage;
     }
     // A batch that went away makes the next record fail to write; the worker then ends.
     std::signal(SIGPIPE, SIG_IGN);
@@ -137,7 +138,9 @@ int runBatchWorker()
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         WorkerRecord record = recordOf(result, seconds);
         if (std::optional<platform::PendingReplacement> pending = movie.take()) {
-            if (result.report.written) {
+            // A movie made while memory ran out (a picture drawn as a red box for want of it) is
+            // not the movie of the design: the design fails with the memory limit.
+            if (result.report.written && !result.outOfMemory) {
                 record.temporary = pending->temporary;
                 record.target = pending->target;
             } else {

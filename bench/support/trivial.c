@@ -1,0 +1,5 @@
+/* The anchor of the start-up benchmark: a C program that does nothing. */
+int main(void)
+{
+    return 0;
+}
