@@ -93,11 +93,13 @@ void BM_ExportLoop(benchmark::State& state)
 void BM_Batch(benchmark::State& state)
 {
     runEach(state, quoted(program()) + " -q --batch " + quoted(archive().string()) + " -o " +
-                       quoted((stress::benchFolder() / "out").string()) + " -j " + std::to_string(state.range(0)));
+                       quoted((stress::benchFolder() / "out").string()) + " -j " +
+                       std::to_string(state.range(0)));
 }
 
 BENCHMARK(BM_CopyLoop)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportLoop)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Batch)->ArgName("j")->Arg(1)->Arg(2)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch)->ArgName("j")->Arg(1)->Arg(2)->UseRealTime()->Iterations(3)->Unit(
+    benchmark::kMillisecond);
 
 } // namespace

@@ -80,7 +80,8 @@ TEST_F(BatchPages, AMovieUpToDateKeepsItsFactsInTheIndex)
         EXPECT_EQ(after.find("<td>0.0 s</td>"), std::string::npos) << after;
         // The same row but for its status.
         const auto withoutStatus = [](std::string row) {
-            for (const char* status : {"\"ok\"", "\"warnings\"", "\"skipped\"", ">ok<", ">warnings<", ">skipped<"})
+            for (const char* status :
+                 {"\"ok\"", "\"warnings\"", "\"skipped\"", ">ok<", ">warnings<", ">skipped<"})
                 for (size_t at; (at = row.find(status)) != std::string::npos;)
                     row.erase(at, std::string(status).size());
             return row;

@@ -192,7 +192,8 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
                        "<p>" +
                        std::to_string(entries.size() - failed - upToDate) + " converted, " +
                        (upToDate != 0 ? std::to_string(upToDate) + " up to date, " : std::string()) +
-                       std::to_string(failed) + " failed.</p>\n"
+                       std::to_string(failed) +
+                       " failed.</p>\n"
                        "<table>\n"
                        "<thead><tr><th>Design</th><th>Stage</th><th>Scenes</th><th>Length</th><th>Size</th>"
                        "<th>Status</th><th>Warnings and errors</th></tr></thead>\n"
