@@ -7,6 +7,14 @@
 
 namespace app {
 
+namespace {
+
+// How many movies are flushed at the same time: enough for the file system to write many in one
+// journal commit while the workers keep it busy.
+constexpr int kFlushingThreads = 8;
+
+} // namespace
+
 MovieCommits::MovieCommits()
 {
     int fds[2];
@@ -14,17 +22,30 @@ MovieCommits::MovieCommits()
         throw std::system_error(errno, std::generic_category(), "cannot make a pipe");
     wakeRead_ = fds[0];
     wakeWrite_ = fds[1];
-    thread_ = std::thread([this] { run(); });
+    try {
+        for (int i = 0; i < kFlushingThreads; ++i)
+            threads_.emplace_back([this] { run(); });
+    } catch (...) {
+        stop();
+        throw;
+    }
 }
 
 MovieCommits::~MovieCommits()
+{
+    stop();
+}
+
+void MovieCommits::stop()
 {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    for (std::thread& t : threads_)
+        t.join();
+    threads_.clear();
     ::close(wakeRead_);
     ::close(wakeWrite_);
 }

@@ -1,7 +1,8 @@
-// The movies a batch's workers wrote, put in place by a thread of the batch: each is flushed to disk
-// and renamed over its destination (platform::commitReplacement) while the workers go on with the
-// next designs. Movies that wait together cost the disk about one flush for all of them, where a
-// worker that flushed its own would wait for the disk once a movie.
+// The movies a batch's workers wrote, put in place by a few threads of the batch: each is flushed to
+// disk and renamed over its destination (platform::commitReplacement) while the workers go on with
+// the next designs. Flushes that wait at the same time are written by the file system together (one
+// journal commit for many files), so the movies cost the disk about one wait for many, where a worker
+// that flushed its own would wait for the disk once a movie.
 #pragma once
 
 #include "app/batch/BatchPlan.h"
@@ -40,6 +41,7 @@ public:
 
 private:
     void run();
+    void stop();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -49,7 +51,7 @@ private:
     bool stopping_ = false;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 } // namespace app
