@@ -115,49 +115,6 @@ void ScriptGroup::reset()
         script->reset();
 }
 
-std::string ScriptGroup::description() const
-{
-    if (timed_)
-        return attributeName(kind_);
-    switch (kind_) {
-    case oGotoN:
-    case oGotoNext:
-    case oGotoPrevious:
-    case oRewind:
-        return "Scene Link";
-    case oGotoUrl:
-    case oGotoUrlFrame:
-        return "Goto URL";
-    case oSetTextSingle:
-    case oSetTextMulti:
-        return "Set text";
-    case oSetFontStyle:
-        return "Set style";
-    case oSetImage:
-        return "Set image";
-    case oSetPrefix:
-        return "Set prefix";
-    case oGotoFrame:
-        return "Goto frame";
-    case oSetCycling:
-        return "Cycling";
-    case oOffsetFrame:
-        return "Next frame";
-    case oSetAudio:
-        return "Set audio";
-    case oPlayAudio:
-        return "Play audio";
-    case oLoopAudio:
-        return "Loop/Stop audio";
-    case oReset:
-        return "Reset";
-    case oTrails:
-        return "Trails";
-    default:
-        return "No desc!";
-    }
-}
-
 void ScriptGroup::renumberPaths()
 {
     if (!timed_ || kind_ != aPath)

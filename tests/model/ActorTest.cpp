@@ -500,8 +500,6 @@ TEST(Instants, Descriptions)
     frame.setUrl("u");
     frame.setUrlFrame("f");
     EXPECT_EQ(frame.describe(), "Go to u(frame: f)");
-    EXPECT_EQ(operationShortName(oGoBack), "No desc!");
-    EXPECT_EQ(operationShortName(oRewind), "Scene Link");
 }
 
 } // namespace

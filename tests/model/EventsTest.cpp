@@ -62,9 +62,10 @@ TEST_F(Events, GroupingRule)
     for (const auto& g : event->groups())
         sizes.push_back(g->scripts().size());
     EXPECT_EQ(sizes, (std::vector<size_t>{2, 2, 1, 2, 1}));
-    EXPECT_EQ(event->groups()[0]->description(), "Scene Link");
-    EXPECT_EQ(event->groups()[1]->description(), "Goto URL");
-    EXPECT_EQ(event->groups()[3]->description(), "Intensity");
+    EXPECT_EQ(event->groups()[0]->kind(), oGotoN);
+    EXPECT_EQ(event->groups()[1]->kind(), oGotoUrl);
+    EXPECT_TRUE(event->groups()[3]->timed());
+    EXPECT_EQ(event->groups()[3]->kind(), aIntensity);
     EXPECT_EQ(a.events().size(), 1u) << "one event per type";
     EXPECT_EQ(event->scriptCount(), 8u);
 }
@@ -200,21 +201,8 @@ TEST_F(Events, EmptyEventsAreNotWritten)
     EXPECT_EQ(bytes[23], 0);
 }
 
-TEST_F(Events, InstantGroupDescriptions)
+TEST_F(Events, KindsBetweenBounds)
 {
-    struct Case {
-        int kind;
-        const char* text;
-    };
-    const Case cases[] = {{1, "Scene Link"},  {4, "Scene Link"},  {5, "No desc!"},         {21, "Goto URL"},
-                          {32, "Set text"},   {33, "No desc!"},   {34, "Set style"},       {41, "Set image"},
-                          {51, "Set prefix"}, {52, "Goto frame"}, {53, "Cycling"},         {54, "Next frame"},
-                          {61, "Set audio"},  {62, "Play audio"}, {63, "Loop/Stop audio"}, {101, "Reset"},
-                          {102, "Trails"},    {7, "No desc!"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ScriptGroup(false, static_cast<std::uint8_t>(c.kind), nullptr).description(), c.text)
-            << c.kind;
-    EXPECT_EQ(ScriptGroup(true, 9, nullptr).description(), "Unknown attribute 9");
     EXPECT_TRUE(ScriptGroup(false, 3, nullptr).kindBetween(2, 1, 5));
     EXPECT_FALSE(ScriptGroup(false, 21, nullptr).kindBetween(2, 1, 5));
 }
