@@ -433,7 +433,7 @@ private:
                             (end.code == SIGKILL ? ", perhaps for want of memory" : ""));
         if (const std::optional<std::string> report = sanitizerReport(slot.output))
             return fail(take(slot), BatchStatus::Crashed, "the worker crashed: " + *report);
-        if (end.code == 127)
+        if (end.code == platform::kExitCannotRun)
             return fail(take(slot), BatchStatus::Failed,
                         "cannot run the worker program " + platform::quoted(program_) +
                             (memoryLimit_ != 0 ? " (or it needs more memory than the limit of " +

@@ -149,13 +149,13 @@ int runBatchWorker()
         }
         std::fflush(stderr);
         if (!writeAll(kRecordFd, encodeRecord(record)))
-            return 1;
+            return platform::kExitFailure;
         if (result.outOfMemory)
-            return 1;
+            return platform::kExitFailure;
         // What the design needed goes back to the system before the next one.
         ::malloc_trim(0);
     }
-    return 0;
+    return platform::kExitSuccess;
 }
 
 } // namespace app
