@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 typedef struct SRC_STATE_tag SRC_STATE;
@@ -25,13 +26,16 @@ public:
     void end() override;
 
 private:
-    void process(std::span<const float> in, bool last);
+    void process(std::span<const float> in);
+    void forward(std::span<const float> out);
 
     PcmSink& to_;
     int rate_;
     PcmFormat from_;
     SRC_STATE* state_ = nullptr;
     double ratio_ = 1.0;
+    std::uint64_t in_ = 0, outFrames_ = 0; // frames taken and handed on
+    std::optional<std::uint64_t> limit_;     // at the end: the frames the sound lasts at the new rate
     std::vector<float> out_;
 };
 

@@ -136,8 +136,9 @@ private:
                 scriptsOf(*event, scene);
                 continue;
             }
-            // A menu item's button shows its highlight and restore colours.
-            if (menuItem && (type == model::kEventHighlight || type == model::kEventRestore))
+            // A menu item's button carries out its press and shows its highlight and restore colours.
+            if (menuItem &&
+                (type == model::kEventPress || type == model::kEventHighlight || type == model::kEventRestore))
                 continue;
             platform::warning("the " + eventName(type) + " of " + actorText(a, &scene) + " is not exported (" +
                               scripts(event->scriptCount()) + "): the movie does not react to it");

@@ -197,15 +197,44 @@ std::string pngPicture(const testsupport::TempDir& dir)
     return file;
 }
 
+// Takes the image cyclers and sounds out of the production's scenes. Before they were exported the
+// movies of these designs were pinned as they are without them.
+void removeCyclers(model::ActorGroup& group)
+{
+    std::vector<model::Actor*> cyclers;
+    for (const auto& child : group.children()) {
+        if (!child)
+            continue;
+        if (dynamic_cast<model::ImageCycler*>(child.get()))
+            cyclers.push_back(child.get());
+        else if (auto* inner = dynamic_cast<model::ActorGroup*>(child.get()))
+            removeCyclers(*inner);
+    }
+    for (model::Actor* cycler : cyclers)
+        group.removeActor(cycler);
+}
+
+std::unique_ptr<model::Production> withoutCyclers(std::unique_ptr<model::Production> p)
+{
+    for (std::size_t i = 0; i < p->sceneCount(); ++i)
+        removeCyclers(*p->sceneAt(i));
+    return p;
+}
+
 TEST(ExportIdentity, EveryActorKindWithEveryProfile)
 {
     testsupport::TempDir dir;
-    EXPECT_EQ(checksum(exportBytes(everyKindWithEveryProfile(pngPicture(dir)))), "3496bf2acd43d4c6/98466");
+    EXPECT_EQ(checksum(exportBytes(withoutCyclers(everyKindWithEveryProfile(pngPicture(dir))))),
+              "3496bf2acd43d4c6/98466");
+    // With its image cyclers (their pictures missing: red boxes that follow their paths).
+    EXPECT_EQ(checksum(exportBytes(everyKindWithEveryProfile(pngPicture(dir)))), "8382329834016fc6/102949");
 }
 
 TEST(ExportIdentity, MenusBannersAndButtons)
 {
-    EXPECT_EQ(checksum(exportBytes(testsupport::productionWithMenu())), "3351c3d5d39dccde/8241");
+    EXPECT_EQ(checksum(exportBytes(withoutCyclers(testsupport::productionWithMenu()))), "3351c3d5d39dccde/8241");
+    // With its image cycler (a red box) and its sound (never played: only the dispatcher's stop).
+    EXPECT_EQ(checksum(exportBytes(testsupport::productionWithMenu())), "01d764d8832cf7c6/8267");
 }
 
 TEST(ExportIdentity, SmallStressDesign)
