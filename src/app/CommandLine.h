@@ -3,6 +3,8 @@
 // one more entry, and the usage text is made from the same entries.
 #pragma once
 
+#include "platform/ExitStatus.h"
+
 #include <cstddef>
 #include <map>
 #include <span>
@@ -41,8 +43,8 @@ struct ModeSpec {
     bool ownArguments = false;
 };
 
-// The exit status of a usage error, as common tools give it; failed work answers 1.
-constexpr int kUsageError = 2;
+// The exit status of a usage error.
+constexpr int kUsageError = platform::kExitUsage;
 
 // Parses the tokens. No tokens at all: the window. Tokens after "--" are operands even when they
 // begin with "-"; "-" alone is an operand (standard output).

@@ -1,17 +1,17 @@
 #include "app/Entry.h"
 
-#include "app/Batch.h"
 #include "app/CommandLine.h"
-#include "app/CommandLineBoxes.h"
-#include "app/Dump.h"
-#include "app/ExportRun.h"
-#include "app/HtmlCommand.h"
-#include "app/LoadFailure.h"
-#include "app/ServeCommand.h"
-#include "app/Window.h"
-#include "app/WindowWiring.h"
+#include "app/batch/Batch.h"
+#include "app/export/CommandLineBoxes.h"
+#include "app/export/Dump.h"
+#include "app/export/ExportRun.h"
+#include "app/export/LoadFailure.h"
+#include "app/web/HtmlCommand.h"
+#include "app/web/ServeCommand.h"
+#include "app/window/Display.h"
+#include "app/window/Window.h"
+#include "app/window/WindowWiring.h"
 #include "platform/Diagnostics.h"
-#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "swf/SwfProductionManager.h"
 
@@ -166,7 +166,7 @@ int runVersion(const Command&)
 
 int runWindowMode()
 {
-    if (!platform::openDisplay()) {
+    if (!app::openDisplay()) {
         printLine("no display to open the window on (is DISPLAY set?)");
         std::fputs("Try 'vemo2swf --help'.\n", stderr);
         return 1;

@@ -71,7 +71,8 @@ void Mp3Encoder::write(std::span<const float> interleaved)
         const auto room = static_cast<int>(buffer_.size());
         int bytes = 0;
         if (channels == 2) {
-            bytes = lame_encode_buffer_interleaved_ieee_float(lame_, interleaved.data(), n, buffer_.data(), room);
+            bytes =
+                lame_encode_buffer_interleaved_ieee_float(lame_, interleaved.data(), n, buffer_.data(), room);
         } else {
             bytes = lame_encode_buffer_ieee_float(lame_, interleaved.data(), interleaved.data(), n,
                                                   buffer_.data(), room);

@@ -13,7 +13,8 @@ constexpr std::size_t kId3HeaderBytes = 10;
 constexpr std::size_t kId3v1Bytes = 128;
 
 // kbit/s by bitrate index 1 to 14.
-constexpr std::array<int, 14> kMpeg1Layer1 = {32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448};
+constexpr std::array<int, 14> kMpeg1Layer1 = {32,  64,  96,  128, 160, 192, 224,
+                                              256, 288, 320, 352, 384, 416, 448};
 constexpr std::array<int, 14> kMpeg1Layer2 = {32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384};
 constexpr std::array<int, 14> kMpeg1Layer3 = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
 constexpr std::array<int, 14> kMpeg2Layer1 = {32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256};
@@ -67,7 +68,8 @@ bool readInfoFrame(std::span<const std::uint8_t> frame, const Mp3FrameHeader& h,
     const std::uint32_t flags = bigEndian32(frame, at);
     at += 4;
     // Frame count, byte count, seek table and quality, each when its flag is set.
-    at += (flags & 0x1 ? 4u : 0u) + (flags & 0x2 ? 4u : 0u) + (flags & 0x4 ? 100u : 0u) + (flags & 0x8 ? 4u : 0u);
+    at += (flags & 0x1 ? 4u : 0u) + (flags & 0x2 ? 4u : 0u) + (flags & 0x4 ? 100u : 0u) +
+          (flags & 0x8 ? 4u : 0u);
     // The LAME extension: the encoder's name, then at byte 21 the delay and padding, 12 bits each.
     constexpr std::size_t kDelayAt = 21;
     if (startsWith(frame, at, "LAME") && frame.size() >= at + kDelayAt + 3) {
@@ -98,7 +100,9 @@ std::optional<Mp3FrameHeader> parseFrameHeader(std::span<const std::uint8_t> byt
     if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
         return std::nullopt;
     Mp3FrameHeader h;
-    h.version = versionBits == 3 ? MpegVersion::Mpeg1 : versionBits == 2 ? MpegVersion::Mpeg2 : MpegVersion::Mpeg25;
+    h.version = versionBits == 3   ? MpegVersion::Mpeg1
+                : versionBits == 2 ? MpegVersion::Mpeg2
+                                   : MpegVersion::Mpeg25;
     h.layer = 4 - layerBits;
     h.bitrate = bitrateOf(h.version, h.layer, bitrateIndex);
     const int divisor = h.version == MpegVersion::Mpeg1 ? 1 : h.version == MpegVersion::Mpeg2 ? 2 : 4;

@@ -27,15 +27,15 @@ std::optional<Mp3FrameHeader> parseFrameHeader(std::span<const std::uint8_t> byt
 
 // An MP3 file taken apart: where its audio frames are and what they hold.
 struct Mp3Stream {
-    std::size_t offset = 0;     // of the first audio frame (after ID3 tags and an Info frame)
-    std::size_t size = 0;       // bytes of consecutive audio frames from there
-    std::uint64_t frames = 0;   // audio frames
-    std::uint64_t samples = 0;  // per channel, as the frames decode
+    std::size_t offset = 0;    // of the first audio frame (after ID3 tags and an Info frame)
+    std::size_t size = 0;      // bytes of consecutive audio frames from there
+    std::uint64_t frames = 0;  // audio frames
+    std::uint64_t samples = 0; // per channel, as the frames decode
     int rate = 0;
     int channels = 0;
     MpegVersion version = MpegVersion::Mpeg1;
     int layer = 3;
-    bool uniform = true;  // every frame has the first one's version, layer, rate and channels
+    bool uniform = true;   // every frame has the first one's version, layer, rate and channels
     bool trailing = false; // bytes after the frames that are neither an ID3v1 nor an APE tag
     // From the encoder's Info frame, when there is one: the samples added at the start and the end.
     std::optional<int> encoderDelay, encoderPadding;

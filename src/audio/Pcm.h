@@ -38,7 +38,10 @@ struct Pcm {
     PcmFormat format;
     std::vector<float> samples; // interleaved
     bool cut = false;
-    std::size_t frames() const { return format.channels > 0 ? samples.size() / static_cast<std::size_t>(format.channels) : 0; }
+    std::size_t frames() const
+    {
+        return format.channels > 0 ? samples.size() / static_cast<std::size_t>(format.channels) : 0;
+    }
 };
 
 } // namespace audio

@@ -45,7 +45,8 @@ bool PcmForwarder::write(const float* interleaved, std::size_t frames)
             for (std::size_t f = 0; f < frames; ++f) {
                 float sum = 0;
                 for (int c = 0; c < fileChannels_; ++c)
-                    sum += interleaved[f * static_cast<std::size_t>(fileChannels_) + static_cast<std::size_t>(c)];
+                    sum += interleaved[f * static_cast<std::size_t>(fileChannels_) +
+                                       static_cast<std::size_t>(c)];
                 mixed_[f] = sum / static_cast<float>(fileChannels_);
             }
             sink_.write(mixed_);

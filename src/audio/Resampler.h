@@ -35,7 +35,7 @@ private:
     SRC_STATE* state_ = nullptr;
     double ratio_ = 1.0;
     std::uint64_t in_ = 0, outFrames_ = 0; // frames taken and handed on
-    std::optional<std::uint64_t> limit_;     // at the end: the frames the sound lasts at the new rate
+    std::optional<std::uint64_t> limit_;   // at the end: the frames the sound lasts at the new rate
     std::vector<float> out_;
 };
 

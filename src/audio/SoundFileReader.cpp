@@ -86,7 +86,8 @@ DecodeSummary readSoundFile(std::span<const std::uint8_t> bytes, PcmSink& sink)
 
     PcmForwarder out(sink);
     out.begin(info.samplerate, info.channels);
-    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) * static_cast<std::size_t>(info.channels));
+    std::vector<float> chunk(static_cast<std::size_t>(kChunkFrames) *
+                             static_cast<std::size_t>(info.channels));
     for (;;) {
         const sf_count_t n = sf_readf_float(sound.get(), chunk.data(), kChunkFrames);
         if (n <= 0)

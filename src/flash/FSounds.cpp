@@ -24,9 +24,10 @@ std::optional<FSoundRate> soundRateOf(int hertz)
     }
 }
 
-FDTDefineSound::FDTDefineSound(FSoundRate rate, bool stereo, std::uint32_t sampleCount, std::int16_t seekSamples,
-                               std::vector<std::uint8_t> mp3Frames)
-    : rate_(rate), stereo_(stereo), sampleCount_(sampleCount), seekSamples_(seekSamples), mp3_(std::move(mp3Frames))
+FDTDefineSound::FDTDefineSound(FSoundRate rate, bool stereo, std::uint32_t sampleCount,
+                               std::int16_t seekSamples, std::vector<std::uint8_t> mp3Frames)
+    : rate_(rate), stereo_(stereo), sampleCount_(sampleCount), seekSamples_(seekSamples),
+      mp3_(std::move(mp3Frames))
 {
 }
 
@@ -37,8 +38,8 @@ void FDTDefineSound::writeTo(FSWFStream& out) const
         [&](FSWFStream& body) {
             body.writeU16(characterId());
             // Format (4 bits), rate (2), 16-bit samples (1), stereo (1).
-            body.writeU8(static_cast<std::uint8_t>(kFormatMp3 << 4 | static_cast<unsigned>(rate_) << 2 | 1u << 1 |
-                                                   (stereo_ ? 1u : 0u)));
+            body.writeU8(static_cast<std::uint8_t>(kFormatMp3 << 4 | static_cast<unsigned>(rate_) << 2 |
+                                                   1u << 1 | (stereo_ ? 1u : 0u)));
             body.writeU32(sampleCount_);
             body.writeU16(static_cast<std::uint16_t>(seekSamples_));
             body.attachLargeData(mp3_.data(), mp3_.size());

@@ -77,7 +77,8 @@ void ImageActorSwf::exportPng(const std::string& file, flash::FDTDefineShape3& s
     exportPicture(file, PictureFormat::Png, shape);
 }
 
-void ImageActorSwf::exportPicture(const std::string& file, PictureFormat format, flash::FDTDefineShape3& shape)
+void ImageActorSwf::exportPicture(const std::string& file, PictureFormat format,
+                                  flash::FDTDefineShape3& shape)
 {
     std::variant<PictureBitmap, std::string> picture = makePictureBitmap(file, format);
     if (const auto* reason = std::get_if<std::string>(&picture))

@@ -36,7 +36,8 @@ public:
     virtual void exportGif(const std::string& file, flash::FDTDefineShape3& shape);
 
     // The fill colour of the box drawn for a picture that cannot be shown.
-    static constexpr std::uint8_t kSubstituteRed = swf::kSubstituteRed, kSubstituteAlpha = swf::kSubstituteAlpha;
+    static constexpr std::uint8_t kSubstituteRed = swf::kSubstituteRed,
+                                  kSubstituteAlpha = swf::kSubstituteAlpha;
 
 private:
     // The picture's bitmap, defined in the movie, drawn in the box; or the substitute.

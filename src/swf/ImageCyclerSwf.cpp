@@ -22,11 +22,12 @@ model::ImageCycler& ImageCyclerSwf::cycler() const
     return static_cast<model::ImageCycler&>(actor_);
 }
 
-std::string ImageCyclerSwf::fileName(const std::string& prefix, std::int64_t picture, const std::string& extension,
-                                     Numbering numbering)
+std::string ImageCyclerSwf::fileName(const std::string& prefix, std::int64_t picture,
+                                     const std::string& extension, Numbering numbering)
 {
     char number[32];
-    std::snprintf(number, sizeof number, "%0*lld", numbering.digits, static_cast<long long>(picture + numbering.first));
+    std::snprintf(number, sizeof number, "%0*lld", numbering.digits,
+                  static_cast<long long>(picture + numbering.first));
     const bool dot = extension.empty() || extension.front() == '.';
     return prefix + number + (dot ? "" : ".") + extension;
 }
@@ -51,7 +52,8 @@ void ImageCyclerSwf::exportFrame()
     // Another picture: it takes the place of the one shown, with the whole transform.
     definitionId_ = id;
     const Transform t = computeTransform(true);
-    parent_->addTag(flash::FCTPlaceObject2::replace(static_cast<std::uint16_t>(depth()), id, t.matrix, t.colour));
+    parent_->addTag(
+        flash::FCTPlaceObject2::replace(static_cast<std::uint16_t>(depth()), id, t.matrix, t.colour));
 }
 
 std::uint16_t ImageCyclerSwf::shapeFor(const std::string& prefix, std::int32_t picture)
@@ -78,8 +80,8 @@ std::uint16_t ImageCyclerSwf::substitute()
 void ImageCyclerSwf::warnMissing(std::int32_t picture, const std::string& why)
 {
     ++missing_;
-    platform::warning("picture " + std::to_string(picture) + " of " + actorText(actor_, exportedScene()) + ": " + why +
-                      "; drawn as a red box");
+    platform::warning("picture " + std::to_string(picture) + " of " + actorText(actor_, exportedScene()) +
+                      ": " + why + "; drawn as a red box");
     if (missing_ == kMostMissing)
         platform::warning(actorText(actor_, exportedScene()) + ": " + std::to_string(kMostMissing) +
                           " pictures are missing; its other pictures that are not found yet are drawn as red "
@@ -138,7 +140,8 @@ std::uint16_t ImageCyclerSwf::makeShape(const std::string& prefix, std::int32_t 
     }
     if (!all.found) {
         const std::string places = placesTried(all);
-        warnMissing(picture, places.empty() ? "its name names no file" : "not found (looked for " + places + ")");
+        warnMissing(picture,
+                    places.empty() ? "its name names no file" : "not found (looked for " + places + ")");
         return substitute();
     }
 

@@ -32,7 +32,8 @@ public:
         int digits = 1; // zero-padded to this many digits (1: plain)
     };
     // In the order they are tried.
-    static constexpr Numbering kNumberings[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 1}, {1, 2}, {1, 3}, {1, 4}};
+    static constexpr Numbering kNumberings[] = {{0, 1}, {0, 2}, {0, 3}, {0, 4},
+                                                {1, 1}, {1, 2}, {1, 3}, {1, 4}};
     // After this many missing pictures a cycler's further pictures are not looked for.
     static constexpr int kMostMissing = 16;
 

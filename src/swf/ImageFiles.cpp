@@ -47,7 +47,7 @@ std::vector<Folder> searchFolders(std::initializer_list<ProductionFolder> produc
     if (!designFolder.empty())
         folders.push_back({designFolder, {}});
     for (const ProductionFolder which : productionFolders) {
-        const std::string folder = !production                           ? std::string()
+        const std::string folder = !production                         ? std::string()
                                    : which == ProductionFolder::Images ? production->imageDirectory()
                                                                        : production->audioDirectory();
         platform::WindowsPath stored = platform::parseWindowsPath(folder);

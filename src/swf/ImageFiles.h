@@ -1,6 +1,6 @@
-// Finding the files that image actors, image cyclers and sounds name. Names come from designs made on Windows: '\' separates
-// folders, a drive letter names a disk that is not here, and the case of a name need not be the
-// case on disk. Names are relative to the design file's folder; a file that is not there is looked
+// Finding the files that image actors, image cyclers and sounds name. Names come from designs made on
+// Windows: '\' separates folders, a drive letter names a disk that is not here, and the case of a name need
+// not be the case on disk. Names are relative to the design file's folder; a file that is not there is looked
 // for in the production's image folder.
 #pragma once
 

@@ -110,8 +110,8 @@ public:
             if (const model::Scene* scene = p.sceneAt(i))
                 actor(*scene, *scene);
         for (const Group& g : groups_)
-            platform::warning(actorText(*g.target, g.scene) + ": " + scripts(g.count) + " \"" + g.description +
-                              "\" not exported: " + g.why);
+            platform::warning(actorText(*g.target, g.scene) + ": " + scripts(g.count) + " \"" +
+                              g.description + "\" not exported: " + g.why);
     }
 
 private:
@@ -137,11 +137,12 @@ private:
                 continue;
             }
             // A menu item's button carries out its press and shows its highlight and restore colours.
-            if (menuItem &&
-                (type == model::kEventPress || type == model::kEventHighlight || type == model::kEventRestore))
+            if (menuItem && (type == model::kEventPress || type == model::kEventHighlight ||
+                             type == model::kEventRestore))
                 continue;
-            platform::warning("the " + eventName(type) + " of " + actorText(a, &scene) + " is not exported (" +
-                              scripts(event->scriptCount()) + "): the movie does not react to it");
+            platform::warning("the " + eventName(type) + " of " + actorText(a, &scene) +
+                              " is not exported (" + scripts(event->scriptCount()) +
+                              "): the movie does not react to it");
         }
         if (const auto* group = dynamic_cast<const model::ActorGroup*>(&a))
             for (const auto& child : group->children())
@@ -176,7 +177,8 @@ void reportLeftOutActor(const model::Actor& actor, const model::Scene* scene)
 {
     if (!exportContext().reportedLeftOut.insert(&actor).second)
         return;
-    platform::warning(actorText(actor, scene) + " is not exported: an actor of this kind has no shape to draw");
+    platform::warning(actorText(actor, scene) +
+                      " is not exported: an actor of this kind has no shape to draw");
 }
 
 void reportLeftOutScripts(const model::Production& production)

@@ -26,7 +26,8 @@ void MovieMedia::addDefinition(std::unique_ptr<flash::FObj> definition)
     group_->addObject(std::move(definition));
 }
 
-std::variant<MovieMedia::Picture, std::string> MovieMedia::picture(const std::string& file, PictureFormat format)
+std::variant<MovieMedia::Picture, std::string> MovieMedia::picture(const std::string& file,
+                                                                   PictureFormat format)
 {
     if (auto known = pictures_.find(file); known != pictures_.end())
         return known->second;

@@ -211,7 +211,8 @@ std::variant<PictureBitmap, std::string> makePictureBitmap(const std::string& fi
 
 std::unique_ptr<flash::FDTDefineShape3> boxShape(std::int32_t width, std::int32_t height)
 {
-    return std::make_unique<flash::FDTDefineShape3>(flash::FRect(-(width / 2), -(height / 2), width / 2, height / 2));
+    return std::make_unique<flash::FDTDefineShape3>(
+        flash::FRect(-(width / 2), -(height / 2), width / 2, height / 2));
 }
 
 void drawPictureBox(flash::FDTDefineShape3& shape, std::int32_t width, std::int32_t height,
@@ -220,7 +221,8 @@ void drawPictureBox(flash::FDTDefineShape3& shape, std::int32_t width, std::int3
     // One bitmap pixel is one twip before scaling; the picture's top-left corner is the box's.
     const flash::FMatrix matrix =
         flash::FMatrix::scaled(bitmapScale(width, iw), bitmapScale(height, ih), -(width / 2), -(height / 2));
-    const std::uint32_t fill = shape.addFillStyle(std::make_unique<flash::FFillStyleBitmap>(false, bitmapId, matrix));
+    const std::uint32_t fill =
+        shape.addFillStyle(std::make_unique<flash::FFillStyleBitmap>(false, bitmapId, matrix));
     drawBox(shape, width, height, fill);
 }
 

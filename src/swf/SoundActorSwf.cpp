@@ -73,8 +73,9 @@ std::optional<std::string> SoundActorSwf::fileOf(const std::string& name)
     }
     if (warned_.insert(name).second) {
         const std::string places = placesTried(all);
-        platform::warning(actorText(actor_, exportedScene()) + ": sound file \"" + platform::storedNameToUtf8(name) +
-                          "\" " + (places.empty() ? "names no file" : "not found (looked for " + places + ")") +
+        platform::warning(actorText(actor_, exportedScene()) + ": sound file \"" +
+                          platform::storedNameToUtf8(name) + "\" " +
+                          (places.empty() ? "names no file" : "not found (looked for " + places + ")") +
                           "; the movie plays nothing there");
     }
     return std::nullopt;
@@ -92,7 +93,8 @@ void SoundActorSwf::startSound()
     const std::variant<MovieMedia::Sound, std::string> defined = media.sound(*file);
     if (const auto* reason = std::get_if<std::string>(&defined)) {
         if (warned_.insert(name).second)
-            platform::warning(actorText(actor_, exportedScene()) + ": " + *reason + "; the movie plays nothing there");
+            platform::warning(actorText(actor_, exportedScene()) + ": " + *reason +
+                              "; the movie plays nothing there");
         return;
     }
     const auto id = std::get<MovieMedia::Sound>(defined).soundId;
@@ -101,7 +103,8 @@ void SoundActorSwf::startSound()
         parent_->addTag(flash::FCTStartSound::stop(id));
         media.recordSound(MovieMedia::SoundChange::Stop, *file, false);
     }
-    parent_->addTag(flash::FCTStartSound::start(id, looping_ ? std::optional<std::uint16_t>(kLoops) : std::nullopt));
+    parent_->addTag(
+        flash::FCTStartSound::start(id, looping_ ? std::optional<std::uint16_t>(kLoops) : std::nullopt));
     media.recordSound(MovieMedia::SoundChange::Start, *file, looping_);
     playing_.insert(Playing{id, *file});
 }

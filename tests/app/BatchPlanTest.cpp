@@ -2,10 +2,10 @@
 // its report and its progress line.
 #include <gtest/gtest.h>
 
-#include "app/BatchOptions.h"
-#include "app/BatchPlan.h"
-#include "app/BatchProgress.h"
-#include "app/BatchReport.h"
+#include "app/batch/BatchOptions.h"
+#include "app/batch/BatchPlan.h"
+#include "app/batch/BatchProgress.h"
+#include "app/batch/BatchReport.h"
 #include "support/DesignSamples.h"
 
 #include <nlohmann/json.hpp>

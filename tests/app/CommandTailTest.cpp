@@ -1,8 +1,8 @@
 // The command-line tail's tokens, as the entry point split them, and job files built on them.
 #include <gtest/gtest.h>
 
-#include "app/CommandTail.h"
-#include "app/JobFile.h"
+#include "app/batch/CommandTail.h"
+#include "app/batch/JobFile.h"
 
 #include <sstream>
 

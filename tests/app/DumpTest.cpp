@@ -2,7 +2,7 @@
 // does not load.
 #include <gtest/gtest.h>
 
-#include "app/Dump.h"
+#include "app/export/Dump.h"
 #include "model/ProductionManager.h"
 #include "platform/MessageBox.h"
 #include "support/DesignSamples.h"

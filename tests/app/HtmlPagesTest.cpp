@@ -2,11 +2,11 @@
 // folder, and how they are written to disk.
 #include <gtest/gtest.h>
 
-#include "app/HtmlCommand.h"
-#include "app/HtmlFiles.h"
-#include "app/HtmlIndex.h"
-#include "app/HtmlPage.h"
-#include "app/HtmlText.h"
+#include "app/web/HtmlCommand.h"
+#include "app/web/HtmlFiles.h"
+#include "app/web/HtmlIndex.h"
+#include "app/web/HtmlPage.h"
+#include "app/web/HtmlText.h"
 #include "platform/ReplaceFile.h"
 #include "support/DesignSamples.h"
 

@@ -1,7 +1,7 @@
 // Reading a movie's stage size, frame rate, frame count and background colour from its file.
 #include <gtest/gtest.h>
 
-#include "app/MovieInfo.h"
+#include "app/web/MovieInfo.h"
 #include "support/DesignSamples.h"
 
 #include <fstream>

@@ -2,8 +2,8 @@
 // folder, missing files, and the arguments of --serve and --play.
 #include <gtest/gtest.h>
 
-#include "app/Serve.h"
-#include "app/ServeCommand.h"
+#include "app/web/Serve.h"
+#include "app/web/ServeCommand.h"
 #include "support/DesignSamples.h"
 
 #include <httplib.h>

@@ -1,7 +1,7 @@
 // Reading back what a worker printed: the success line, warnings, notes and the failure line.
 #include <gtest/gtest.h>
 
-#include "app/WorkerOutput.h"
+#include "app/batch/WorkerOutput.h"
 
 namespace {
 

@@ -53,13 +53,15 @@ TEST(MovieSound, DecodedFilesAreEncodedAtTheNearestMovieRate)
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t frames = static_cast<std::size_t>(c.rate) / 2; // half a second
-        const audio::MovieSound sound = audio::makeMovieSound(testsound::soundFile(c.format, c.rate, c.channels, frames));
+        const audio::MovieSound sound =
+            audio::makeMovieSound(testsound::soundFile(c.format, c.rate, c.channels, frames));
         EXPECT_FALSE(sound.copied);
         EXPECT_FALSE(sound.cut);
         EXPECT_EQ(sound.rate, c.movieRate);
         EXPECT_EQ(sound.channels, c.channels);
         // As long as the file, to the sample, at the movie's rate.
-        const std::size_t rate = static_cast<std::size_t>(c.rate), movieRate = static_cast<std::size_t>(c.movieRate);
+        const std::size_t rate = static_cast<std::size_t>(c.rate),
+                          movieRate = static_cast<std::size_t>(c.movieRate);
         EXPECT_EQ(sound.sampleCount, (frames * movieRate + rate / 2) / rate);
         // The encoder's frames hold the sound after its delay.
         const std::uint64_t held = mp3Samples(sound.mp3, sound.rate, sound.channels);
@@ -70,7 +72,7 @@ TEST(MovieSound, DecodedFilesAreEncodedAtTheNearestMovieRate)
 
 TEST(MovieSound, NearestRates)
 {
-    const std::pair<int, int> cases[] = {{5512, 11025}, {8000, 11025}, {11025, 11025}, {16000, 11025},
+    const std::pair<int, int> cases[] = {{5512, 11025},  {8000, 11025},  {11025, 11025}, {16000, 11025},
                                          {16538, 22050}, {24000, 22050}, {32000, 22050}, {33075, 44100},
                                          {44100, 44100}, {48000, 44100}, {96000, 44100}};
     for (const auto& [rate, movie] : cases)
@@ -187,7 +189,8 @@ TEST(MovieSound, ReadersStopAtTheLongestSoundAndMixWideFilesToOne)
 
 TEST(MovieSound, DecodedSoundKeepsItsOwnRateAndLength)
 {
-    const audio::Pcm pcm = audio::decodeSound(testsound::soundFile(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 16000, 2, 4000));
+    const audio::Pcm pcm =
+        audio::decodeSound(testsound::soundFile(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 16000, 2, 4000));
     EXPECT_EQ(pcm.format.rate, 16000);
     EXPECT_EQ(pcm.format.channels, 2);
     EXPECT_EQ(pcm.frames(), 4000u);

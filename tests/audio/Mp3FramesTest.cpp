@@ -58,7 +58,8 @@ TEST(Mp3Frames, ReservedAndFreeFormatHeadersAreNoFrames)
         {0xFE, 0xFB, 0x90, 0x04}, // no sync
     };
     for (const auto& bytes : notFrames)
-        EXPECT_FALSE(audio::parseFrameHeader(bytes)) << int(bytes[0]) << " " << int(bytes[1]) << " " << int(bytes[2]);
+        EXPECT_FALSE(audio::parseFrameHeader(bytes))
+            << int(bytes[0]) << " " << int(bytes[1]) << " " << int(bytes[2]);
     EXPECT_FALSE(audio::parseFrameHeader(std::array<std::uint8_t, 3>{0xFF, 0xFB, 0x90}));
 }
 
@@ -77,7 +78,8 @@ TEST(Mp3Frames, LameFileWithInfoFrameTellsItsOwnSamples)
     // what the frames hold beyond the sound.
     ASSERT_TRUE(stream->encoderDelay && stream->encoderPadding);
     EXPECT_EQ(stream->samples, stream->frames * 1152);
-    EXPECT_EQ(stream->samples - static_cast<std::uint64_t>(*stream->encoderDelay + *stream->encoderPadding), kSamples);
+    EXPECT_EQ(stream->samples - static_cast<std::uint64_t>(*stream->encoderDelay + *stream->encoderPadding),
+              kSamples);
     EXPECT_EQ(stream->offset + stream->size, mp3.size());
 }
 

@@ -46,7 +46,8 @@ void writeDesign(const fs::path& dir)
     writeFile(dir / "images" / "pic1.gif", flatGif(220, 20, 20));
     writeFile(dir / "images" / "pic2.gif", flatGif(20, 200, 20));
     writeFile(dir / "images" / "pic3.gif", flatGif(20, 20, 220));
-    writeFile(dir / "audio" / "tone.wav", testsound::soundFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050));
+    writeFile(dir / "audio" / "tone.wav",
+              testsound::soundFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 22050));
     writeFile(dir / "audio" / "song.mp3", testsound::mp3File(44100, 2, 44100, true));
 
     auto p = std::make_unique<model::Production>();
@@ -109,14 +110,22 @@ TEST(MediaPlayer, CyclerPicturesShowInTheirFramesAndTheSoundPlaysWithoutErrors)
     // (from 0) is on screen as the movie's frame 3 + k. The cycler steps at 520, 1040 and 1560 ms:
     // scene frames 13, 26 and 39, the movie's 16, 29 and 42.
     const std::string at = R"({"x": 60, "y": 50, "tolerance": 8, )";
-    std::ofstream(dir / "checks.json") << R"({"movies": [{"swf": "show.swf", "width": 200, "height": 150, "steps": [
-  {"frame": 4}, {"expect": [)" << at << R"("rgb": [220, 20, 20], "what": "picture 1"}]},
-  {"frame": 15}, {"expect": [)" << at << R"("rgb": [220, 20, 20], "what": "picture 1 still"}]},
-  {"frame": 16}, {"expect": [)" << at << R"("rgb": [20, 200, 20], "what": "picture 2"}]},
-  {"frame": 28}, {"expect": [)" << at << R"("rgb": [20, 200, 20], "what": "picture 2 still"}]},
-  {"frame": 29}, {"expect": [)" << at << R"("rgb": [20, 20, 220], "what": "picture 3"}]},
-  {"frame": 41}, {"expect": [)" << at << R"("rgb": [20, 20, 220], "what": "picture 3 still"}]},
-  {"frame": 42}, {"expect": [)" << at << R"("rgb": [220, 20, 20], "what": "picture 1 again"}]},
+    std::ofstream(dir / "checks.json")
+        << R"({"movies": [{"swf": "show.swf", "width": 200, "height": 150, "steps": [
+  {"frame": 4}, {"expect": [)"
+        << at << R"("rgb": [220, 20, 20], "what": "picture 1"}]},
+  {"frame": 15}, {"expect": [)"
+        << at << R"("rgb": [220, 20, 20], "what": "picture 1 still"}]},
+  {"frame": 16}, {"expect": [)"
+        << at << R"("rgb": [20, 200, 20], "what": "picture 2"}]},
+  {"frame": 28}, {"expect": [)"
+        << at << R"("rgb": [20, 200, 20], "what": "picture 2 still"}]},
+  {"frame": 29}, {"expect": [)"
+        << at << R"("rgb": [20, 20, 220], "what": "picture 3"}]},
+  {"frame": 41}, {"expect": [)"
+        << at << R"("rgb": [20, 20, 220], "what": "picture 3 still"}]},
+  {"frame": 42}, {"expect": [)"
+        << at << R"("rgb": [220, 20, 20], "what": "picture 1 again"}]},
   {"expect": [{"x": 150, "y": 120, "rgb": [255, 255, 255], "what": "the stage around the box"}]}
 ]}]})";
     const std::string command = "node " + e2e::quoted((harness / "run-checks.mjs").string()) + " " +

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/Cursor.h"
-#include "platform/FltkLabel.h"
 
 #include <vector>
 
@@ -38,13 +37,6 @@ TEST(Cursor, WaitCursorShowsOnceForNestedLoadsAndRestoresAfterTheOutermost)
         EXPECT_EQ(cursor.calls, (std::vector<bool>{true, false, true, false}));
     }
     EXPECT_EQ(platform::cursorBackend(), nullptr);
-}
-
-TEST(FltkLabel, AtSignsAreDoubledSoTheyShowAsThemselves)
-{
-    EXPECT_EQ(platform::literalLabel(""), "");
-    EXPECT_EQ(platform::literalLabel("/tmp/show.vmd"), "/tmp/show.vmd");
-    EXPECT_EQ(platform::literalLabel("@home/a@b"), "@@home/a@@b");
 }
 
 } // namespace

@@ -25,7 +25,7 @@ sf_count_t lengthOf(void* b)
 sf_count_t seekIn(sf_count_t offset, int whence, void* b)
 {
     auto* buffer = static_cast<Buffer*>(b);
-    const sf_count_t base = whence == SEEK_CUR ? buffer->position
+    const sf_count_t base = whence == SEEK_CUR   ? buffer->position
                             : whence == SEEK_END ? static_cast<sf_count_t>(buffer->bytes.size())
                                                  : 0;
     buffer->position = std::max<sf_count_t>(0, base + offset);
@@ -35,8 +35,8 @@ sf_count_t seekIn(sf_count_t offset, int whence, void* b)
 sf_count_t readFrom(void* out, sf_count_t count, void* b)
 {
     auto* buffer = static_cast<Buffer*>(b);
-    const sf_count_t n =
-        std::max<sf_count_t>(0, std::min(count, static_cast<sf_count_t>(buffer->bytes.size()) - buffer->position));
+    const sf_count_t n = std::max<sf_count_t>(
+        0, std::min(count, static_cast<sf_count_t>(buffer->bytes.size()) - buffer->position));
     std::copy_n(buffer->bytes.begin() + buffer->position, n, static_cast<std::uint8_t*>(out));
     buffer->position += n;
     return n;
@@ -66,7 +66,8 @@ std::vector<float> tone(int rate, int channels, std::size_t frames)
     samples.reserve(frames * static_cast<std::size_t>(channels));
     for (std::size_t f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
-            samples.push_back(static_cast<float>(0.5 * std::sin(2 * 3.141592653589793 * 440 * static_cast<double>(f) / rate)));
+            samples.push_back(static_cast<float>(
+                0.5 * std::sin(2 * 3.141592653589793 * 440 * static_cast<double>(f) / rate)));
     return samples;
 }
 
@@ -105,8 +106,8 @@ Bytes mp3File(int rate, int channels, std::size_t frames, bool infoFrame)
         right[f] = samples[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(channels - 1)];
     }
     Bytes out(frames + frames / 4 + 7200 + 8192);
-    int n = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), static_cast<int>(frames), out.data(),
-                                          static_cast<int>(out.size()));
+    int n = lame_encode_buffer_ieee_float(lame, left.data(), right.data(), static_cast<int>(frames),
+                                          out.data(), static_cast<int>(out.size()));
     const int flushed = lame_encode_flush(lame, out.data() + n, static_cast<int>(out.size()) - n);
     out.resize(static_cast<std::size_t>(n + flushed));
     if (infoFrame) {

@@ -232,7 +232,8 @@ TEST(ExportIdentity, EveryActorKindWithEveryProfile)
 
 TEST(ExportIdentity, MenusBannersAndButtons)
 {
-    EXPECT_EQ(checksum(exportBytes(withoutCyclers(testsupport::productionWithMenu()))), "3351c3d5d39dccde/8241");
+    EXPECT_EQ(checksum(exportBytes(withoutCyclers(testsupport::productionWithMenu()))),
+              "3351c3d5d39dccde/8241");
     // With its image cycler (a red box) and its sound (never played: only the dispatcher's stop).
     EXPECT_EQ(checksum(exportBytes(testsupport::productionWithMenu())), "01d764d8832cf7c6/8267");
 }

@@ -36,8 +36,9 @@ constexpr int kFramePeriod = 40; // the fixture's scenes: 25 frames per second
 fs::path folder()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path dir = fs::path(::testing::TempDir()) / "vemo_media" /
-                         (std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / "vemo_media" /
+        (std::string(info->test_suite_name()) + "_" + info->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -282,9 +283,11 @@ TEST(CyclerExport, OperationsChangeWhatShows)
         Changes expected;
     };
     const Case cases[] = {
-        {"set prefix at 500 ms", [](model::ImageCycler& c) { instant(c, model::oSetPrefix, 500, 0, "b"); },
+        {"set prefix at 500 ms",
+         [](model::ImageCycler& c) { instant(c, model::oSetPrefix, 500, 0, "b"); },
          {{0, 10}, {13, 40}, {25, 50}, {50, 60}}},
-        {"go to picture 2 at 200 ms", [](model::ImageCycler& c) { instant(c, model::oGotoFrame, 200, 2); },
+        {"go to picture 2 at 200 ms",
+         [](model::ImageCycler& c) { instant(c, model::oGotoFrame, 200, 2); },
          {{0, 10}, {5, 30}, {25, 10}, {50, 20}}},
         {"cycling off at 0, on at 1500 ms",
          [](model::ImageCycler& c) {
@@ -293,7 +296,8 @@ TEST(CyclerExport, OperationsChangeWhatShows)
          },
          // Turned on at frame 38, after the cycler has looked at the time: it steps in the next frame.
          {{0, 10}, {39, 20}}},
-        {"offset by 2 at 400 ms", [](model::ImageCycler& c) { instant(c, model::oOffsetFrame, 400, 2); },
+        {"offset by 2 at 400 ms",
+         [](model::ImageCycler& c) { instant(c, model::oOffsetFrame, 400, 2); },
          {{0, 10}, {10, 30}, {25, 10}, {50, 20}}},
     };
     for (const Case& c : cases) {
@@ -318,7 +322,8 @@ TEST(CyclerExport, MissingPicturesAreRedBoxesWithThePlacesLookedAt)
     // Pictures 1 and 2 are missing: one warning each, naming the cycler, its scene and where the
     // file was looked for under the numbering that picture 0 chose.
     ASSERT_EQ(e.warnings.size(), 2u) << joined(e.warnings);
-    EXPECT_NE(e.warnings[0].find("picture 1 of image cycler \"Slides\" in scene 1 \"Scene 1\""), std::string::npos)
+    EXPECT_NE(e.warnings[0].find("picture 1 of image cycler \"Slides\" in scene 1 \"Scene 1\""),
+              std::string::npos)
         << e.warnings[0];
     EXPECT_NE(e.warnings[0].find((dir / "images" / "s1.gif").string()), std::string::npos) << e.warnings[0];
     EXPECT_NE(e.warnings[0].find("red box"), std::string::npos);
@@ -331,7 +336,8 @@ TEST(CyclerExport, MissingPicturesAreRedBoxesWithThePlacesLookedAt)
     EXPECT_EQ(widths.at(frames[13]), 0);
     EXPECT_EQ(frames[13], frames[26]);
     const auto shapes = shapesOf(e.movie);
-    const auto red = std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.id == frames[13]; });
+    const auto red =
+        std::find_if(shapes.begin(), shapes.end(), [&](const Shape& s) { return s.id == frames[13]; });
     ASSERT_NE(red, shapes.end());
     EXPECT_EQ(red->fillTypes, std::vector<std::uint8_t>{0x00});
 
@@ -341,7 +347,8 @@ TEST(CyclerExport, MissingPicturesAreRedBoxesWithThePlacesLookedAt)
     addCycler(*q, "none", "gif", 3, 500);
     const Exported none = exportIn(dir, std::move(q));
     ASSERT_EQ(none.warnings.size(), 1u) << joined(none.warnings);
-    for (const char* name : {"none0.gif", "none00.gif", "none000.gif", "none0000.gif", "none1.gif", "none0001.gif"})
+    for (const char* name :
+         {"none0.gif", "none00.gif", "none000.gif", "none0000.gif", "none1.gif", "none0001.gif"})
         EXPECT_NE(none.warnings[0].find(name), std::string::npos) << name;
 }
 
@@ -430,7 +437,8 @@ std::vector<SoundTag> soundTags(const swftest::SwfWalker& w, std::uint16_t clip)
         if (t.code != 15)
             continue;
         const auto body = w.body(t);
-        SoundTag s{t.code, static_cast<std::uint16_t>(body[0] | body[1] << 8), frame, (body[2] & 0x20) != 0, {}};
+        SoundTag s{
+            t.code, static_cast<std::uint16_t>(body[0] | body[1] << 8), frame, (body[2] & 0x20) != 0, {}};
         if (body[2] & 0x04)
             s.loops = static_cast<std::uint16_t>(body[3] | body[4] << 8);
         out.push_back(s);
@@ -480,7 +488,8 @@ bool dispatcherStopsSounds(const swftest::SwfWalker& w)
 TEST(SoundExport, WavStartsWhenPlayedAndStopsAtTheSceneEnd)
 {
     const fs::path dir = folder();
-    writeFile(dir / "audio" / "Beep.WAV", testsound::soundFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 11025));
+    writeFile(dir / "audio" / "Beep.WAV",
+              testsound::soundFile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1, 11025));
     auto p = production(1, 2000);
     p->setAudioDirectory("audio");
     model::ImageCycler& sound = addSound(*p, "beep", false);
@@ -539,7 +548,8 @@ TEST(SoundExport, Mp3GoesInAsItIsAndLoopsUntilLoopingIsTurnedOff)
     EXPECT_EQ(defined[0].samples, kSamples);
     // The file's frames after its Info frame.
     ASSERT_LT(defined[0].mp3.size(), mp3.size());
-    EXPECT_TRUE(std::equal(defined[0].mp3.begin(), defined[0].mp3.end(), mp3.end() - static_cast<long>(defined[0].mp3.size())));
+    EXPECT_TRUE(std::equal(defined[0].mp3.begin(), defined[0].mp3.end(),
+                           mp3.end() - static_cast<long>(defined[0].mp3.size())));
 
     // Looping from frame 0; stopped when looping is turned off at 1500 ms (frame 38); nothing left
     // to stop at the end.
@@ -605,7 +615,8 @@ TEST(SoundExport, NamesWithAnExtensionAreTakenAsTheyAre)
 {
     using swf::SoundActorSwf;
     EXPECT_EQ(SoundActorSwf::candidateNames("music.mp3"), std::vector<std::string>{"music.mp3"});
-    EXPECT_EQ(SoundActorSwf::candidateNames("sounds\\Music.Wav"), std::vector<std::string>{"sounds\\Music.Wav"});
+    EXPECT_EQ(SoundActorSwf::candidateNames("sounds\\Music.Wav"),
+              std::vector<std::string>{"sounds\\Music.Wav"});
     EXPECT_EQ(SoundActorSwf::candidateNames("music"),
               (std::vector<std::string>{"music.wav", "music.au", "music.aif", "music.aiff", "music.mp3"}));
     EXPECT_EQ(SoundActorSwf::candidateNames("v1.0\\music").size(), 5u);
@@ -648,11 +659,14 @@ TEST(LeftOutExport, EveryActorEventAndScriptTheMovieDropsIsNamedOnce)
     const Exported e = exportIn(dir, std::move(p));
     const std::string all = joined(e.warnings);
     ASSERT_EQ(e.warnings.size(), 4u) << all;
-    EXPECT_NE(all.find("coloured actor \"Plain\" in scene 1 \"Scene 1\" is not exported"), std::string::npos) << all;
-    EXPECT_NE(all.find("the press event of rectangle \"Box\" in scene 1 \"Scene 1\" is not exported (1 script)"),
-              std::string::npos)
+    EXPECT_NE(all.find("coloured actor \"Plain\" in scene 1 \"Scene 1\" is not exported"), std::string::npos)
         << all;
-    EXPECT_NE(all.find("text \"Title\" in scene 1 \"Scene 1\": 2 scripts \"Set text\" not exported"), std::string::npos)
+    EXPECT_NE(
+        all.find("the press event of rectangle \"Box\" in scene 1 \"Scene 1\" is not exported (1 script)"),
+        std::string::npos)
+        << all;
+    EXPECT_NE(all.find("text \"Title\" in scene 1 \"Scene 1\": 2 scripts \"Set text\" not exported"),
+              std::string::npos)
         << all;
     EXPECT_NE(all.find("scene \"Scene 1\": 1 script \"Scene Link\" not exported"), std::string::npos) << all;
 }

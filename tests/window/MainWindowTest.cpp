@@ -1,8 +1,8 @@
 #include "WindowTestSupport.h"
 
-#include "app/MainWindow.h"
-#include "app/WindowWidgets.h"
-#include "platform/DialogFont.h"
+#include "app/window/DialogFont.h"
+#include "app/window/MainWindow.h"
+#include "app/window/WindowWidgets.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
             EXPECT_EQ(e.widget->w(), w);
             EXPECT_EQ(e.widget->h(), h);
             EXPECT_GE(h, 12);
-            EXPECT_EQ(e.widget->labelfont(), platform::dialogFont());
+            EXPECT_EQ(e.widget->labelfont(), app::dialogFont());
             EXPECT_EQ(e.widget->labelsize(), 11);
         }
         EXPECT_EQ(e.widget->visible() != 0, e.visible);

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "app/FileDialog.h"
+#include "app/window/FileDialog.h"
 #include "platform/MessageBox.h"
 
 #include <FL/Fl.H>

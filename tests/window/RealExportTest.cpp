@@ -2,8 +2,8 @@
 // movies out.
 #include "WindowTestSupport.h"
 
-#include "app/MainWindow.h"
-#include "app/WindowWiring.h"
+#include "app/window/MainWindow.h"
+#include "app/window/WindowWiring.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
 #include "model/Scene.h"

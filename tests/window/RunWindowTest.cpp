@@ -1,12 +1,12 @@
 #include "WindowTestSupport.h"
 
-#include "app/MainWindow.h"
-#include "app/Window.h"
+#include "app/window/Display.h"
+#include "app/window/MainWindow.h"
+#include "app/window/Window.h"
+#include "app/window/WindowCursor.h"
+#include "app/window/WindowMessageBoxes.h"
 #include "platform/Cursor.h"
-#include "platform/Display.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowCursor.h"
-#include "platform/WindowMessageBoxes.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -106,7 +106,7 @@ TEST(WindowMessageBoxes, ShowTheBoxAsADialogAndAnswerWithTheButtonPressed)
         {"error", error, "OK", MbResult::Ok, ok, 1},
         {"warning closed", warning, nullptr, MbResult::Cancel, okCancel, 1},
     };
-    platform::WindowMessageBoxes boxes;
+    app::WindowMessageBoxes boxes;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         SeenDialog seen;
@@ -134,9 +134,9 @@ TEST(WindowMessageBoxes, ShowTheBoxAsADialogAndAnswerWithTheButtonPressed)
 void refuseWithoutADisplay()
 {
     unsetenv("DISPLAY");
-    const bool unset = platform::openDisplay();
+    const bool unset = app::openDisplay();
     setenv("DISPLAY", "127.0.0.1:93", 1); // nothing listens there
-    const bool unreachable = platform::openDisplay();
+    const bool unreachable = app::openDisplay();
     bool touched = false;
     app::WindowServices services;
     services.setDesignPath = [&](const std::string&) { touched = true; };
@@ -155,7 +155,7 @@ TEST(RunWindow, RefusesWithoutADisplay)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(refuseWithoutADisplay(), ::testing::ExitedWithCode(0), "refused: cannot open a display");
     // Here the display is there.
-    EXPECT_TRUE(platform::openDisplay());
+    EXPECT_TRUE(app::openDisplay());
 }
 
 // What the run of the window showed, step by step.
@@ -179,8 +179,8 @@ void driveWindow(void* data)
         return;
     }
     s->caption = window->label();
-    s->boxesWereTheWindows = dynamic_cast<platform::WindowMessageBoxes*>(&platform::messageBoxBackend());
-    s->cursorWasTheWindows = dynamic_cast<platform::WindowCursor*>(platform::cursorBackend());
+    s->boxesWereTheWindows = dynamic_cast<app::WindowMessageBoxes*>(&platform::messageBoxBackend());
+    s->cursorWasTheWindows = dynamic_cast<app::WindowCursor*>(platform::cursorBackend());
     DialogAnswerer answerer([s](Fl_Window& dialog) {
         s->failure = inspect(dialog);
         buttonOf(dialog, "OK")->do_callback();

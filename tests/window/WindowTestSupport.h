@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/FileDialog.h"
-#include "app/WindowServices.h"
+#include "app/window/FileDialog.h"
+#include "app/window/WindowServices.h"
 
 #include <cstdint>
 #include <deque>

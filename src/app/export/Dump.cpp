@@ -1,0 +1,49 @@
+#include "app/export/Dump.h"
+
+#include "app/export/LoadFailure.h"
+#include "model/JsonDump.h"
+#include "model/Production.h"
+#include "model/ProductionManager.h"
+#include "platform/FileNames.h"
+#include "ufos/Pobject.h"
+
+#include <iostream>
+#include <memory>
+
+namespace app {
+
+namespace {
+
+bool isPlayerPath(const std::string& path)
+{
+    return platform::hasExtension(path, ".vmx");
+}
+
+} // namespace
+
+int runDump(const std::string& path, std::ostream& out, std::ostream& err)
+{
+    const bool player = isPlayerPath(path);
+    const std::int32_t signature = player ? ufos::kPlayerSignature : ufos::kDesignSignature;
+    // The process's manager when there is one; otherwise one for the dump.
+    std::unique_ptr<model::ProductionManager> own;
+    model::ProductionManager* manager = model::ProductionManager::currentManager();
+    if (!manager) {
+        own = std::make_unique<model::ProductionManager>();
+        manager = own.get();
+    }
+    if (!manager->loadFile(path, signature, false) || !manager->production()) {
+        err << "vemo2swf: " << path << ": " << loadFailureText(*manager, path) << "\n";
+        return 1;
+    }
+    out << model::dumpDocument(*manager->production(), signature, manager->lastLoadVersion()).dump(2) << "\n";
+    out.flush();
+    return out ? 0 : 1;
+}
+
+int runDump(const std::string& path)
+{
+    return runDump(path, std::cout, std::cerr);
+}
+
+} // namespace app
