@@ -79,8 +79,13 @@ DecodeSummary readSoundFile(std::span<const std::uint8_t> bytes, PcmSink& sink)
     SF_VIRTUAL_IO io{lengthOf, seekIn, readFrom, writeTo, tellOf};
     SF_INFO info{};
     std::unique_ptr<SNDFILE, Closer> sound(sf_open_virtual(&io, SFM_READ, &info, &file));
-    if (!sound)
-        throw AudioError(sf_strerror(nullptr));
+    if (!sound) {
+        // libsndfile's reasons end in a full stop; the caller's sentence goes on after them.
+        std::string reason = sf_strerror(nullptr);
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' '))
+            reason.pop_back();
+        throw AudioError(reason);
+    }
     // Samples as floats from -1 to 1 whatever the file holds; integer files are scaled as such.
     sf_command(sound.get(), SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
 

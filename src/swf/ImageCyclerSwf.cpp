@@ -129,8 +129,12 @@ std::uint16_t ImageCyclerSwf::makeShape(const std::string& prefix, std::int32_t 
         tries.assign(std::begin(kNumberings), std::end(kNumberings));
     FileSearch all;
     std::string name;
+    std::vector<std::string> names; // picture 10 is "10" both plain and in two digits
     for (const Numbering n : tries) {
         name = fileName(prefix, picture, extension, n);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        names.push_back(name);
         FileSearch search = findImageFile(name);
         if (search.found) {
             all = std::move(search);
