@@ -10,6 +10,7 @@
 #include "model/RectangleActor.h"
 #include "model/TextActor.h"
 #include "platform/Diagnostics.h"
+#include "support/DesignSamples.h"
 #include "support/GifWriter.h"
 #include "support/SoundFiles.h"
 #include "swf/ImageCyclerSwf.h"
@@ -669,6 +670,11 @@ TEST(LeftOutExport, EveryActorEventAndScriptTheMovieDropsIsNamedOnce)
               std::string::npos)
         << all;
     EXPECT_NE(all.find("scene \"Scene 1\": 1 script \"Scene Link\" not exported"), std::string::npos) << all;
+
+    // A menu item's press, highlight and restore events are its button's: no warning names them.
+    const Exported menu = exportIn(dir, testsupport::productionWithMenu());
+    for (const std::string& w : menu.warnings)
+        EXPECT_EQ(w.find("design group"), std::string::npos) << w;
 }
 
 } // namespace
