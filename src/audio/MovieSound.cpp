@@ -39,10 +39,14 @@ std::optional<MovieSound> copiedAsItIs(std::span<const std::uint8_t> file, const
     sound.channels = s.channels;
     std::uint64_t samples = s.samples;
     // An encoder's Info frame says how much of the start and the end is its own silence.
-    if (s.encoderDelay && s.encoderPadding &&
-        static_cast<std::uint64_t>(*s.encoderDelay + *s.encoderPadding) < samples) {
-        samples -= static_cast<std::uint64_t>(*s.encoderDelay + *s.encoderPadding);
-        sound.seekSamples = *s.encoderDelay + kDecoderDelay;
+    if (s.encoderDelay && s.encoderPadding) {
+        // Each is 12 bits: their sum is small.
+        const auto added =
+            static_cast<std::uint64_t>(*s.encoderDelay) + static_cast<std::uint64_t>(*s.encoderPadding);
+        if (added < samples) {
+            samples -= added;
+            sound.seekSamples = *s.encoderDelay + kDecoderDelay;
+        }
     }
     sound.sampleCount = static_cast<std::uint32_t>(samples);
     sound.copied = true;

@@ -26,8 +26,8 @@ std::string ImageCyclerSwf::fileName(const std::string& prefix, std::int64_t pic
                                      const std::string& extension, Numbering numbering)
 {
     char number[32];
-    std::snprintf(number, sizeof number, "%0*lld", numbering.digits,
-                  static_cast<long long>(picture + numbering.first));
+    const long long value = static_cast<long long>(picture) + numbering.first;
+    std::snprintf(number, sizeof number, "%0*lld", numbering.digits, value);
     const bool dot = extension.empty() || extension.front() == '.';
     return prefix + number + (dot ? "" : ".") + extension;
 }
