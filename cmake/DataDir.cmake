@@ -4,6 +4,8 @@
 #   fontconfig/vemo-fonts.conf   our font mapping rules
 #   player/                      the web player copied beside the pages of --html and --play
 set(VEMO_DATA_SUBDIR share/vemo2swf)
+# gzip compresses the manual page and the player's code (gzip is part of every Debian system).
+find_program(VEMO_GZIP gzip REQUIRED)
 set(VEMO_STAGE_DIR ${PROJECT_BINARY_DIR}/${VEMO_DATA_SUBDIR})
 
 set(VEMO_FONTCONF_SOURCE ${PROJECT_SOURCE_DIR}/data/fontconfig/vemo-fonts.conf)
@@ -27,7 +29,7 @@ if(VEMO_BUNDLE_PLAYER)
   set(VEMO_PLAYER_SOURCE ${PROJECT_SOURCE_DIR}/player)
   add_custom_command(
     OUTPUT ${VEMO_STAGE_DIR}/player/package.json
-    COMMAND ${CMAKE_COMMAND} -DNPM=${VEMO_NPM} -DSOURCE=${VEMO_PLAYER_SOURCE}
+    COMMAND ${CMAKE_COMMAND} -DNPM=${VEMO_NPM} -DGZIP=${VEMO_GZIP} -DSOURCE=${VEMO_PLAYER_SOURCE}
       -DWORK=${PROJECT_BINARY_DIR}/player-npm -DDEST=${VEMO_STAGE_DIR}/player
       -P ${PROJECT_SOURCE_DIR}/cmake/FetchPlayer.cmake
     DEPENDS ${VEMO_PLAYER_SOURCE}/package.json ${VEMO_PLAYER_SOURCE}/package-lock.json

@@ -1,5 +1,7 @@
-# Installs the pinned web player with npm ci in WORK and copies the files a page needs to DEST.
-#   cmake -DNPM= -DSOURCE=<project>/player -DWORK=<scratch> -DDEST=<stage>/player -P FetchPlayer.cmake
+# Installs the pinned web player with npm ci in WORK and copies the files a page needs to DEST, each
+# code file with a gzip-compressed copy beside it (NAME.gz, as old as NAME) that the local server
+# sends to browsers that take it: a page then loads some 5 MB of player instead of 15 MB.
+#   cmake -DNPM= -DGZIP= -DSOURCE=<project>/player -DWORK=<scratch> -DDEST=<stage>/player -P FetchPlayer.cmake
 file(MAKE_DIRECTORY "${WORK}")
 file(COPY "${SOURCE}/package.json" "${SOURCE}/package-lock.json" DESTINATION "${WORK}")
 execute_process(COMMAND "${NPM}" ci --no-audit --no-fund --loglevel=error
@@ -18,5 +20,14 @@ endif()
 # Laid out beside and renamed into place, so a failed copy never leaves half a player.
 file(REMOVE_RECURSE "${DEST}.new")
 file(COPY ${files} DESTINATION "${DEST}.new")
+file(GLOB code "${DEST}.new/*.js" "${DEST}.new/*.wasm")
+foreach(file ${code})
+  # -n: no name or time inside, so the same file always gives the same bytes; -k keeps the file, and
+  # the copy takes its modification time.
+  execute_process(COMMAND "${GZIP}" -9 -n -k -f "${file}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "gzip failed (${rc}) on ${file}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${DEST}")
 file(RENAME "${DEST}.new" "${DEST}")

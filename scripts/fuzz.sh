@@ -52,6 +52,7 @@ run_target() {
         -artifact_prefix="$findings/" -close_fd_mask=3)
     case $name in
     load | production | export) options+=(-dict=fuzz/dict/objects.dict) ;;
+    serve) options+=(-dict=fuzz/dict/http.dict) ;;
     esac
     local started
     while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do

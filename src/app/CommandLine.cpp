@@ -1,102 +1,377 @@
 #include "app/CommandLine.h"
 
+#include "platform/Printable.h"
+
+#include <charconv>
+#include <cmath>
+
 namespace app {
 
 namespace {
 
-const OptionSpec* findOption(std::span<const OptionSpec> options, const std::string& token)
+// Where descriptions start in the usage text, and how wide its lines may be.
+constexpr std::size_t kDescriptionColumn = 36;
+constexpr std::size_t kUsageWidth = 100;
+
+bool isShortName(std::string_view name)
 {
-    for (const OptionSpec& o : options)
-        if (token == o.name || (o.shortName && token == o.shortName))
-            return &o;
-    return nullptr;
+    return name.size() == 2 && name[0] == '-' && name[1] != '-';
 }
 
-const ModeSpec* findMode(std::span<const ModeSpec> modes, const std::string& token)
+const ModeSpec* findMode(std::span<const ModeSpec> modes, std::string_view token)
 {
     for (const ModeSpec& m : modes)
-        if (token == m.name)
+        if (token == m.name || (!m.shortName.empty() && token == m.shortName))
             return &m;
     return nullptr;
 }
 
-bool looksLikeOption(const std::string& token)
+const ModeSpec* findModeByName(std::span<const ModeSpec> modes, std::string_view name)
+{
+    for (const ModeSpec& m : modes)
+        if (name == m.name)
+            return &m;
+    return nullptr;
+}
+
+// An option token: the option and the value written in the same token ("--port=80", "-j4"), if any.
+struct OptionToken {
+    const OptionSpec* option = nullptr;
+    std::string_view spelled;
+    std::optional<std::string> attachedValue;
+};
+
+OptionToken findOption(std::span<const OptionSpec> options, std::string_view token)
+{
+    for (const OptionSpec& o : options) {
+        for (const std::string_view name : {o.name, o.shortName}) {
+            if (name.empty() || !token.starts_with(name))
+                continue;
+            const std::string_view rest = token.substr(name.size());
+            if (rest.empty())
+                return {&o, name, std::nullopt};
+            if (o.value.kind == ValueType::Kind::Flag)
+                continue;
+            if (!isShortName(name) && rest.front() == '=')
+                return {&o, name, std::string(rest.substr(1))};
+            if (isShortName(name))
+                return {&o, name, std::string(rest)};
+        }
+    }
+    return {};
+}
+
+bool looksLikeOption(std::string_view token)
 {
     return token.size() > 1 && token[0] == '-';
 }
 
+// The names of a list separated by spaces.
+std::vector<std::string_view> words(std::string_view list)
+{
+    std::vector<std::string_view> out;
+    while (!list.empty()) {
+        const std::size_t space = list.find(' ');
+        const std::string_view word = list.substr(0, space);
+        if (!word.empty())
+            out.push_back(word);
+        if (space == std::string_view::npos)
+            break;
+        list.remove_prefix(space + 1);
+    }
+    return out;
+}
+
+// "--serve or --play", "-e, --batch or --render".
+std::string alternatives(const std::vector<std::string_view>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " or " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+bool goesWith(const OptionSpec& option, const ModeSpec& mode)
+{
+    if (option.modes.empty())
+        return true;
+    for (const std::string_view name : words(option.modes))
+        if (name == mode.name)
+            return true;
+    return false;
+}
+
+template <typename Number>
+std::optional<Number> wholeText(std::string_view text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+bool inRange(const ValueType& type, double value)
+{
+    if (!std::isfinite(value) || value > type.most)
+        return false;
+    return type.leastExcluded ? value > type.least : value >= type.least;
+}
+
+// Reads the value of the type; false when it is not one.
+bool readValue(const ValueType& type, const std::string& text, OptionValue& value)
+{
+    value.text = text;
+    switch (type.kind) {
+    case ValueType::Kind::Flag:
+        return true;
+    case ValueType::Kind::Path:
+        return !text.empty();
+    case ValueType::Kind::Count: {
+        const std::optional<std::int64_t> n = wholeText<std::int64_t>(text);
+        if (!n || !inRange(type, static_cast<double>(*n)))
+            return false;
+        value.count = *n;
+        value.number = static_cast<double>(*n);
+        return true;
+    }
+    case ValueType::Kind::Number: {
+        const std::optional<double> n = wholeText<double>(text);
+        if (!n || !inRange(type, *n))
+            return false;
+        value.number = *n;
+        return true;
+    }
+    case ValueType::Kind::Size: {
+        const std::size_t x = text.find('x');
+        if (x == std::string::npos)
+            return false;
+        const std::optional<std::int64_t> w = wholeText<std::int64_t>(std::string_view(text).substr(0, x));
+        const std::optional<std::int64_t> h = wholeText<std::int64_t>(std::string_view(text).substr(x + 1));
+        if (!w || !h || !inRange(type, static_cast<double>(*w)) || !inRange(type, static_cast<double>(*h)))
+            return false;
+        value.size = {*w, *h};
+        return true;
+    }
+    }
+    return false;
+}
+
+std::string quotedToken(std::string_view token)
+{
+    return platform::quoted(token);
+}
+
+// Appends `text` to `out` as the usage shows a description: from the description column, wrapped at
+// the usage width. `out` ends where the description starts.
+void appendDescription(std::string& out, std::string_view lead, std::string_view text)
+{
+    out += lead;
+    if (lead.size() + 1 >= kDescriptionColumn)
+        out += "\n" + std::string(kDescriptionColumn, ' ');
+    else
+        out += std::string(kDescriptionColumn - lead.size(), ' ');
+    std::size_t column = kDescriptionColumn;
+    bool first = true;
+    for (const std::string_view word : words(text)) {
+        if (!first && column + 1 + word.size() > kUsageWidth) {
+            out += "\n" + std::string(kDescriptionColumn, ' ');
+            column = kDescriptionColumn;
+        } else if (!first) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        first = false;
+    }
+    out += '\n';
+}
+
 } // namespace
+
+const OptionValue* Command::value(std::string_view option) const
+{
+    const auto found = options.find(option);
+    return found == options.end() || found->second.empty() ? nullptr : &found->second.back();
+}
+
+std::optional<std::string> Command::text(std::string_view option) const
+{
+    const OptionValue* v = value(option);
+    return v ? std::optional(v->text) : std::nullopt;
+}
+
+std::vector<std::string> Command::texts(std::string_view option) const
+{
+    std::vector<std::string> out;
+    if (const auto found = options.find(option); found != options.end())
+        for (const OptionValue& v : found->second)
+            out.push_back(v.text);
+    return out;
+}
+
+std::optional<std::int64_t> Command::count(std::string_view option) const
+{
+    const OptionValue* v = value(option);
+    return v ? std::optional(v->count) : std::nullopt;
+}
+
+std::optional<double> Command::number(std::string_view option) const
+{
+    const OptionValue* v = value(option);
+    return v ? std::optional(v->number) : std::nullopt;
+}
+
+std::optional<SizeValue> Command::size(std::string_view option) const
+{
+    const OptionValue* v = value(option);
+    return v ? std::optional(v->size) : std::nullopt;
+}
+
+std::string valueRequirement(const ValueType& type)
+{
+    const std::string least = platform::numberText(type.least);
+    const std::string most = platform::numberText(type.most);
+    const bool bounded = type.most < kNoLimit;
+    switch (type.kind) {
+    case ValueType::Kind::Flag:
+        return "no value";
+    case ValueType::Kind::Path:
+        return "a file or folder name";
+    case ValueType::Kind::Count:
+        return bounded ? "a whole number from " + least + " to " + most
+                       : "a whole number of at least " + least;
+    case ValueType::Kind::Number:
+        if (type.leastExcluded)
+            return bounded ? "a number above " + least + " and at most " + most : "a number above " + least;
+        return bounded ? "a number from " + least + " to " + most : "a number of at least " + least;
+    case ValueType::Kind::Size:
+        return "a size WIDTHxHEIGHT, each from " + least + " to " + most;
+    }
+    return "";
+}
 
 Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const OptionSpec> options,
                          std::span<const ModeSpec> modes)
 {
     Command c;
-    const ModeSpec* mode = nullptr;
+    const ModeSpec* impliedMode = nullptr;
     bool operandsOnly = false;
     auto problem = [&c](std::string text) {
         if (c.problem.empty())
             c.problem = std::move(text);
     };
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
+    for (std::size_t i = 0; i < tokens.size() && c.problem.empty(); ++i) {
         const std::string& token = tokens[i];
-        if (!operandsOnly && token == "--") {
+        if (operandsOnly) {
+            c.operands.push_back(token);
+        } else if (token == "--") {
             operandsOnly = true;
-        } else if (const OptionSpec* o = operandsOnly ? nullptr : findOption(options, token)) {
-            std::string value;
-            if (o->valueName) {
-                if (i + 1 == tokens.size()) {
-                    problem(std::string(o->name) + " needs a value (" + o->name + " " + o->valueName + ")");
-                    break;
-                }
-                value = tokens[++i];
-            }
-            c.options[o->name] = value;
-        } else if (const ModeSpec* m = operandsOnly ? nullptr : findMode(modes, token)) {
-            if (mode && mode != m)
-                problem(std::string("'") + m->name + "' cannot be combined with '" + mode->name + "'");
-            else if (mode)
-                problem(std::string("'") + m->name + "' is given twice");
-            mode = m;
-            c.mode = m->name;
-            if (m->ownArguments && c.problem.empty()) {
-                c.operands.insert(c.operands.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                  tokens.end());
+        } else if (const ModeSpec* m = findMode(modes, token)) {
+            if (c.mode == m)
+                problem(std::string(m->name) + " is given twice");
+            else if (c.mode)
+                problem(std::string(m->name) + " cannot be combined with " + std::string(c.mode->name));
+            c.mode = m;
+        } else if (const OptionToken o = findOption(options, token); o.option) {
+            const OptionSpec& spec = *o.option;
+            const std::string name(o.spelled);
+            if (c.has(spec.name) && !spec.repeatable && spec.value.kind != ValueType::Kind::Flag) {
+                problem(name + " is given twice");
                 break;
             }
-        } else if (!operandsOnly && looksLikeOption(token)) {
-            problem("unknown option '" + token + "'");
+            OptionValue value;
+            value.spelled = name;
+            if (spec.value.kind != ValueType::Kind::Flag) {
+                const bool missing = !o.attachedValue && i + 1 == tokens.size();
+                const std::string text = o.attachedValue ? *o.attachedValue : missing ? "" : tokens[++i];
+                if (missing) {
+                    problem(name + " needs " + valueRequirement(spec.value) + " (" + name + " " +
+                            std::string(spec.value.placeholder) + ")");
+                    break;
+                }
+                if (!readValue(spec.value, text, value)) {
+                    problem(name + " needs " + valueRequirement(spec.value) + ", not " + quotedToken(text));
+                    break;
+                }
+            }
+            c.options[std::string(spec.name)].push_back(std::move(value));
+            if (!spec.impliesMode.empty() && !impliedMode)
+                impliedMode = findModeByName(modes, spec.impliesMode);
+        } else if (looksLikeOption(token)) {
+            problem("unknown option " + quotedToken(token));
         } else {
             c.operands.push_back(token);
         }
     }
     if (!c.problem.empty())
         return c;
-    if (!mode) {
+    if (!c.mode)
+        c.mode = impliedMode;
+    if (!c.mode) {
         if (!c.operands.empty())
-            problem("'" + c.operands.front() + "' is given without a mode such as -e");
+            problem(quotedToken(c.operands.front()) + " is given without a mode such as -e");
         else if (!c.options.empty())
-            problem("'" + c.options.begin()->first + "' is given without a mode such as -e");
+            problem(c.options.begin()->second.front().spelled + " is given without a mode such as -e");
         return c;
     }
-    if (c.operands.size() < mode->minOperands)
-        problem(mode->operandsText);
-    else if (c.operands.size() > mode->maxOperands)
-        problem(std::string(mode->operandsText) + "; '" + c.operands[mode->maxOperands] +
-                "' is one too many");
+    for (const OptionSpec& o : options) {
+        if (c.has(o.name) && !goesWith(o, *c.mode)) {
+            problem(c.value(o.name)->spelled + " goes with " + alternatives(words(o.modes)) + ", not with " +
+                    std::string(c.mode->name));
+            return c;
+        }
+    }
+    if (c.operands.size() < c.mode->minOperands)
+        problem(std::string(c.mode->operandsText));
+    else if (c.operands.size() > c.mode->maxOperands)
+        problem(std::string(c.mode->operandsText) + "; " + quotedToken(c.operands[c.mode->maxOperands]) +
+                " is one too many");
+    else if (c.mode->check)
+        problem(c.mode->check(c));
     return c;
 }
 
 std::string usageText(std::span<const OptionSpec> options, std::span<const ModeSpec> modes)
 {
-    std::string text = "Usage:\n"
-                       "  vemo2swf                          open the exporter window\n";
-    for (const ModeSpec& m : modes)
-        if (*m.usage != '\0')
-            text += std::string(m.usage) + "\n";
+    std::string text = "Usage:\n";
+    appendDescription(text, "  vemo2swf", "open the exporter window");
+    for (const ModeSpec& m : modes) {
+        if (m.synopsis.empty())
+            continue;
+        std::string_view forms = m.synopsis;
+        while (true) {
+            const std::size_t end = forms.find('\n');
+            const std::string line = "  vemo2swf " + std::string(forms.substr(0, end));
+            if (end == std::string_view::npos) {
+                appendDescription(text, line, m.description);
+                break;
+            }
+            text += line + "\n";
+            forms.remove_prefix(end + 1);
+        }
+    }
     if (!options.empty())
-        text += "Options:\n";
-    for (const OptionSpec& o : options)
-        text += std::string(o.usage) + "\n";
+        text += "Options (anywhere after the program name):\n";
+    for (const OptionSpec& o : options) {
+        std::string names = "  ";
+        if (!o.shortName.empty())
+            names += std::string(o.shortName) + ", ";
+        names += o.name;
+        if (o.value.kind != ValueType::Kind::Flag)
+            names += " " + std::string(o.value.placeholder);
+        std::string description;
+        if (!o.modes.empty())
+            description = "with " + alternatives(words(o.modes)) + ": ";
+        description += o.description;
+        if (o.value.kind != ValueType::Kind::Flag && o.value.kind != ValueType::Kind::Path)
+            description += "; " + std::string(o.value.placeholder) + ": " + valueRequirement(o.value);
+        appendDescription(text, names, description);
+    }
     return text;
 }
 

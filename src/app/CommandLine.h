@@ -1,57 +1,132 @@
-// The command line: the shell has already split it into arguments; these are the tokens. What the
-// program understands is given as two tables (options and modes), so that a new mode or option is
-// one more entry, and the usage text is made from the same entries.
+// The command line: what the program understands is given as two tables, the modes (what the
+// program does: -e, --batch, --serve, ...) and the options (how: -q, --port N, --timeout SECONDS,
+// ...). Each option is defined once, with the type of its value (a path, a whole number in a range,
+// a number in a range, a size) and the modes it goes with; parsing, the range checks, the messages
+// for every kind of mistake and the usage text all come from these entries. The parts of the program
+// receive typed values, never tokens.
 #pragma once
 
-#include "platform/ExitStatus.h"
-
 #include <cstddef>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
 
-// What a command line asks for, once parsed.
-struct Command {
-    std::string mode;                           // "-e", "--dump", ...; empty: the window
-    std::vector<std::string> operands;          // the mode's arguments, in order
-    std::map<std::string, std::string> options; // by long name; a flag's value is empty
-    std::string problem;                        // a usage error, what is wrong; empty when none
+// What an option's value is, and the values it may take.
+struct ValueType {
+    enum class Kind {
+        Flag,   // no value: "--force"
+        Path,   // a file or folder name; any text that is not empty
+        Count,  // a whole number in [least, most]
+        Number, // a number in [least, most] (above least when leastExcluded)
+        Size,   // WIDTHxHEIGHT, each a whole number in [least, most]
+    };
+    Kind kind = Kind::Flag;
+    std::string_view placeholder; // how the usage text names the value: "N", "FILE", "SECONDS"
+    double least = 0;
+    double most = 0;
+    bool leastExcluded = false;
 
-    bool has(const std::string& option) const { return options.count(option) != 0; }
+    static constexpr ValueType flag() { return {}; }
+    static constexpr ValueType path(std::string_view placeholder) { return {Kind::Path, placeholder}; }
+    static constexpr ValueType count(std::string_view placeholder, double least, double most)
+    {
+        return {Kind::Count, placeholder, least, most};
+    }
+    static constexpr ValueType number(std::string_view placeholder, double least, double most,
+                                      bool leastExcluded = false)
+    {
+        return {Kind::Number, placeholder, least, most, leastExcluded};
+    }
+    static constexpr ValueType size(std::string_view placeholder, double least, double most)
+    {
+        return {Kind::Size, placeholder, least, most};
+    }
 };
 
-// An option; it may stand anywhere on the line, before or after the mode ("-q -e a.vmd b.swf").
+// The largest whole number a Count may be given as its top (the range of std::int64_t that a double
+// holds exactly), for counts without a real bound.
+inline constexpr double kNoLimit = 9007199254740992.0; // 2^53
+
+// An option. It may stand anywhere after the program name, before or after its mode, as "--name
+// VALUE", "--name=VALUE", or for a one-letter name also "-xVALUE" ("-j4").
 struct OptionSpec {
-    const char* name;      // "--quiet"
-    const char* shortName; // "-q", or nullptr
-    const char* valueName; // "N" for an option with a value ("--jobs N"), nullptr for a flag
-    const char* usage;     // its line in the usage text, without the line end
+    std::string_view name{};      // "--timeout"; the key its values are found by
+    std::string_view shortName{}; // "-q", or empty
+    ValueType value{};
+    std::string_view modes{}; // the names of the modes it goes with, separated by spaces; empty: every mode
+    std::string_view description{}; // its text in the usage, after the names (the range is added)
+    bool repeatable = false;        // may be given more than once, each value kept ("--jobs A --jobs B")
+    std::string_view impliesMode{}; // given without a mode, it chooses this one ("--jobs FILE": --batch)
 };
+
+// A WIDTHxHEIGHT value.
+struct SizeValue {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// One value of an option, as its type reads it.
+struct OptionValue {
+    std::string spelled; // the option's name as written ("-o" or "--output")
+    std::string text;    // the value as written
+    double number = 0;
+    std::int64_t count = 0;
+    SizeValue size;
+};
+
+struct Command;
 
 // A mode: what the program does. One per command line.
 struct ModeSpec {
-    const char* name;
-    std::size_t minOperands;
-    std::size_t maxOperands;
-    const char* operandsText;           // what the operands are: "-e needs a source and a destination"
-    int (*run)(const Command& command); // answers the exit status
-    const char* usage;                  // its lines in the usage text, without the last line end
-    // The mode reads its own options: every token after its name is an operand, as written.
-    bool ownArguments = false;
+    std::string_view name{};      // "--help"
+    std::string_view shortName{}; // "-h", or empty
+    std::size_t minOperands = 0;
+    std::size_t maxOperands = 0;
+    std::string_view operandsText{}; // what the operands are, said when their number is wrong
+    std::string_view synopsis{};     // after "vemo2swf ", one form a line: "-e SOURCE DEST"
+    std::string_view description{};  // its text in the usage
+    // What is still wrong once every value is known (options that need each other); "" when nothing.
+    std::string (*check)(const Command& command) = nullptr;
+    int (*run)(const Command& command) = nullptr; // answers the exit status
 };
 
-// The exit status of a usage error.
-constexpr int kUsageError = platform::kExitUsage;
+// What a command line asks for, once parsed.
+struct Command {
+    const ModeSpec* mode = nullptr;                                       // null: no mode (the window)
+    std::vector<std::string> operands;                                    // the mode's arguments, in order
+    std::map<std::string, std::vector<OptionValue>, std::less<>> options; // by option name
+    std::string problem;                                                  // what is wrong; empty when nothing
 
-// Parses the tokens. No tokens at all: the window. Tokens after "--" are operands even when they
-// begin with "-"; "-" alone is an operand (standard output).
+    bool has(std::string_view option) const { return options.find(option) != options.end(); }
+    // The last value given (options that are not repeatable have one).
+    const OptionValue* value(std::string_view option) const;
+    std::optional<std::string> text(std::string_view option) const;
+    std::vector<std::string> texts(std::string_view option) const; // every value, in order
+    std::optional<std::int64_t> count(std::string_view option) const;
+    std::optional<double> number(std::string_view option) const;
+    std::optional<SizeValue> size(std::string_view option) const;
+    bool is(std::string_view modeName) const { return mode && mode->name == modeName; }
+};
+
+// Parses the tokens after the program name. No tokens at all: no mode (the window). A token "--"
+// ends the options: what follows is an operand even when it begins with "-"; "-" alone is an
+// operand (standard output). The first mistake found is the problem, worded the same way for every
+// option of its kind.
 Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const OptionSpec> options,
                          std::span<const ModeSpec> modes);
 
-// "Usage:", the window's line, every mode's and every option's lines.
+// "Usage:", the window's line, every mode's synopsis and description, then the options, each with
+// the modes it goes with and the range of its value.
 std::string usageText(std::span<const OptionSpec> options, std::span<const ModeSpec> modes);
+
+// What a value of the type must be, as the messages and the usage say it: "a whole number from 1 to
+// 65535", "a number of at least 0", "a size WIDTHxHEIGHT, each from 1 to 16384".
+std::string valueRequirement(const ValueType& type);
 
 } // namespace app

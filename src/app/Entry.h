@@ -1,15 +1,11 @@
-// The program's entry: decides between the window, a command-line export and the tools.
+// The program's entry: reads the command line by its tables (app/Commands.h) and runs the mode it
+// names, or the window when there is none.
 #pragma once
-
-#include <string>
 
 namespace app {
 
-// Runs the program with the shell's arguments and answers the exit status: 0 done, 1 the work
-// failed, 2 the command line is wrong.
+// Runs the program with the shell's arguments and answers the exit status (platform/ExitStatus.h):
+// 0 done, 1 the work failed, 2 the command line is wrong, 130 interrupted.
 int entry(int argc, char** argv);
-
-// The usage text printed by --help.
-std::string usage();
 
 } // namespace app

@@ -1,7 +1,10 @@
 #include "platform/Assert.h"
 
+#include "platform/Diagnostics.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace platform {
 
@@ -14,8 +17,7 @@ void assertionFailed(const char* condition, const char* source, int line)
 
 void internalError(const char* message, const char* source)
 {
-    std::fprintf(stderr, "vemo2swf: internal error: %s (%s)\n", message, source);
-    std::fflush(stderr);
+    error(std::string("internal error: ") + message + " (" + source + ")");
 }
 
 } // namespace platform

@@ -1,18 +1,46 @@
-// Notes and warnings: the one way the program tells the user about something that did not stop it.
-// They go to a process-wide sink, standard error by default, replaceable like the message-box
-// backend; one export run collects its own to count them and show them in the window.
+// The one channel through which the program speaks on the console: every line it prints on standard
+// error (and the few on standard output) is made here, so that the program's name before each line,
+// the escaping of what a terminal would not show as itself (platform/Printable.h), the hint after a
+// wrong command line and what -q leaves out are decided in one place.
+//
+// Notes and warnings go to a process-wide sink, the console by default, replaceable like the
+// message-box backend; one export run collects its own to count them and show them in the window.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
 
-enum class DiagnosticKind { Note, Warning };
+enum class DiagnosticKind {
+    Note,    // `vemo2swf: note: ...`: something worth knowing; left out with -q
+    Warning, // `vemo2swf: warning: ...`: the work went on, but not quite as asked
+    Error,   // `vemo2swf: ...`: the work failed
+    Done,    // `vemo2swf: ...`: what was made ("wrote ..."); left out with -q
+    Usage,   // `vemo2swf: ...` and the help hint on a line of its own: the command line is wrong
+};
 
-// Something the user should know, that did not stop the work. Text in UTF-8, without "vemo2swf: ".
+// Text in UTF-8, without `vemo2swf: `; one message is one line (a line feed in it is shown as \n).
 void note(const std::string& text);
 void warning(const std::string& text);
+void error(const std::string& text);
+void done(const std::string& text);
+void usageError(const std::string& text);
+
+// A line on standard output, which a user or a script reads there: the address a server listens at,
+// what it is doing. Printed even with -q.
+void announce(const std::string& text);
+
+// `vemo2swf: ` and the text, escaped as printable() escapes it: a line of the program's own, for
+// whoever draws one in place (the progress lines).
+std::string consoleLine(std::string_view text);
+
+// `vemo2swf: `, the start of every line the program prints (for reading a worker's lines back).
+std::string_view programPrefix();
+
+// "Try 'vemo2swf --help'.": the line after a usage error.
+std::string helpHint();
 
 class DiagnosticSink {
 public:
@@ -20,8 +48,8 @@ public:
     virtual void report(DiagnosticKind kind, const std::string& text) = 0;
 };
 
-// Prints "vemo2swf: note: <text>" and "vemo2swf: warning: <text>" on standard error, each on a
-// line of its own: a progress line that is showing is ended first. Quiet drops the notes.
+// Prints each message on standard error as a line of its own (see DiagnosticKind): a progress line
+// that is showing is ended or erased first. Quiet drops the notes and the Done lines.
 class ConsoleDiagnostics : public DiagnosticSink {
 public:
     void report(DiagnosticKind kind, const std::string& text) override;
@@ -35,17 +63,27 @@ private:
 // The console sink that stands when no other is installed (quiet is set on it by the command line).
 ConsoleDiagnostics& consoleDiagnostics();
 
+// Whether a progress line is drawn on `out`: it is a terminal and the console is not quiet.
+bool showsProgress(int fileDescriptor);
+
 // The sink in force; null restores the console. The caller keeps the sink alive.
 void setDiagnosticSink(DiagnosticSink* sink);
 DiagnosticSink& diagnosticSink();
 
-// A line that is rewritten in place (the progress line) is showing on standard error, or ended.
-// The console sink starts its lines on a fresh line while one shows.
-void setOpenConsoleLine(bool open);
+// A line that is rewritten in place (a progress line) is showing on standard error. Before a
+// message, the console ends it (End: it stays, and the message starts on a fresh line) or erases it
+// (Erase: its owner draws it again at its next update).
+enum class OpenLine { None, End, Erase };
+void setOpenConsoleLine(OpenLine line);
+inline void setOpenConsoleLine(bool open)
+{
+    setOpenConsoleLine(open ? OpenLine::End : OpenLine::None);
+}
 bool openConsoleLine();
 
 // While it lives, keeps the notes and warnings reported and passes each on to the sink that was in
-// force before it, which it restores at the end: one export run's diagnostics.
+// force before it, which it restores at the end: one export run's diagnostics. Errors and Done lines
+// pass on without being kept.
 class CollectedDiagnostics : public DiagnosticSink {
 public:
     CollectedDiagnostics();

@@ -1,4 +1,5 @@
 #include "platform/FontFace.h"
+#include "platform/Printable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,10 +147,10 @@ std::unique_ptr<FontFace> FontFace::open(const FontFile& file)
     impl->library.reset(library);
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.path.c_str(), file.faceIndex, &face) != 0)
-        throw FontError("cannot read the font file \"" + file.path + "\"");
+        throw FontError("cannot read the font file " + platform::quoted(file.path));
     impl->face.reset(face);
     if (!FT_IS_SCALABLE(face))
-        throw FontError("the font file \"" + file.path + "\" holds no outlines");
+        throw FontError("the font file " + platform::quoted(file.path) + " holds no outlines");
 
     // A face whose own cmap table maps only the Microsoft symbol encoding is a symbol font, even when
     // FreeType makes up a Unicode charmap from its glyph names (as it does for PostScript outlines).

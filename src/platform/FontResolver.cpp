@@ -1,5 +1,6 @@
 #include "platform/FontResolver.h"
 #include "platform/Diagnostics.h"
+#include "platform/Printable.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -102,7 +103,7 @@ FontResolver::FontResolver(const std::filesystem::path& extraConfig) : impl_(std
     std::error_code error;
     if (!std::filesystem::is_regular_file(extraConfig, error) ||
         !FcConfigParseAndLoad(impl_->config.get(), fc(extraConfig.string()), FcTrue))
-        warning("cannot read the font configuration \"" + extraConfig.string() + "\"");
+        warning("cannot read the font configuration " + platform::quoted(extraConfig.string()));
     if (!FcConfigBuildFonts(impl_->config.get()))
         throw FontError("cannot list the installed fonts");
 }
@@ -124,7 +125,7 @@ ResolvedFont FontResolver::Impl::match(const std::string& family, bool bold, boo
     PatternPtr found(FcFontMatch(config.get(), pattern.get(), &result));
     FcChar8* file = nullptr;
     if (!found || FcPatternGetString(found.get(), FC_FILE, 0, &file) != FcResultMatch)
-        throw FontError("no font is installed for \"" + family + "\"");
+        throw FontError("no font is installed for " + platform::quoted(family));
     int index = 0;
     FcPatternGetInteger(found.get(), FC_INDEX, 0, &index);
 
@@ -157,7 +158,8 @@ ResolvedFont FontResolver::resolve(const LogFont& font)
 
     ResolvedFont resolved = impl_->match(family, font.isBold(), font.isItalic());
     if (resolved.substituted && impl_->warned.insert(std::get<0>(key)).second)
-        warning("font \"" + family + "\" is not installed; using \"" + resolved.family + "\"");
+        warning("font " + platform::quoted(family) + " is not installed; using " +
+                platform::quoted(resolved.family));
     impl_->cache.emplace(std::move(key), resolved);
     return resolved;
 }

@@ -1,8 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Diagnostics.h"
 #include "platform/Text.h"
-
-#include <cstdio>
 
 namespace platform {
 
@@ -21,15 +20,31 @@ std::string shownText(const std::string& text, const MessageBoxStyle& style)
     return style.encoding == MbEncoding::Utf8 ? text : cp1252ToUtf8(text);
 }
 
+std::string joinedLines(const std::string& text)
+{
+    std::string line;
+    bool space = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            space = !line.empty();
+            continue;
+        }
+        if (space && line.back() != ' ')
+            line += ' ';
+        space = false;
+        line += c;
+    }
+    return line;
+}
+
 MbResult ConsoleMessageBoxes::show(const std::string& text, const std::string& caption,
                                    const MessageBoxStyle& style)
 {
-    const std::string c = shownText(caption, style);
-    const std::string t = shownText(text, style);
-    std::fprintf(stderr, "vemo2swf: %s%s%s\n", c.c_str(), c.empty() ? "" : ": ", t.c_str());
+    const std::string c = joinedLines(shownText(caption, style));
+    const std::string t = joinedLines(shownText(text, style));
+    error(c + (c.empty() ? "" : ": ") + t);
     if (style.buttons == MbButtons::OkCancel)
-        std::fprintf(stderr, "vemo2swf: (answered OK)\n");
-    std::fflush(stderr);
+        error("(answered OK)");
     return MbResult::Ok;
 }
 

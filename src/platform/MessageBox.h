@@ -27,6 +27,9 @@ struct MessageBoxStyle {
 // A box's text or caption as UTF-8, for showing it.
 std::string shownText(const std::string& text, const MessageBoxStyle& style);
 
+// A box's text on one line, for a console: its paragraphs joined by single spaces.
+std::string joinedLines(const std::string& text);
+
 // Shows a box. `text` and `caption` are Windows-1252 bytes, as the design files hold them, unless the
 // style says they are UTF-8.
 MbResult messageBox(const std::string& text, const std::string& caption, const MessageBoxStyle& style = {});
@@ -38,8 +41,8 @@ public:
                           const MessageBoxStyle& style) = 0;
 };
 
-// Writes the caption and the text to standard error. A question is answered with its affirmative
-// button, and the answer taken is printed.
+// Writes the caption and the text to standard error, as one line. A question is answered with its
+// affirmative button, and the answer taken is printed.
 class ConsoleMessageBoxes : public MessageBoxBackend {
 public:
     MbResult show(const std::string& text, const std::string& caption, const MessageBoxStyle& style) override;

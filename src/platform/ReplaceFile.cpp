@@ -1,4 +1,5 @@
 #include "platform/ReplaceFile.h"
+#include "platform/Printable.h"
 
 #include <cerrno>
 #include <climits>
@@ -13,7 +14,7 @@ namespace {
 
 [[noreturn]] void fail(const std::string& path, const std::string& doing, int error)
 {
-    throw FileWriteError("cannot " + doing + " '" + path + "': " + std::strerror(error));
+    throw FileWriteError("cannot " + doing + " " + platform::quoted(path) + ": " + std::strerror(error));
 }
 
 // The folder part of path with its trailing slash ("" for a bare file name).
@@ -97,7 +98,7 @@ void checkReplaceable(const std::string& path)
         fail(path, "write", ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileWriteError("cannot write '" + path + "': it is " + kindOf(st.st_mode) +
+        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + kindOf(st.st_mode) +
                              ", not a regular file");
     if (path.back() == '/')
         fail(path, "write", EISDIR);

@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <iterator>
+
 namespace platform {
 
 namespace {
@@ -39,6 +41,79 @@ std::string cp1252ToUtf8(std::string_view text)
             out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
+    }
+    return out;
+}
+
+std::optional<Utf8Char> utf8CharAt(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        return Utf8Char{lead, 1};
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07u;
+    } else {
+        return std::nullopt;
+    }
+    if (text.size() - at < length)
+        return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return std::nullopt;
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    return Utf8Char{cp, length};
+}
+
+std::optional<std::u32string> decodeUtf8(std::string_view text)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<Utf8Char> c = utf8CharAt(text, i);
+        if (!c)
+            return std::nullopt;
+        out.push_back(c->codePoint);
+        i += c->length;
+    }
+    return out;
+}
+
+std::string utf8ToCp1252(std::string_view text, char missing)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<Utf8Char> c = utf8CharAt(text, i);
+        if (!c) {
+            out += missing;
+            ++i;
+            continue;
+        }
+        i += c->length;
+        char byte = missing;
+        if (c->codePoint < 0x80 || (c->codePoint >= 0xA0 && c->codePoint <= 0xFF)) {
+            byte = static_cast<char>(c->codePoint);
+        } else {
+            for (std::size_t k = 0; k < std::size(kHigh); ++k)
+                if (kHigh[k] == c->codePoint)
+                    byte = static_cast<char>(0x80 + k);
+        }
+        out += byte;
     }
     return out;
 }

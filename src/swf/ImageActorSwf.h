@@ -42,7 +42,7 @@ public:
 private:
     // The picture's bitmap, defined in the movie, drawn in the box; or the substitute.
     void exportPicture(const std::string& file, PictureFormat format, flash::FDTDefineShape3& shape);
-    // The half-transparent red box, with "vemo2swf: warning: " and the reason on standard error.
+    // The half-transparent red box, with `vemo2swf: warning: ` and the reason on standard error.
     void drawSubstitute(flash::FDTDefineShape3& shape, const std::string& reason);
 
     std::int32_t width_ = 0, height_ = 0; // the box, twips

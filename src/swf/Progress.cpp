@@ -2,13 +2,12 @@
 
 #include "platform/Diagnostics.h"
 
-#include <unistd.h>
+#include <string>
 
 namespace swf {
 
 ExportProgress::ExportProgress(std::size_t sceneCount, std::int64_t totalFrames, std::FILE* out)
-    : ExportProgress(sceneCount, totalFrames, out,
-                     isatty(fileno(out)) != 0 && !platform::consoleDiagnostics().quiet())
+    : ExportProgress(sceneCount, totalFrames, out, platform::showsProgress(fileno(out)))
 {
 }
 
@@ -36,9 +35,11 @@ void ExportProgress::frameDone(std::size_t scene)
 
 void ExportProgress::show(std::size_t scene)
 {
-    std::fprintf(out_, "\rvemo2swf: exporting scene %zu of %zu, frame %lld of %lld (%d%%)", scene + 1,
-                 sceneCount_, static_cast<long long>(framesDone_), static_cast<long long>(totalFrames_),
-                 lastPercent_);
+    const std::string line = platform::consoleLine(
+        "exporting scene " + std::to_string(scene + 1) + " of " + std::to_string(sceneCount_) + ", frame " +
+        std::to_string(framesDone_) + " of " + std::to_string(totalFrames_) + " (" +
+        std::to_string(lastPercent_) + "%)");
+    std::fprintf(out_, "\r%s", line.c_str());
     std::fflush(out_);
     shown_ = true;
     if (out_ == stderr)

@@ -1,4 +1,4 @@
-// The batch's command line, its plan (which designs, which movies, which are refused or up to date),
+// The batch's plan (which designs, which movies, which are refused or up to date),
 // its report and its progress line.
 #include <gtest/gtest.h>
 
@@ -22,59 +22,6 @@ void touch(const fs::path& file, fs::file_time_type time = fs::file_time_type::c
     fs::create_directories(file.parent_path());
     std::ofstream(file) << "x";
     fs::last_write_time(file, time);
-}
-
-TEST(BatchOptions, ReadsTheOptionsAndRefusesWhatCannotRun)
-{
-    const app::BatchOptions o = app::parseBatchOptions(
-        {"--batch", "-j", "3", "a", "--report", "r.json", "b.vmd", "--force", "-o", "out", "--timeout", "2.5",
-         "--memory-limit", "512", "--worker", "w.sh", "--", "-c"});
-    EXPECT_EQ(o.sources, (std::vector<fs::path>{"a", "b.vmd", "-c"}));
-    EXPECT_EQ(o.outputFolder, fs::path("out"));
-    EXPECT_EQ(o.report, fs::path("r.json"));
-    EXPECT_EQ(o.workers, 3);
-    EXPECT_TRUE(o.force);
-    EXPECT_DOUBLE_EQ(o.timeoutSeconds, 2.5);
-    EXPECT_EQ(o.memoryLimitMb, 512u);
-    EXPECT_EQ(o.worker, "w.sh");
-    EXPECT_FALSE(o.quiet);
-    EXPECT_FALSE(o.html);
-
-    const app::BatchOptions jobs = app::parseBatchOptions({"--jobs", "j.txt", "-j2"});
-    EXPECT_EQ(jobs.jobFiles, std::vector<fs::path>{"j.txt"});
-    EXPECT_EQ(jobs.workers, 2);
-    EXPECT_EQ(jobs.timeoutSeconds, 600);
-    EXPECT_FALSE(jobs.memoryLimitMb);
-
-    // The program's own -q and --html may also stand among the batch's options.
-    const app::BatchOptions quiet = app::parseBatchOptions({"--batch", "a", "-q", "--html", "-o", "out"});
-    EXPECT_TRUE(quiet.quiet);
-    EXPECT_TRUE(quiet.html);
-
-    const struct {
-        std::vector<std::string> args;
-        const char* says;
-    } wrong[] = {
-        {{"--batch"}, "no designs"},
-        {{"--batch", "a"}, "-o OUTDIR"},
-        {{"--batch", "--jobs", "j.txt", "-o", "out"}, "job file names its destinations"},
-        {{"--batch", "a", "-o"}, "-o needs a value"},
-        {{"--batch", "a", "-o", "x", "-o", "y"}, "only one output folder"},
-        {{"--batch", "a", "-o", "x", "-j", "0"}, "-j needs a number of at least 1"},
-        {{"--batch", "a", "-o", "x", "-j", "2x"}, "not '2x'"},
-        {{"--batch", "a", "-o", "x", "--timeout", "-1"}, "--timeout needs"},
-        {{"--batch", "a", "-o", "x", "--timeout", "inf"}, "--timeout needs"},
-        {{"--batch", "a", "-o", "x", "--frobnicate"}, "unknown batch option '--frobnicate'"},
-    };
-    for (const auto& w : wrong) {
-        SCOPED_TRACE(w.says);
-        try {
-            app::parseBatchOptions(w.args);
-            ADD_FAILURE() << "accepted";
-        } catch (const app::BatchUsageError& e) {
-            EXPECT_NE(std::string(e.what()).find(w.says), std::string::npos) << e.what();
-        }
-    }
 }
 
 TEST(BatchPlan, MovieIsUpToDateWhenNewerThanTheDesignAndEveryPicture)
@@ -190,9 +137,9 @@ TEST(BatchReport, JsonHasAnEntryPerDesignAndCountsPerStatus)
     outcome.designs.push_back(
         {"/d.vmd", "/o/d.swf", app::BatchStatus::Timeout, {}, "cannot export", {}, {}, {}, 9});
     EXPECT_FALSE(app::batchSucceeded(outcome));
-    EXPECT_EQ(app::summaryText(outcome),
-              "vemo2swf: 4 designs: 2 converted (1 with warnings), 1 failed (1 timed "
-              "out, 0 crashed), 1 skipped as up to date, in 1.5 s\n");
+    EXPECT_EQ(app::summaryLines(outcome),
+              std::vector<std::string>{"4 designs: 2 converted (1 with warnings), 1 failed (1 timed "
+                                       "out, 0 crashed), 1 skipped as up to date, in 1.5 s"});
 }
 
 TEST(BatchReport, IsWrittenWholeOrNotAtAll)

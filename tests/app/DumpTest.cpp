@@ -5,6 +5,7 @@
 #include "app/export/Dump.h"
 #include "model/ProductionManager.h"
 #include "platform/MessageBox.h"
+#include "support/CaptureOutput.h"
 #include "support/DesignSamples.h"
 #include "undo/Modified.h"
 
@@ -39,9 +40,10 @@ protected:
     };
     Result dump(const std::string& path)
     {
-        std::ostringstream out, err;
-        const int status = app::runDump(path, out, err);
-        return {status, out.str(), err.str()};
+        std::ostringstream out;
+        std::string err;
+        const int status = testimg::captureStderr([&] { return app::runDump(path, out); }, err);
+        return {status, out.str(), err};
     }
 
     // Every object of the document by its id; checks that ids are unique and references point back.
@@ -225,7 +227,7 @@ TEST_F(Dump, FilesThatDoNotLoadExitWithTheReason)
         const Result r = dump(c.path);
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(r.out.empty());
-        EXPECT_EQ(r.err.rfind("vemo2swf: " + c.path + ": " + c.reason, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.rfind("vemo2swf: cannot dump '" + c.path + "': " + c.reason, 0), 0u) << r.err;
     }
     EXPECT_TRUE(boxes.shown.empty()); // a dump asks nothing
 }
@@ -244,8 +246,8 @@ TEST_F(Dump, TheProgramDumpsFromTheCommandLine)
     if (out.empty() || out[0] != '{')
         GTEST_SKIP() << "the command line does not run the dump yet";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ostringstream direct, err;
-    ASSERT_EQ(app::runDump(dir.file("show.vmd"), direct, err), 0);
+    std::ostringstream direct;
+    ASSERT_EQ(app::runDump(dir.file("show.vmd"), direct), 0);
     EXPECT_EQ(out, direct.str());
 
     const std::string failing = std::string(VEMO_EXE) + " --dump '" + dir.file("missing.vmd") + "' 2>&1";

@@ -11,6 +11,7 @@
 #include "support/DesignSamples.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -137,7 +138,13 @@ TEST(HtmlFiles, ThePlayerIsCopiedOnceAndAnOlderCopyReplaced)
     const fs::path source = dir.path() / "bundled";
     spit(source / "ruffle.js", "loader");
     spit(source / "core.wasm", "code");
+    spit(source / "core.wasm.gz", "compressed code");
     spit(source / "package.json", "{\"version\": \"2\"}");
+    // The compressed copy is sent only while it is as new as its file: the copies keep their times,
+    // whichever of them is copied first.
+    const auto made = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const char* name : {"ruffle.js", "core.wasm", "core.wasm.gz", "package.json"})
+        fs::last_write_time(source / name, made);
     const fs::path top = dir.path() / "site";
     fs::create_directories(top);
     spit(top / "player" / "package.json", "{\"version\": \"1\"}");
@@ -147,6 +154,8 @@ TEST(HtmlFiles, ThePlayerIsCopiedOnceAndAnOlderCopyReplaced)
     EXPECT_EQ(slurp(top / "player" / "ruffle.js"), "loader");
     EXPECT_EQ(slurp(top / "player" / "package.json"), "{\"version\": \"2\"}");
     EXPECT_FALSE(fs::exists(top / "player" / "old.wasm")) << "the older copy is replaced as a whole";
+    for (const char* name : {"ruffle.js", "core.wasm", "core.wasm.gz", "package.json"})
+        EXPECT_EQ(fs::last_write_time(top / "player" / name), made) << name;
 
     // The same player again: left as it is (a file added beside it survives).
     spit(top / "player" / "marker", "");
@@ -168,6 +177,7 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     entries[0].scenes = 4;
     entries[0].frames = 306;   // 12.24 s at the movie's 25 frames a second
     entries[0].seconds = 99.0; // a worker's time; the index shows the movie's length
+    entries[0].bytes = 14658;
     entries[1].source = "/designs/menu <1>.vmd";
     entries[1].destination = top / "menu <1>.swf";
     entries[1].status = "failed";
@@ -192,11 +202,13 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
 
     const std::string index = slurp(top / "index.html");
     EXPECT_TRUE(contains(index, "<p>2 converted, 1 failed.</p>"));
-    EXPECT_TRUE(contains(index, "<td><a href=\"a/intro.html\">intro.vmd</a></td><td>480 &times; 320</td>"
-                                "<td>4</td><td>12.2 s</td><td>ok</td>"))
+    EXPECT_TRUE(contains(index,
+                         "<tr data-status=\"ok\"><td><a href=\"a/intro.html\">a/intro.vmd</a></td>"
+                         "<td>480 \u00d7 320</td><td>4</td><td>12.2 s</td><td>14.7 kB</td><td>ok</td>"))
         << index;
-    EXPECT_TRUE(contains(index, "<tr class=\"failed\"><td>menu &lt;1&gt;.vmd</td>"))
-        << "no link, name escaped";
+    EXPECT_TRUE(contains(index, "<tr class=\"failed\" data-status=\"failed\"><td>menu &lt;1&gt;.vmd</td>"
+                                "<td></td><td></td><td></td><td></td><td>failed</td>"))
+        << "no link, name escaped, nothing measured";
     EXPECT_TRUE(contains(index, "cannot read &quot;menu &lt;1&gt;.vmd&quot;: not a design file"));
     EXPECT_TRUE(
         contains(index, "<li>face &quot;Arial Black&quot; replaced by &quot;Liberation Sans&quot;</li>"));
@@ -206,7 +218,111 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     spit(entries[2].destination, "damaged");
     EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
     EXPECT_FALSE(entries[2].hasPage);
-    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &quot;"));
+    EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &#39;b.swf&#39;"));
+}
+
+// The index names every design and file by its place inside the archive: the folder can be
+// published without telling where it lay, and whose it was.
+TEST(HtmlIndex, NamesNoPlaceOnThisComputer)
+{
+    TempDir dir;
+    const fs::path archive = dir.path() / "home" / "ann" / "archive";
+    const fs::path top = dir.path() / "home" / "ann" / "site";
+    app::IndexEntry entry;
+    entry.source = archive / "2004" / "intro.vmd";
+    entry.destination = top / "2004" / "intro.swf";
+    const struct {
+        std::string message;
+        const char* shown;
+    } cases[] = {
+        {"cannot export '" + entry.source.string() + "': not a design file",
+         "cannot export '2004/intro.vmd': not a design file"},
+        {"picture \"" + (archive / "2004" / "images" / "a.jpg").string() + "\" is missing",
+         "picture \"2004/images/a.jpg\" is missing"},
+        {"sound " + (archive / "sounds" / "b.wav").string() + " is missing", "sound sounds/b.wav is missing"},
+        {"cannot write \"" + entry.destination.string() + "\": disk full",
+         "cannot write \"2004/intro.swf\": disk full"},
+        {"left " + (top / ".vemo2swf-batch-7-1" / "x.swf").string(), "left .vemo2swf-batch-7-1/x.swf"},
+        {"face \"Arial\" replaced by \"Liberation Sans\"", "face \"Arial\" replaced by \"Liberation Sans\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::withoutLocalPaths(c.message, entry, top), c.shown);
+    EXPECT_EQ(app::archiveName(entry, top), "2004/intro.vmd");
+
+    // A movie outside the output folder (a job line's): the design's own name.
+    app::IndexEntry job;
+    job.source = archive / "2004" / "intro.vmd";
+    job.destination = dir.path() / "elsewhere" / "intro.swf";
+    EXPECT_EQ(app::archiveName(job, top), "intro.vmd");
+    EXPECT_EQ(app::withoutLocalPaths("at " + job.source.string(), job, top), "at intro.vmd");
+
+    entry.status = "failed";
+    entry.error = cases[0].message;
+    entry.warnings = {cases[1].message, cases[2].message};
+    const std::string index = app::indexPageHtml({entry}, top, "Movies");
+    EXPECT_FALSE(contains(index, dir.path().string())) << index;
+}
+
+TEST(HtmlIndex, SizesAsPeopleReadThem)
+{
+    const struct {
+        std::uintmax_t bytes;
+        const char* text;
+    } cases[] = {{0, "0 B"},
+                 {999, "999 B"},
+                 {1000, "1.0 kB"},
+                 {14658, "14.7 kB"},
+                 {999949, "999.9 kB"},
+                 {999950, "1.0 MB"},
+                 {2100000, "2.1 MB"},
+                 {1400000000, "1.4 GB"},
+                 {5000000000000, "5.0 TB"},
+                 {5000000000000000, "5000.0 TB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(app::sizeText(c.bytes), c.text) << c.bytes;
+}
+
+// A page this program did not write (no generator mark) is left alone unless forced: the index
+// stops the pages before anything is written, a movie's page is skipped with a warning.
+TEST(HtmlIndex, SomeoneElsesPagesAreLeftAloneUnlessForced)
+{
+    TempDir dir;
+    const fs::path top = dir.path() / "site";
+    const fs::path player = dir.path() / "bundled";
+    spit(player / "ruffle.js", "loader");
+    spit(player / "package.json", "{}");
+    std::vector<app::IndexEntry> entries(1);
+    entries[0].source = dir.path() / "intro.vmd";
+    entries[0].destination = top / "intro.swf";
+    entries[0].status = "ok";
+    spit(entries[0].destination, smallMovie());
+    const std::string theirs = "<!doctype html>\n<title>Our archive</title>\n";
+    spit(top / "index.html", theirs);
+    spit(top / "intro.html", theirs);
+
+    EXPECT_FALSE(app::replaceablePage(top / "index.html"));
+    EXPECT_TRUE(app::replaceablePage(top / "missing.html"));
+    try {
+        app::writeHtmlForBatch(entries, top, player);
+        ADD_FAILURE() << "someone else's index replaced";
+    } catch (const app::HtmlWriteError& e) {
+        EXPECT_TRUE(contains(e.what(), "index.html' was not written by vemo2swf")) << e.what();
+    }
+    EXPECT_EQ(slurp(top / "index.html"), theirs);
+    EXPECT_FALSE(fs::exists(top / "player")) << "nothing written";
+
+    fs::remove(top / "index.html");
+    EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 1);
+    EXPECT_EQ(slurp(top / "intro.html"), theirs);
+    EXPECT_TRUE(
+        contains(slurp(top / "index.html"), "<li>no page: &#39;intro.html&#39; was not written by vemo2swf"))
+        << slurp(top / "index.html");
+    EXPECT_TRUE(app::replaceablePage(top / "index.html")) << "the index it wrote is its own";
+
+    spit(top / "index.html", theirs);
+    EXPECT_EQ(app::writeHtmlForBatch(entries, top, player, true), 0);
+    EXPECT_TRUE(contains(slurp(top / "intro.html"), std::string(app::kGeneratorMark)));
+    EXPECT_TRUE(contains(slurp(top / "index.html"), "intro.vmd"));
 }
 
 } // namespace

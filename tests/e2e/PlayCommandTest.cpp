@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRunner.h"
-
-#include <httplib.h>
+#include "support/HttpClient.h"
 
 #include <csignal>
 #include <poll.h>
@@ -125,18 +124,18 @@ TEST(PlayCommand, ServesTheDesignsPageUntilCtrlCThenRemovesItsFolder)
         std::regex_search(url, m, std::regex(R"(:(\d+)/)"));
         return m;
     }();
-    httplib::Client client("127.0.0.1", std::stoi(port[1]));
-    client.set_read_timeout(10);
-    const httplib::Result page = client.Get("/showcase.html");
-    ASSERT_TRUE(page);
+    testsupport::HttpConnection client(std::stoi(port[1]));
+    ASSERT_TRUE(client.connected()) << client.error();
+    const auto page = client.get("/showcase.html");
+    ASSERT_TRUE(page) << client.error();
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("<title>showcase</title>"), std::string::npos);
-    const httplib::Result movie = client.Get("/showcase.swf");
-    ASSERT_TRUE(movie);
-    EXPECT_EQ(movie->get_header_value("Content-Type"), "application/x-shockwave-flash");
+    const auto movie = client.get("/showcase.swf");
+    ASSERT_TRUE(movie) << client.error();
+    EXPECT_EQ(movie->header("Content-Type"), "application/x-shockwave-flash");
     EXPECT_TRUE(movie->body == e2e::slurp(dir / "ref.swf")) << "the movie -e writes";
-    const httplib::Result player = client.Get("/player/ruffle.js");
-    ASSERT_TRUE(player);
+    const auto player = client.get("/player/ruffle.js");
+    ASSERT_TRUE(player) << client.error();
     EXPECT_EQ(player->status, 200);
 
     EXPECT_EQ(play.interrupt(), 0) << play.output;
@@ -157,9 +156,9 @@ TEST(PlayCommand, ReportsWhatIsWrong)
         {{"--play", "--port", "80"}, 2, "vemo2swf: --play needs a design file\nTry 'vemo2swf --help'.\n"},
         {{"--play", "show.vmd", "--port", "x"}, 2, "Try 'vemo2swf --help'."},
         {{"--play", "missing.vmd"}, 1, "vemo2swf: "},
-        {{"--serve", "no such folder"}, 1, "vemo2swf: cannot serve \"no such folder\""},
+        {{"--serve", "no such folder"}, 1, "vemo2swf: cannot serve 'no such folder'"},
         {{"--serve"}, 2, "vemo2swf: --serve needs a folder\nTry 'vemo2swf --help'.\n"},
-        {{"--html", "--dump", "x.vmd"}, 2, "vemo2swf: --html goes with -e or --batch and a movie file"},
+        {{"--html", "--dump", "x.vmd"}, 2, "vemo2swf: --html goes with -e or --batch, not with --dump\n"},
         {{"--html", "-e", "x.vmd", "-"}, 2, "vemo2swf: --html goes with -e or --batch and a movie file"},
     };
     for (const auto& c : cases) {

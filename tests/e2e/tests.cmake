@@ -40,3 +40,17 @@ add_test(NAME e2e_html_page_player
     -DOUT=${PROJECT_BINARY_DIR}/e2e/html-page
     -P ${CMAKE_CURRENT_LIST_DIR}/html-page.cmake)
 set_tests_properties(e2e_html_page_player PROPERTIES LABELS e2e TIMEOUT 300)
+
+# The same page opened with an empty cache and then again: the player's code comes compressed (at
+# most 6 MB for the whole first visit, 15 MB uncompressed), and a revisit is answered 304 Not
+# Modified for every file of the player, with no body.
+add_test(NAME e2e_html_page_transfer
+  COMMAND ${CMAKE_COMMAND}
+    -DNODE=${VEMO_NODE}
+    -DHARNESS=${CMAKE_CURRENT_LIST_DIR}/player
+    -DEXE=$<TARGET_FILE:vemo2swf>
+    -DDESIGN=${PROJECT_SOURCE_DIR}/examples/showcase.vmd
+    -DMAX_COLD_BYTES=6000000
+    -DOUT=${PROJECT_BINARY_DIR}/e2e/html-page-transfer
+    -P ${CMAKE_CURRENT_LIST_DIR}/html-page.cmake)
+set_tests_properties(e2e_html_page_transfer PROPERTIES LABELS e2e TIMEOUT 300)

@@ -15,8 +15,18 @@ if(NOT rc EQUAL 0 OR NOT info MATCHES "\n Depends: ([^\n]*)")
   message(FATAL_ERROR "dpkg-deb --info shows no dependencies")
 endif()
 string(REPLACE ", " ";" depends "${CMAKE_MATCH_1}")
+if(NOT info MATCHES "\n Recommends: xdg-utils\n")
+  message(FATAL_ERROR "the package does not recommend xdg-utils (for --play's xdg-open)")
+endif()
+# A maintainer people can write to: "Name <local@domain>", not a placeholder on this computer.
+if(NOT info MATCHES "\n Maintainer: [^<\n]*[^ <\n][^<\n]* <[^@>\n ]+@([^>\n ]+)>\n")
+  message(FATAL_ERROR "the package's Maintainer field is not \"Name <address>\"")
+endif()
+if(CMAKE_MATCH_1 MATCHES "^(localhost|localdomain)$|\\.(local|localdomain)$")
+  message(FATAL_ERROR "the package's maintainer address ends at ${CMAKE_MATCH_1}, which reaches nobody")
+endif()
 foreach(needed fontconfig fonts-liberation2 libfreetype6 libfontconfig1 libjpeg62-turbo libpng16-16
-    libfltk1.3 zlib1g libcpp-httplib0.11)
+    libfltk1.3 zlib1g)
   if(NOT needed IN_LIST depends)
     message(FATAL_ERROR "the package does not depend on ${needed}")
   endif()
@@ -24,7 +34,8 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb --contents "${deb}" OUTPUT_VARIABLE contents)
 foreach(file ./usr/bin/vemo2swf ./usr/share/vemo2swf/fontconfig/vemo-fonts.conf
-    ./usr/share/vemo2swf/player/ruffle.js ./usr/share/man/man1/vemo2swf.1.gz)
+    ./usr/share/vemo2swf/player/ruffle.js ./usr/share/vemo2swf/player/ruffle.js.gz
+    ./usr/share/man/man1/vemo2swf.1.gz ./usr/share/doc/vemo2swf/copyright)
   string(FIND "${contents}" " ${file}\n" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the package lacks ${file}:\n${contents}")
@@ -34,6 +45,18 @@ endforeach()
 # Every library the packaged program loads comes from a package it depends on (the sanitizer
 # runtimes of a test build aside: a release build has none).
 execute_process(COMMAND dpkg-deb -x "${deb}" "${OUT}/root" RESULT_VARIABLE rc)
+# The copyright file covers the program and the player it bundles, under the player's licences.
+file(READ "${OUT}/root/usr/share/doc/vemo2swf/copyright" copyright)
+foreach(line "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "Files: *"
+    "Files: usr/share/vemo2swf/player/*" "License: MIT or Apache-2.0")
+  string(FIND "${copyright}" "${line}\n" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the copyright file lacks \"${line}\":\n${copyright}")
+  endif()
+endforeach()
+if(copyright MATCHES "@[A-Z_]+@")
+  message(FATAL_ERROR "the copyright file has a placeholder left in it:\n${copyright}")
+endif()
 execute_process(COMMAND ldd "${OUT}/root/usr/bin/vemo2swf" OUTPUT_VARIABLE libraries RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "ldd failed on the packaged program")

@@ -51,7 +51,7 @@ endif()
 file(REMOVE "${prefix}/share/vemo2swf/fontconfig/vemo-fonts.conf")
 execute_process(COMMAND "${prefix}/bin/vemo2swf" -e "${DESIGN}" "${OUT}/without.swf"
   WORKING_DIRECTORY "${OUT}/elsewhere" OUTPUT_VARIABLE out ERROR_VARIABLE err)
-string(FIND "${err}" "cannot read the font configuration \"${prefix}/share/vemo2swf/fontconfig/vemo-fonts.conf\"" at)
+string(FIND "${err}" "cannot read the font configuration '${prefix}/share/vemo2swf/fontconfig/vemo-fonts.conf'" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "without its font rules the installed program did not name the prefix's file:\n${err}")
 endif()

@@ -82,10 +82,9 @@ TEST(FontResolver, AMissingFamilyWarnsOncePerFaceName)
     EXPECT_TRUE(again.substituted);
     EXPECT_FALSE(first.family.empty());
     EXPECT_NE(first.family, "Vemo No Such Face");
-    EXPECT_EQ(err, "vemo2swf: warning: font \"Vemo No Such Face\" is not installed; using \"" + first.family +
-                       "\"\n" +
-                       "vemo2swf: warning: font \"Another Missing Face\" is not installed; using \"" +
-                       other.family + "\"\n");
+    EXPECT_EQ(err, "vemo2swf: warning: font 'Vemo No Such Face' is not installed; using '" + first.family +
+                       "'\n" + "vemo2swf: warning: font 'Another Missing Face' is not installed; using '" +
+                       other.family + "'\n");
 }
 
 TEST(FontResolver, NamesAreReadAsWindows1252)
@@ -94,7 +93,7 @@ TEST(FontResolver, NamesAreReadAsWindows1252)
     testing::internal::CaptureStderr();
     own.resolve(logFont("Caf\xE9 Missing"));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("vemo2swf: warning: font \"Caf\xC3\xA9 Missing\" is not installed", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("vemo2swf: warning: font 'Caf\xC3\xA9 Missing' is not installed", 0), 0u) << err;
 }
 
 TEST(FontResolver, AnUnreadableConfigurationIsReportedAndTheSystemRulesStillApply)
@@ -108,7 +107,7 @@ TEST(FontResolver, AnUnreadableConfigurationIsReportedAndTheSystemRulesStillAppl
     EXPECT_FALSE(arial.substituted);
     EXPECT_TRUE(system.substituted); // our mapping is missing, so System is an unknown face now
     EXPECT_EQ(
-        err.rfind("vemo2swf: warning: cannot read the font configuration \"/nonexistent/vemo-fonts.conf\"\n",
+        err.rfind("vemo2swf: warning: cannot read the font configuration '/nonexistent/vemo-fonts.conf'\n",
                   0),
         0u)
         << err;

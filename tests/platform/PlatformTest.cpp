@@ -38,6 +38,32 @@ TEST(Text, Windows1252BecomesUtf8)
     EXPECT_FALSE(platform::equalsIgnoreCase("Arial", "Arial "));
 }
 
+TEST(Text, Utf8BecomesWindows1252AndBackWhereTheCodePageHasTheCharacter)
+{
+    // Every byte of the code page makes the round trip, the undefined ones included.
+    for (int byte = 1; byte <= 0xFF; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(platform::utf8ToCp1252(platform::cp1252ToUtf8(one)), one) << byte;
+    }
+    const struct {
+        std::string utf8;
+        std::string cp1252;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC"
+         "5",
+         "caf\xE9 \x80"
+         "5"},
+        {"\xE2\x98\x83 snow", "? snow"}, // a snowman: not in the code page
+        {"\xF0\x9F\x98\x80", "?"},       // one character of four bytes is one "?"
+        {"cut\xC3", "cut?"},             // half a character
+        {"\xC0\xAF", "??"},              // an overlong form is no character
+        {"\xED\xA0\x80", "???"},         // nor is a surrogate
+        {"\xC2\x80", "?"},               // U+0080 is not the euro sign
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;
+}
+
 TEST(MessageBoxes, RecordingBackendKeepsBoxesAndAnswersFromItsQueue)
 {
     platform::RecordingMessageBoxes rec;
@@ -57,11 +83,12 @@ TEST(MessageBoxes, ConsoleBackendPrintsCaptionTextAndTheAnswerTaken)
     platform::ConsoleMessageBoxes console;
     platform::ScopedMessageBoxBackend scope(console);
     testing::internal::CaptureStderr();
-    auto r = platform::messageBox("Line one\nline two", "Caption",
+    auto r = platform::messageBox("Line one\n\nline two", "Caption",
                                   {platform::MbIcon::Warning, platform::MbButtons::OkCancel});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r, platform::MbResult::Ok);
-    EXPECT_EQ(err, "vemo2swf: Caption: Line one\nline two\nvemo2swf: (answered OK)\n");
+    // One line: the box's paragraphs joined.
+    EXPECT_EQ(err, "vemo2swf: Caption: Line one line two\nvemo2swf: (answered OK)\n");
 }
 
 TEST(MessageBoxes, DesignTextIsConvertedAndFileNamesArePrintedAsTheirBytes)

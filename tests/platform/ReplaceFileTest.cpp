@@ -2,9 +2,7 @@
 // regular file is refused untouched.
 #include <gtest/gtest.h>
 
-#include "platform/Diagnostics.h"
 #include "platform/ReplaceFile.h"
-#include "support/CaptureOutput.h"
 #include "support/DesignSamples.h"
 
 #include <filesystem>
@@ -101,33 +99,6 @@ TEST(ReplaceFile, SameFileFollowsLinksAndPaths)
     EXPECT_TRUE(platform::sameFile(show, (dir.path() / "sub" / ".." / "show.vmd").string()));
     EXPECT_FALSE(platform::sameFile(show, (dir.path() / "other.vmd").string()));
     EXPECT_FALSE(platform::sameFile(show, (dir.path() / "missing.swf").string()));
-}
-
-TEST(Diagnostics, PrintedWithTheProgramsNameCollectedForOneRunAndQuietDropsNotes)
-{
-    std::string printed;
-    testimg::captureStderr(
-        [] {
-            platform::CollectedDiagnostics run;
-            platform::note("a note");
-            platform::warning("first");
-            // A progress line is showing: the warning starts on a line of its own.
-            platform::setOpenConsoleLine(true);
-            platform::warning("second");
-            EXPECT_FALSE(platform::openConsoleLine());
-            EXPECT_EQ(run.warnings(), (std::vector<std::string>{"first", "second"}));
-            EXPECT_EQ(run.notes(), std::vector<std::string>{"a note"});
-            platform::consoleDiagnostics().setQuiet(true);
-            platform::note("not shown");
-            platform::warning("always shown");
-            platform::consoleDiagnostics().setQuiet(false);
-        },
-        printed);
-    EXPECT_EQ(printed, "vemo2swf: note: a note\n"
-                       "vemo2swf: warning: first\n"
-                       "\nvemo2swf: warning: second\n"
-                       "vemo2swf: warning: always shown\n");
-    EXPECT_EQ(&platform::diagnosticSink(), &platform::consoleDiagnostics());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "app/batch/WorkerProcess.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -117,10 +118,11 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 std::string fallbackError(const BatchEntry& entry, const WorkerOutput& output, const std::string& how)
 {
     for (auto line = output.otherLines.rbegin(); line != output.otherLines.rend(); ++line) {
-        if (line->starts_with("vemo2swf: "))
-            return "cannot export '" + entry.source + "': " + line->substr(10);
+        if (line->starts_with(platform::programPrefix()))
+            return "cannot export " + platform::quoted(entry.source) + ": " +
+                   line->substr(platform::programPrefix().size());
     }
-    return "cannot export '" + entry.source + "': " + how;
+    return "cannot export " + platform::quoted(entry.source) + ": " + how;
 }
 
 // A report a sanitizer printed (the sanitized build's way of stopping at a fault).
@@ -151,7 +153,8 @@ void putInPlace(const fs::path& workMovie, const fs::path& movie)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(workMovie.c_str(), "rb"), &std::fclose);
     if (!in)
-        throw std::runtime_error("cannot read '" + workMovie.string() + "': " + std::strerror(errno));
+        throw std::runtime_error("cannot read " + platform::quoted(workMovie.string()) + ": " +
+                                 std::strerror(errno));
     platform::replaceFileWith(movie.string(), [&in](std::FILE* out) {
         char buffer[1 << 16];
         std::size_t n = 0;
@@ -169,7 +172,7 @@ public:
           workers_(options.workers > 0 ? options.workers
                                        : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))),
           memoryLimit_(options.memoryLimitMb ? *options.memoryLimitMb << 20 : defaultMemoryLimit(workers_)),
-          progress_(stderr, ::isatty(STDERR_FILENO) != 0)
+          progress_(stderr, platform::showsProgress(STDERR_FILENO))
     {
     }
 
@@ -181,12 +184,12 @@ public:
             std::error_code ec;
             fs::create_directories(*options_.outputFolder, ec);
             if (ec)
-                throw std::runtime_error("cannot create the output folder '" +
-                                         options_.outputFolder->string() + "': " + ec.message());
+                throw std::runtime_error("cannot create the output folder " +
+                                         platform::quoted(options_.outputFolder->string()) + ": " +
+                                         ec.message());
         }
         for (const auto& bad : plan.badJobLines)
-            progress_.print("vemo2swf: " + bad.file + ":" + std::to_string(bad.line) + ": " + bad.error +
-                            "; line skipped\n");
+            platform::error(bad.file + ":" + std::to_string(bad.line) + ": " + bad.error + "; line skipped");
         tasks_ = std::move(plan.tasks);
         for (const auto& t : tasks_) {
             if (!t.run && t.entry.status != BatchStatus::Skipped)
@@ -245,8 +248,8 @@ private:
         fs::create_directories(destination.parent_path(), ec);
         if (ec) {
             settle(task, BatchStatus::Failed,
-                   "cannot export '" + task.entry.source + "': cannot create the folder '" +
-                       destination.parent_path().string() + "': " + ec.message());
+                   "cannot export " + platform::quoted(task.entry.source) + ": cannot create the folder " +
+                       platform::quoted(destination.parent_path().string()) + ": " + ec.message());
             return;
         }
         r.movie = fs::weakly_canonical(destination, ec);
@@ -258,8 +261,8 @@ private:
         fs::create_directory(r.workFolder, ec);
         if (ec) {
             settle(task, BatchStatus::Failed,
-                   "cannot export '" + task.entry.source + "': cannot write in the folder '" +
-                       r.movie.parent_path().string() + "': " + ec.message());
+                   "cannot export " + platform::quoted(task.entry.source) + ": cannot write in the folder " +
+                       platform::quoted(r.movie.parent_path().string()) + ": " + ec.message());
             return;
         }
         r.workMovie = r.workFolder / r.movie.filename();
@@ -267,11 +270,12 @@ private:
             r.process = std::make_unique<WorkerProcess>(
                 std::vector<std::string>{program_, "-e", task.entry.source, r.workMovie.string()},
                 memoryLimit_,
-                "vemo2swf: cannot export '" + task.entry.source + "': cannot run the worker program '" +
-                    program_ + "'");
+                platform::consoleLine("cannot export " + platform::quoted(task.entry.source) +
+                                      ": cannot run the worker program " + platform::quoted(program_)));
         } catch (const std::system_error& e) {
             removeWorkFolder(r);
-            settle(task, BatchStatus::Failed, "cannot export '" + task.entry.source + "': " + e.what());
+            settle(task, BatchStatus::Failed,
+                   "cannot export " + platform::quoted(task.entry.source) + ": " + e.what());
             return;
         }
         running_.push_back(std::move(r));
@@ -336,12 +340,11 @@ private:
         const WorkerOutput output = parseWorkerOutput(text);
         e.warnings = output.warnings;
         e.seconds = std::chrono::duration<double>(Clock::now() - r.started).count();
-        const std::string cannot = "cannot export '" + e.source + "': ";
+        const std::string cannot = "cannot export " + platform::quoted(e.source) + ": ";
         if (timedOut) {
-            char limit[32];
-            std::snprintf(limit, sizeof limit, "%g", options_.timeoutSeconds);
             return settle(task, BatchStatus::Timeout,
-                          cannot + "stopped after " + limit + " s (the time limit; see --timeout)");
+                          cannot + "stopped after " + platform::numberText(options_.timeoutSeconds) +
+                              " s (the time limit; see --timeout)");
         }
         if (end.signalled)
             return settle(task, BatchStatus::Crashed,
@@ -386,7 +389,7 @@ private:
     void noteFailure(const BatchEntry& entry)
     {
         ++failed_;
-        progress_.print("vemo2swf: " + entry.error + "\n");
+        platform::error(entry.error);
     }
 
     static void removeWorkFolder(const Running& r)
@@ -454,46 +457,47 @@ std::vector<IndexEntry> indexEntries(const BatchOutcome& outcome)
 
 } // namespace
 
-int runBatch(const std::vector<std::string>& args, bool html)
+int runBatch(const BatchOptions& options)
 {
-    BatchOptions options;
     BatchRunResult result;
     try {
-        options = parseBatchOptions(args);
-        if ((html || options.html) && !options.outputFolder)
-            throw BatchUsageError("--html needs the batch's output folder (-o OUTDIR) for its pages");
+        if (options.html && options.outputFolder) // someone else's index.html: refused before any work
+            checkPageReplaceable(*options.outputFolder / kIndexPage, options.force);
         result = runBatchOptions(options);
     } catch (const BatchUsageError& e) {
-        std::fprintf(stderr, "vemo2swf: %s\nTry 'vemo2swf --help'.\n", e.what());
+        platform::usageError(e.what());
         return platform::kExitUsage;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemo2swf: %s\n", e.what());
-        return 1;
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
     if (result.interrupted) {
-        std::fprintf(stderr, "vemo2swf: interrupted; the designs not yet exported were left as they were\n");
+        platform::error("interrupted; the designs not yet exported were left as they were");
         return platform::kExitInterrupted;
     }
-    int status = batchSucceeded(result.outcome) ? 0 : 1;
-    if (status != 0 || !(options.quiet || platform::consoleDiagnostics().quiet()))
-        std::fputs(summaryText(result.outcome).c_str(), stderr);
-    html = html || options.html;
+    int status = batchSucceeded(result.outcome) ? platform::kExitSuccess : platform::kExitFailure;
+    for (const std::string& line : summaryLines(result.outcome)) {
+        if (status == platform::kExitSuccess)
+            platform::done(line);
+        else
+            platform::error(line);
+    }
     if (options.report) {
         try {
             writeReport(result.outcome, *options.report);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vemo2swf: cannot write the report: %s\n", e.what());
-            status = 1;
+            platform::error(std::string("cannot write the report: ") + e.what());
+            status = platform::kExitFailure;
         }
     }
-    if (html) {
+    if (options.html) {
         std::vector<IndexEntry> entries = indexEntries(result.outcome);
         try {
-            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir()) != 0)
-                status = 1;
+            if (writeHtmlForBatch(entries, *options.outputFolder, bundledPlayerDir(), options.force) != 0)
+                status = platform::kExitFailure;
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "vemo2swf: cannot write the pages: %s\n", e.what());
-            status = 1;
+            platform::error(std::string("cannot write the pages: ") + e.what());
+            status = platform::kExitFailure;
         }
     }
     return status;

@@ -10,12 +10,11 @@
 
 namespace app {
 
-// args are the arguments after the program name, starting with "--batch" or "--jobs". Answers the
-// exit status: 0 when every design was converted or was up to date, 1 when any failed (or a job
-// line was not understood, or the report could not be written), 2 for a command line that cannot be
-// run, 130 when interrupted.
-// With `html`, a page beside each movie and OUTDIR/index.html are written after the exports.
-int runBatch(const std::vector<std::string>& args, bool html = false);
+// Runs the batch and prints what happened. Answers the exit status: 0 when every design was
+// converted or was up to date, 1 when any failed (or a job line was not understood, or the report
+// could not be written), 2 for a batch that cannot be run as asked, 130 when interrupted.
+// With options.html, a page beside each movie and OUTDIR/index.html are written after the exports.
+int runBatch(const BatchOptions& options);
 
 // Runs the batch the options describe; prints failures and the progress line on standard error.
 // Answers the outcome, or nothing when interrupted. Throws BatchUsageError as planBatch does.

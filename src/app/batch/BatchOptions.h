@@ -1,4 +1,4 @@
-// The batch command line:
+// What a batch is asked to do, as the command line's tables read it (app/Commands.h):
 //   vemo2swf --batch [OPTIONS] SOURCE... -o OUTDIR
 //   vemo2swf --batch [OPTIONS] --jobs FILE        (also: vemo2swf --jobs FILE [OPTIONS])
 #pragma once
@@ -22,17 +22,14 @@ struct BatchOptions {
     std::optional<std::uint64_t> memoryLimitMb;        // --memory-limit MB; 0: none; unset: the default
     bool force = false;                                // --force: convert up-to-date designs too
     std::string worker;                                // --worker PROGRAM; "": this program
-    bool quiet = false;                                // -q, --quiet: no summary when all went well
-    bool html = false;                                 // --html: pages and index.html (also before --batch)
+    bool html = false;                                 // --html: pages and index.html
 };
 
-// A batch command line that cannot be run; the message says why (exit status 2).
+// A batch that cannot be run as asked (a source that does not exist, a job file that cannot be read);
+// the message says why (exit status 2).
 class BatchUsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// args are the arguments after the program name, starting with "--batch" or "--jobs".
-BatchOptions parseBatchOptions(const std::vector<std::string>& args);
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/batch/JobFile.h"
 #include "platform/FileNames.h"
+#include "platform/Printable.h"
 
 #include <algorithm>
 #include <map>
@@ -67,7 +68,8 @@ std::vector<fs::path> designsIn(const fs::path& folder, const fs::path& outputFo
             found.push_back(it->path());
     }
     if (ec)
-        throw BatchUsageError("cannot search the folder '" + folder.string() + "': " + ec.message());
+        throw BatchUsageError("cannot search the folder " + platform::quoted(folder.string()) + ": " +
+                              ec.message());
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -102,10 +104,10 @@ private:
         } else if (fs::is_regular_file(s, ec) && platform::isDesignFileName(s.string())) {
             add(s, output_ / s.filename().replace_extension(".swf"), true);
         } else if (fs::exists(s, ec)) {
-            throw BatchUsageError("'" + source.string() +
-                                  "' is neither a design file (.vmd, .vmx) nor a folder");
+            throw BatchUsageError(platform::quoted(source.string()) +
+                                  " is neither a design file (.vmd, .vmx) nor a folder");
         } else {
-            throw BatchUsageError("'" + source.string() + "' does not exist");
+            throw BatchUsageError(platform::quoted(source.string()) + " does not exist");
         }
     }
 
@@ -137,7 +139,7 @@ private:
     {
         task.run = false;
         task.entry.status = BatchStatus::Failed;
-        task.entry.error = "cannot export '" + task.entry.source + "': " + reason;
+        task.entry.error = "cannot export " + platform::quoted(task.entry.source) + ": " + reason;
     }
 
     void settle(BatchTask& task)
@@ -146,16 +148,20 @@ private:
         const auto [claim, isNew] = claims_.emplace(destination, task.entry.source);
         std::error_code ec;
         if (!isNew)
-            refuse(task,
-                   "'" + task.entry.destination + "' is also the destination of '" + claim->second + "'");
+            refuse(task, platform::quoted(task.entry.destination) + " is also the destination of " +
+                             platform::quoted(claim->second));
         else if (sources_.count(destination) != 0)
-            refuse(task, "the destination '" + task.entry.destination + "' is a design of this batch");
+            refuse(task, "the destination " + platform::quoted(task.entry.destination) +
+                             " is a design of this batch");
         else if (platform::isDesignFileName(task.entry.destination))
-            refuse(task, "the destination '" + task.entry.destination + "' is named as a design file");
+            refuse(task, "the destination " + platform::quoted(task.entry.destination) +
+                             " is named as a design file");
         else if (task.inOutputFolder && !isInside(destination, outputResolved_))
-            refuse(task, "the destination '" + task.entry.destination + "' leads outside the output folder");
+            refuse(task, "the destination " + platform::quoted(task.entry.destination) +
+                             " leads outside the output folder");
         else if (fs::exists(destination, ec) && !fs::is_regular_file(destination, ec))
-            refuse(task, "the destination '" + task.entry.destination + "' is not a regular file");
+            refuse(task,
+                   "the destination " + platform::quoted(task.entry.destination) + " is not a regular file");
         else if (!options_.force && isUpToDate(task.entry.source, task.entry.destination)) {
             task.run = false;
             task.entry.status = BatchStatus::Skipped;

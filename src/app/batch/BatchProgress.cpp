@@ -1,5 +1,8 @@
 #include "app/batch/BatchProgress.h"
 
+#include "platform/Diagnostics.h"
+#include "platform/Printable.h"
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -30,19 +33,22 @@ std::string clock(double seconds)
 std::string progressLine(int done, int total, int failed, const std::string& current, double elapsedSeconds,
                          size_t width)
 {
-    std::string line = "vemo2swf: " + std::to_string(done) + "/" + std::to_string(total) + " done, " +
-                       std::to_string(failed) + " failed, " + clock(elapsedSeconds);
+    std::string line = platform::consoleLine(std::to_string(done) + "/" + std::to_string(total) + " done, " +
+                                             std::to_string(failed) + " failed, " + clock(elapsedSeconds));
     if (!current.empty()) {
         line += ", ";
-        // One column stays free, so that the terminal does not wrap the line.
-        const size_t room = width > line.size() + 1 ? width - line.size() - 1 : 0;
-        if (current.size() <= room)
-            line += current;
+        // One column stays free, so that the terminal does not wrap the line. The name is cut between
+        // characters, and what a terminal would not show as itself is escaped first.
+        const std::string shown = platform::printable(current);
+        const size_t used = platform::characterCount(line);
+        const size_t room = width > used + 1 ? width - used - 1 : 0;
+        if (platform::characterCount(shown) <= room)
+            line += shown;
         else if (room > 3)
-            line += "..." + current.substr(current.size() - (room - 3));
+            line += "..." + std::string(platform::trailingCharacters(shown, room - 3));
     }
-    if (line.size() >= width && width > 0)
-        line.resize(width - 1);
+    if (width > 0 && platform::characterCount(line) >= width)
+        line = platform::leadingCharacters(line, width - 1);
     return line;
 }
 
@@ -56,21 +62,19 @@ void BatchProgress::show(int done, int total, int failed, const std::string& cur
     std::fprintf(out_, "\r%s\x1b[K", line.c_str());
     std::fflush(out_);
     drawn_ = true;
-}
-
-void BatchProgress::print(const std::string& line)
-{
-    clear();
-    std::fputs(line.c_str(), out_);
-    std::fflush(out_);
+    // A message printed meanwhile erases the line; the next update draws it again.
+    if (out_ == stderr)
+        platform::setOpenConsoleLine(platform::OpenLine::Erase);
 }
 
 void BatchProgress::clear()
 {
-    if (drawn_) {
+    if (drawn_ && (out_ != stderr || platform::openConsoleLine())) {
         std::fputs("\r\x1b[K", out_);
         std::fflush(out_);
     }
+    if (drawn_ && out_ == stderr)
+        platform::setOpenConsoleLine(platform::OpenLine::None);
     drawn_ = false;
 }
 

@@ -12,9 +12,9 @@ class BatchProgress {
 public:
     BatchProgress(std::FILE* out, bool enabled);
 
+    // Draws the line; a message printed through the console (platform/Diagnostics.h) erases it, and
+    // the next call draws it again.
     void show(int done, int total, int failed, const std::string& current, double elapsedSeconds);
-    // Prints a message line (starting "vemo2swf: ", ending in a line feed) above the progress line.
-    void print(const std::string& line);
     // Removes the progress line.
     void clear();
 
@@ -24,7 +24,8 @@ private:
     bool drawn_ = false;
 };
 
-// The progress line's text, at most width characters (a long path loses its start).
+// The progress line's text, at most width characters (a long path loses its start, cut between
+// characters; what a terminal would not show as itself is escaped).
 std::string progressLine(int done, int total, int failed, const std::string& current, double elapsedSeconds,
                          size_t width);
 

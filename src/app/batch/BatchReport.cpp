@@ -96,25 +96,25 @@ nlohmann::ordered_json reportJson(const BatchOutcome& outcome)
     return report;
 }
 
-std::string summaryText(const BatchOutcome& outcome)
+std::vector<std::string> summaryLines(const BatchOutcome& outcome)
 {
     const auto counts = countStatuses(outcome.designs);
     const auto n = [&](BatchStatus s) { return counts[static_cast<size_t>(s)]; };
     const int failed = n(BatchStatus::Failed) + n(BatchStatus::Timeout) + n(BatchStatus::Crashed);
-    std::string text = "vemo2swf: " + std::to_string(outcome.designs.size()) +
-                       (outcome.designs.size() == 1 ? " design: " : " designs: ") +
-                       std::to_string(n(BatchStatus::Ok) + n(BatchStatus::Warnings)) + " converted (" +
-                       std::to_string(n(BatchStatus::Warnings)) + " with warnings), " +
-                       std::to_string(failed) + " failed";
+    std::string text =
+        std::to_string(outcome.designs.size()) + (outcome.designs.size() == 1 ? " design: " : " designs: ") +
+        std::to_string(n(BatchStatus::Ok) + n(BatchStatus::Warnings)) + " converted (" +
+        std::to_string(n(BatchStatus::Warnings)) + " with warnings), " + std::to_string(failed) + " failed";
     if (n(BatchStatus::Timeout) != 0 || n(BatchStatus::Crashed) != 0)
         text += " (" + std::to_string(n(BatchStatus::Timeout)) + " timed out, " +
                 std::to_string(n(BatchStatus::Crashed)) + " crashed)";
     text += ", " + std::to_string(n(BatchStatus::Skipped)) + " skipped as up to date, in " +
-            seconds(outcome.seconds) + "\n";
+            seconds(outcome.seconds);
+    std::vector<std::string> lines{text};
     if (!outcome.badJobLines.empty())
-        text += "vemo2swf: " + std::to_string(outcome.badJobLines.size()) +
-                (outcome.badJobLines.size() == 1 ? " job line" : " job lines") + " not understood\n";
-    return text;
+        lines.push_back(std::to_string(outcome.badJobLines.size()) +
+                        (outcome.badJobLines.size() == 1 ? " job line" : " job lines") + " not understood");
+    return lines;
 }
 
 void writeReport(const BatchOutcome& outcome, const std::filesystem::path& path)

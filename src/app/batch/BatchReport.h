@@ -25,8 +25,8 @@ struct BatchEntry {
     std::string source;
     std::string destination;
     BatchStatus status = BatchStatus::Failed;
-    std::vector<std::string> warnings;  // as printed, after "vemo2swf: warning: "
-    std::string error;                  // as printed, after "vemo2swf: " ("" unless the design failed)
+    std::vector<std::string> warnings;  // as printed, after `vemo2swf: warning: `
+    std::string error;                  // as printed, after `vemo2swf: ` ("" unless the design failed)
     std::optional<std::uint64_t> bytes; // the movie's size (a skipped design: the existing movie's)
     std::optional<int> scenes;          // as the worker said (unknown for a skipped design)
     std::optional<int> frames;
@@ -54,8 +54,8 @@ bool batchSucceeded(const BatchOutcome& outcome);
 
 nlohmann::ordered_json reportJson(const BatchOutcome& outcome);
 
-// The few lines printed at the end (each starting "vemo2swf: ").
-std::string summaryText(const BatchOutcome& outcome);
+// The few lines printed at the end.
+std::vector<std::string> summaryLines(const BatchOutcome& outcome);
 
 // Writes the JSON report to path whole or not at all (platform::replaceFile: a link at path is
 // written through, an existing report keeps its permission bits). Throws platform::FileWriteError,

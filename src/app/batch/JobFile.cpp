@@ -1,6 +1,7 @@
 #include "app/batch/JobFile.h"
 
 #include "app/batch/CommandTail.h"
+#include "platform/Printable.h"
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +29,8 @@ std::string describe(const std::vector<std::string>& tokens)
         return "expected -e \"source\" \"destination\", found " + std::to_string(tokens.size()) +
                (tokens.size() == 1 ? " token" : " tokens");
     if (tokens[0] != "-e")
-        return "expected -e \"source\" \"destination\", found '" + tokens[0] + "' instead of -e";
+        return "expected -e \"source\" \"destination\", found " + platform::quoted(tokens[0]) +
+               " instead of -e";
     return "an empty path";
 }
 
@@ -58,13 +60,15 @@ JobList readJobFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot read the job file '" + path.string() + "': " + std::strerror(errno));
+        throw std::runtime_error("cannot read the job file " + platform::quoted(path.string()) + ": " +
+                                 std::strerror(errno));
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
     JobList list = readJobs(in, folder);
     if (in.bad())
-        throw std::runtime_error("cannot read the job file '" + path.string() + "': " + std::strerror(errno));
+        throw std::runtime_error("cannot read the job file " + platform::quoted(path.string()) + ": " +
+                                 std::strerror(errno));
     return list;
 }
 

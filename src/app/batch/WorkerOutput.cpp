@@ -1,12 +1,14 @@
 #include "app/batch/WorkerOutput.h"
 
+#include "platform/Diagnostics.h"
+
 #include <charconv>
 
 namespace app {
 
 namespace {
 
-constexpr std::string_view kPrefix = "vemo2swf: ";
+const std::string_view kPrefix = platform::programPrefix();
 
 // Reads "N word" or "N words" (word given in the singular) at the front of text and moves past it.
 template <typename Number>

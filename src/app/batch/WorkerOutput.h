@@ -23,8 +23,8 @@ struct WrittenMovie {
 
 struct WorkerOutput {
     std::optional<WrittenMovie> written; // the success line, when there was one
-    std::vector<std::string> warnings;   // the text after "vemo2swf: warning: "
-    std::string error;                   // the "cannot export ..." line without "vemo2swf: "
+    std::vector<std::string> warnings;   // the text after `vemo2swf: warning: `
+    std::string error;                   // the "cannot export ..." line without `vemo2swf: `
     std::vector<std::string> otherLines; // everything else, as printed (sanitizer reports, ...)
 };
 

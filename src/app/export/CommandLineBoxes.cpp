@@ -9,28 +9,6 @@
 
 namespace app {
 
-namespace {
-
-// A box's text (already UTF-8) on one line: its paragraphs joined by spaces.
-std::string oneLine(const std::string& text)
-{
-    std::string line;
-    bool space = false;
-    for (const char c : text) {
-        if (c == '\n' || c == '\r') {
-            space = !line.empty();
-            continue;
-        }
-        if (space && line.back() != ' ')
-            line += ' ';
-        space = false;
-        line += c;
-    }
-    return line;
-}
-
-} // namespace
-
 CommandLineBoxes::CommandLineBoxes(const model::ProductionManager& manager, std::string source)
     : manager_(manager), source_(std::move(source))
 {
@@ -50,7 +28,8 @@ platform::MbResult CommandLineBoxes::show(const std::string& boxText, const std:
                 source_ + " is an older " + (platform::hasExtension(source_, ".vmx") ? "player" : "design") +
                 " file (format " + std::to_string(manager_.lastLoadVersion()) + "); exporting it as it is");
         else
-            platform::note(oneLine(caption) + ": " + oneLine(text) + " (answered OK)");
+            platform::note(platform::joinedLines(caption) + ": " + platform::joinedLines(text) +
+                           " (answered OK)");
         return platform::MbResult::Ok;
     }
     if (loading_)
@@ -81,8 +60,8 @@ void CommandLineBoxes::loadFinished(bool loaded)
 
 void CommandLineBoxes::warn(const std::string& text, const std::string& caption) const
 {
-    const std::string c = oneLine(caption);
-    platform::warning(c.empty() ? oneLine(text) : c + ": " + oneLine(text));
+    const std::string c = platform::joinedLines(caption);
+    platform::warning(c.empty() ? platform::joinedLines(text) : c + ": " + platform::joinedLines(text));
 }
 
 } // namespace app

@@ -4,7 +4,10 @@
 #include "model/JsonDump.h"
 #include "model/Production.h"
 #include "model/ProductionManager.h"
+#include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
 #include "platform/FileNames.h"
+#include "platform/Printable.h"
 #include "ufos/Pobject.h"
 
 #include <iostream>
@@ -21,7 +24,7 @@ bool isPlayerPath(const std::string& path)
 
 } // namespace
 
-int runDump(const std::string& path, std::ostream& out, std::ostream& err)
+int runDump(const std::string& path, std::ostream& out)
 {
     const bool player = isPlayerPath(path);
     const std::int32_t signature = player ? ufos::kPlayerSignature : ufos::kDesignSignature;
@@ -33,17 +36,17 @@ int runDump(const std::string& path, std::ostream& out, std::ostream& err)
         manager = own.get();
     }
     if (!manager->loadFile(path, signature, false) || !manager->production()) {
-        err << "vemo2swf: " << path << ": " << loadFailureText(*manager, path) << "\n";
-        return 1;
+        platform::error("cannot dump " + platform::quoted(path) + ": " + loadFailureText(*manager, path));
+        return platform::kExitFailure;
     }
     out << model::dumpDocument(*manager->production(), signature, manager->lastLoadVersion()).dump(2) << "\n";
     out.flush();
-    return out ? 0 : 1;
+    return out ? platform::kExitSuccess : platform::kExitFailure;
 }
 
 int runDump(const std::string& path)
 {
-    return runDump(path, std::cout, std::cerr);
+    return runDump(path, std::cout);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "model/Production.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileNames.h"
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 #include "swf/SwfProductionManager.h"
 
@@ -16,7 +17,8 @@ namespace {
 void checkNotTheDesign(const std::string& destination, const std::string& design)
 {
     if (platform::sameFile(destination, design))
-        throw platform::FileWriteError("cannot write '" + destination + "': it is the design file itself");
+        throw platform::FileWriteError("cannot write " + platform::quoted(destination) +
+                                       ": it is the design file itself");
 }
 
 } // namespace
@@ -62,7 +64,7 @@ ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& so
     if (toFile && manager.path() != source)
         checkNotTheDesign(report.destination, manager.path());
     if (toFile && !platform::hasExtension(report.destination, ".swf"))
-        platform::warning("the movie '" + report.destination + "' does not end in .swf");
+        platform::warning("the movie " + platform::quoted(report.destination) + " does not end in .swf");
 
     const swf::ExportFigures figures = manager.exportSwf(report.destination);
     report.written = figures.written;

@@ -3,19 +3,13 @@
 #include "app/web/HtmlFiles.h"
 #include "app/web/HtmlPage.h"
 #include "app/web/MovieInfo.h"
+#include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
+#include "platform/Printable.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace app {
-
-bool takeHtmlFlag(std::vector<std::string>& tokens)
-{
-    if (tokens.empty() || tokens.front() != kHtmlFlag)
-        return false;
-    tokens.erase(tokens.begin());
-    return true;
-}
 
 HtmlTarget htmlTargetFor(const std::string& source, const std::string& destination)
 {
@@ -30,18 +24,20 @@ int writeHtmlForExport(const HtmlTarget& target)
         copyPlayer(bundledPlayerDir(), target.movie.parent_path());
         const std::filesystem::path page =
             writeMoviePage(target.movie, target.movie.parent_path(), target.title);
-        std::printf("vemo2swf: wrote %s (serve its folder to watch it: vemo2swf --serve %s)\n",
-                    page.string().c_str(), target.movie.parent_path().string().c_str());
-        return 0;
+        platform::done("wrote " + platform::quoted(page.string()) +
+                       " (serve its folder to watch it: vemo2swf --serve " +
+                       platform::quoted(target.movie.parent_path().string()) + ")");
+        return platform::kExitSuccess;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vemo2swf: %s\n", e.what());
-        return 1;
+        platform::error(e.what());
+        return platform::kExitFailure;
     }
 }
 
 int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::path& top,
-                      const std::filesystem::path& playerSource)
+                      const std::filesystem::path& playerSource, bool force)
 {
+    checkPageReplaceable(top / kIndexPage, force);
     copyPlayer(playerSource, top);
     int failed = 0;
     for (IndexEntry& entry : entries) {
@@ -55,6 +51,7 @@ int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::p
             // Played once: every scene's frames at the movie's rate.
             if (entry.movie->frameRate > 0)
                 entry.seconds = entry.frames / entry.movie->frameRate;
+            checkPageReplaceable(moviePagePath(entry.destination), force);
             writeMoviePage(entry.destination, top, entry.source.stem().string());
             entry.hasPage = true;
         } catch (const std::exception& e) {
@@ -62,7 +59,7 @@ int writeHtmlForBatch(std::vector<IndexEntry>& entries, const std::filesystem::p
             ++failed;
         }
     }
-    writeIndexPage(entries, top);
+    writeIndexPage(entries, top, force);
     return failed;
 }
 

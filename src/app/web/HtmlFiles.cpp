@@ -1,4 +1,5 @@
 #include "app/web/HtmlFiles.h"
+#include "platform/Printable.h"
 
 #include "platform/DataDir.h"
 
@@ -19,7 +20,7 @@ std::string systemReason()
 
 std::string quoted(const std::filesystem::path& path)
 {
-    return "\"" + path.string() + "\"";
+    return platform::quoted(path.string());
 }
 
 // Removes a path on scope exit unless released.
@@ -63,6 +64,22 @@ bool sameFiles(const std::filesystem::path& source, const std::filesystem::path&
     return read(source / "package.json") == read(target / "package.json");
 }
 
+// Gives each file below `target` the modification time of its original below `source`: a
+// compressed copy of a file is only sent while it is as new as the file.
+void keepModificationTimes(const std::filesystem::path& source, const std::filesystem::path& target,
+                           std::error_code& error)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source, error)) {
+        if (error || !entry.is_regular_file(error))
+            continue;
+        const auto time = entry.last_write_time(error);
+        if (!error)
+            std::filesystem::last_write_time(target / entry.path().lexically_relative(source), time, error);
+        if (error)
+            return;
+    }
+}
+
 } // namespace
 
 std::filesystem::path bundledPlayerDir()
@@ -90,6 +107,8 @@ std::filesystem::path copyPlayer(const std::filesystem::path& playerSource, cons
     std::filesystem::create_directories(fresh, error);
     if (!error)
         std::filesystem::copy(playerSource, fresh, std::filesystem::copy_options::recursive, error);
+    if (!error)
+        keepModificationTimes(playerSource, fresh, error);
     if (error)
         throw HtmlWriteError("cannot copy the web player into " + quoted(target) + ": " + error.message());
     // Swap the old copy out, the new one in, then drop the old one.

@@ -24,7 +24,8 @@ inline constexpr const char* kPlayerScript = "ruffle.js";
 std::filesystem::path bundledPlayerDir();
 
 // Copies the files of `playerSource` into `top`/player, replacing an older copy as a whole (laid out
-// beside, then renamed into place). Answers the folder.
+// beside, then renamed into place), each with its original's modification time (so the compressed
+// copies of the player's code stay as new as the code). Answers the folder.
 std::filesystem::path copyPlayer(const std::filesystem::path& playerSource, const std::filesystem::path& top);
 
 } // namespace app

@@ -112,8 +112,9 @@ std::string pageStart(std::string_view title)
            "<html lang=\"en\">\n"
            "<head>\n"
            "<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-           "<meta name=\"generator\" content=\"vemo2swf\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+           std::string(kGeneratorMark) +
+           "\n"
            "<link rel=\"icon\" href=\"data:,\">\n"
            "<title>" +
            escapeHtml(title) + "</title>\n";

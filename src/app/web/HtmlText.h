@@ -14,8 +14,12 @@ std::string escapeHtml(std::string_view text);
 // `target` from a page in the folder `from`. Both are taken as they are spelled, made absolute.
 std::string relativeHref(const std::filesystem::path& from, const std::filesystem::path& target);
 
-// The start of a page up to and with its <title> (the title escaped); the caller goes on with the
-// <style> and closes the head.
+// The mark every page of this program carries in its head, by which a page of someone else's is
+// told from one this program may replace.
+inline constexpr std::string_view kGeneratorMark = "<meta name=\"generator\" content=\"vemo2swf\">";
+
+// The start of a page up to and with its <title> (the title escaped, the generator mark in); the
+// caller goes on with the <style> and closes the head.
 std::string pageStart(std::string_view title);
 
 // A double-quoted JavaScript string literal that is safe inside a <script> element.

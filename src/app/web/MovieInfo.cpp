@@ -1,4 +1,5 @@
 #include "app/web/MovieInfo.h"
+#include "platform/Printable.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -164,14 +165,14 @@ MovieInfo readMovieInfo(const std::filesystem::path& movie)
 {
     std::ifstream file(movie, std::ios::binary);
     if (!file)
-        throw MovieInfoError("cannot open \"" + movie.string() + "\": " + std::strerror(errno));
+        throw MovieInfoError("cannot open " + platform::quoted(movie.string()) + ": " + std::strerror(errno));
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     if (file.bad())
-        throw MovieInfoError("cannot read \"" + movie.string() + "\": " + std::strerror(errno));
+        throw MovieInfoError("cannot read " + platform::quoted(movie.string()) + ": " + std::strerror(errno));
     try {
         return parseMovieInfo(bytes);
     } catch (const MovieInfoError& e) {
-        throw MovieInfoError("\"" + movie.string() + "\": " + e.what());
+        throw MovieInfoError(platform::quoted(movie.string()) + ": " + e.what());
     }
 }
 

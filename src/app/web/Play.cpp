@@ -1,4 +1,5 @@
 #include "app/web/Play.h"
+#include "platform/Printable.h"
 
 #include "app/export/ExportRun.h"
 #include "app/web/HtmlFiles.h"
@@ -27,8 +28,8 @@ std::filesystem::path makeTemporaryFolder()
         base = "/tmp";
     std::string pattern = (base / "vemo2swf-play-XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
-        throw PlayError("cannot make a temporary folder in \"" + base.string() +
-                        "\": " + std::strerror(errno));
+        throw PlayError("cannot make a temporary folder in " + platform::quoted(base.string()) + ": " +
+                        std::strerror(errno));
     return pattern;
 }
 
@@ -85,7 +86,7 @@ PlaySession::PlaySession(const std::filesystem::path& design, const MovieExport&
         const std::string title = source.stem().string();
         const std::filesystem::path movie = folder_ / (title.empty() ? "movie.swf" : title + ".swf");
         if (!exportMovie(source.string(), movie.string()))
-            throw PlayError("\"" + design.string() + "\" could not be loaded");
+            throw PlayError(platform::quoted(design.string()) + " could not be loaded");
         const std::filesystem::path page = writeMoviePage(movie, folder_, title);
         copyPlayer(playerSource, folder_);
         server_ = std::make_unique<FolderServer>(folder_);

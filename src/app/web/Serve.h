@@ -1,47 +1,46 @@
 // Serves a folder over HTTP on this computer only (127.0.0.1), for the pages of --html and --play:
 // browsers run the web player only from pages they fetched over HTTP.
+//
+// One thread answers every connection (an event loop), so clients that are slow or idle on purpose
+// hold no worker; ServeLimits bounds what each may take.
 #pragma once
 
+#include "app/web/FolderResponder.h"
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace app {
 
 // The loopback address every server of this program listens on, and nothing else.
 inline constexpr const char* kServeHost = "127.0.0.1";
 
+struct ServeLimits {
+    // A request's head must arrive whole within this, from its first byte (or from the connection's
+    // start): a client that sends it a line at a time is closed then.
+    std::chrono::milliseconds headTime{std::chrono::seconds(10)};
+    // A kept-alive connection waiting for its next request is closed after this.
+    std::chrono::milliseconds idleTime{std::chrono::seconds(5)};
+    // An answer the client does not read on for this long is abandoned.
+    std::chrono::milliseconds sendTime{std::chrono::seconds(30)};
+    // Beyond this many connections, the one that has waited longest for a request is closed to make
+    // room for a new one.
+    std::size_t maxConnections = 512;
+};
+
 class ServeError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The Content-Type for a file, by its extension (letter case aside): application/wasm for the
-// player's code, application/x-shockwave-flash for movies, ...; application/octet-stream otherwise.
-std::string contentTypeFor(const std::filesystem::path& file);
-
-// Where a request's (decoded) path leads inside `root` (an absolute, canonical folder).
-struct Resolved {
-    enum Kind {
-        File,      // `path` is a regular file inside root
-        Folder,    // `path` is a folder inside root (the request named it with a final '/')
-        Redirect,  // a folder named without its final '/': send the browser to `location`
-        Forbidden, // the path leaves root ("..", or a link that points outside)
-        NotFound,
-    };
-    Kind kind = NotFound;
-    std::filesystem::path path;
-    std::string location;
-};
-Resolved resolveRequestPath(const std::filesystem::path& root, std::string_view requestPath);
-
-// A server of one folder. Requests for a folder get its index.html, or a list of what it holds.
+// A server of one folder (see FolderResponder.h for its answers).
 class FolderServer {
 public:
     // Throws ServeError when `root` is not a readable folder.
-    explicit FolderServer(const std::filesystem::path& root);
+    explicit FolderServer(const std::filesystem::path& root, const ServeLimits& limits = {});
     ~FolderServer();
     FolderServer(const FolderServer&) = delete;
     FolderServer& operator=(const FolderServer&) = delete;
@@ -49,7 +48,8 @@ public:
     // Listens on 127.0.0.1:`port` (0: a free port the system picks). Answers the port. Throws
     // ServeError when the port cannot be had.
     int bind(int port);
-    // Answers requests until stop() (from another thread). Throws ServeError when it cannot run.
+    // Answers requests until stop() (from any thread; a stop before run makes run return at once).
+    // Throws ServeError when it cannot run.
     void run();
     void stop();
 

@@ -66,33 +66,6 @@ std::string completeText(std::size_t warnings)
            (warnings == 1 ? " warning" : " warnings");
 }
 
-// UTF-8 text (as the warnings are) in the Windows-1252 bytes a box shows; what that code page lacks
-// becomes "?".
-std::string toCp1252(const std::string& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80    ? 1
-                                   : lead >= 0xF0 ? 4
-                                   : lead >= 0xE0 ? 3
-                                   : lead >= 0xC0 ? 2
-                                                  : 1;
-        const std::string character = text.substr(i, length);
-        i += length;
-        if (length == 1) {
-            out += lead < 0x80 ? static_cast<char>(lead) : '?';
-            continue;
-        }
-        char found = '?';
-        for (int byte = 0x80; byte <= 0xFF; ++byte)
-            if (platform::cp1252ToUtf8(std::string(1, static_cast<char>(byte))) == character)
-                found = static_cast<char>(byte);
-        out += found;
-    }
-    return out;
-}
-
 // The warnings of an export as the text of one box; a long list is cut, and says where the rest is.
 std::string warningsText(const std::vector<std::string>& warnings)
 {
@@ -104,7 +77,8 @@ std::string warningsText(const std::vector<std::string>& warnings)
     if (warnings.size() > kShown)
         text += "\n\n... and " + std::to_string(warnings.size() - kShown) +
                 " more, all of them on standard error.";
-    return toCp1252(text);
+    // A box shows Windows-1252 bytes; what that code page lacks becomes "?".
+    return platform::utf8ToCp1252(text);
 }
 
 std::string formatShort(std::int16_t value)

@@ -11,13 +11,12 @@
 // Coordinates are stage pixels, taken from the player element's place on the page. Exit status 1
 // when a check failed or the player logged an error, 2 when the test itself could not run.
 
-import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { CHROMIUM, CHROMIUM_ARGS, TICK_MS, importPng, installClock } from './player.mjs';
+import { startServer, stopServer } from './serve-program.mjs';
 
-const SERVER_START_MS = 20000;
 const LOAD_TIMEOUT_MS = 30000;
 
 function parseArgs(argv) {
@@ -26,44 +25,6 @@ function parseArgs(argv) {
     for (const name of ['exe', 'site', 'page', 'checks'])
         if (!args[name]) throw new Error(`missing --${name}`);
     return args;
-}
-
-// Starts `vemo2swf --serve SITE` and answers the child and the address it printed.
-function startServer(exe, site) {
-    const child = spawn(exe, ['--serve', site], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let out = '';
-    let err = '';
-    child.stderr.on('data', (chunk) => (err += chunk));
-    return new Promise((resolveStart, reject) => {
-        const timer = setTimeout(() => {
-            child.kill('SIGKILL');
-            reject(new Error(`vemo2swf --serve printed no address within ${SERVER_START_MS} ms:\n${out}${err}`));
-        }, SERVER_START_MS);
-        child.stdout.on('data', (chunk) => {
-            out += chunk;
-            const match = out.match(/^vemo2swf: serving .* at (http:\/\/127\.0\.0\.1:\d+\/)$/m);
-            if (match) {
-                clearTimeout(timer);
-                resolveStart({ child, url: match[1], output: () => out + err });
-            }
-        });
-        child.once('exit', (code) => {
-            clearTimeout(timer);
-            reject(new Error(`vemo2swf --serve ended (${code}) before serving:\n${out}${err}`));
-        });
-    });
-}
-
-// Stops the server as Ctrl-C would and answers its exit status.
-function stopServer(server) {
-    return new Promise((resolveStop) => {
-        const timer = setTimeout(() => server.child.kill('SIGKILL'), 20000);
-        server.child.once('exit', (code, signal) => {
-            clearTimeout(timer);
-            resolveStop(code === null ? `signal ${signal}` : code);
-        });
-        server.child.kill('SIGINT');
-    });
 }
 
 function near(seen, wanted, tolerance) {

@@ -1,0 +1,153 @@
+#include "app/Commands.h"
+
+#include "app/Modes.h"
+#include "platform/ExitStatus.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+int runHelp(const Command&);
+int runVersion(const Command&);
+
+// Every option of the command line; a new one is one more entry here (and its name in Commands.h).
+constexpr OptionSpec kOptions[] = {
+    {.name = option::kQuiet,
+     .shortName = "-q",
+     .value = ValueType::flag(),
+     .description = "print only warnings and errors: no notes, no progress line, no line that says what "
+                    "was written"},
+    {.name = option::kHtml,
+     .value = ValueType::flag(),
+     .modes = "-e --batch",
+     .description = "also write NAME.html beside each movie, a page that plays it, and the player folder "
+                    "in the output's top folder (a batch also gets index.html); not with DEST '-'"},
+    {.name = option::kOutput,
+     .shortName = "-o",
+     .value = ValueType::path("OUTDIR"),
+     .modes = "--batch",
+     .description = "the folder the movies of the SOURCE files and folders go to"},
+    {.name = option::kJobs,
+     .value = ValueType::path("FILE"),
+     .modes = "--batch",
+     .description = "run the exports of a job file, one a line: -e \"source\" \"destination\"; may be "
+                    "given more than once; alone, it makes the command a batch",
+     .repeatable = true,
+     .impliesMode = mode::kBatch},
+    {.name = option::kWorkers,
+     .value = ValueType::count("N", 1, kNoLimit),
+     .modes = "--batch",
+     .description = "run N workers at a time (-j4 works too; default: one per core)"},
+    {.name = option::kReport,
+     .value = ValueType::path("FILE"),
+     .modes = "--batch",
+     .description = "write a JSON report of every design"},
+    {.name = option::kForce,
+     .value = ValueType::flag(),
+     .modes = "--batch",
+     .description = "also export the designs whose movies are up to date"},
+    {.name = option::kTimeout,
+     .value = ValueType::number("SECONDS", 0, 1e9),
+     .modes = "--batch",
+     .description = "stop a worker that takes longer on one design (default 600; 0: no limit)"},
+    {.name = option::kMemoryLimit,
+     .value = ValueType::count("MB", 0, 16777216),
+     .modes = "--batch",
+     .description = "cap each worker's memory (default: the memory shared among the workers; 0: no limit)"},
+    {.name = option::kWorker,
+     .value = ValueType::path("PROGRAM"),
+     .modes = "--batch",
+     .description = "run PROGRAM -e SOURCE DEST for each design instead of this program"},
+    {.name = option::kPort,
+     .value = ValueType::count("N", 0, 65535),
+     .modes = "--serve --play",
+     .description = "listen on port N (default, and 0: any free port)"},
+};
+
+// Every mode of the command line, in the order the usage lists them.
+constexpr ModeSpec kModes[] = {
+    {.name = mode::kExport,
+     .minOperands = 2,
+     .maxOperands = 2,
+     .operandsText = "-e needs a source and a destination",
+     .synopsis = "[-q] [--html] -e SOURCE DEST",
+     .description = "export a Vemo design file (.vmd, .vmx) to a Flash movie; a relative DEST is taken "
+                    "from SOURCE's folder, and DEST '-' writes the movie to standard output",
+     .check = checkExportMode,
+     .run = runExportMode},
+    {.name = mode::kBatch,
+     .minOperands = 0,
+     .maxOperands = SIZE_MAX,
+     .operandsText = "--batch needs sources and -o OUTDIR, or --jobs FILE",
+     .synopsis = "--batch [OPTIONS] SOURCE... -o OUTDIR\n--batch [OPTIONS] --jobs FILE",
+     .description = "export every design (.vmd, .vmx) of the SOURCE files and folders (searched "
+                    "recursively) into OUTDIR, or those of a job file, in parallel",
+     .check = checkBatchMode,
+     .run = runBatchMode},
+    {.name = mode::kServe,
+     .minOperands = 1,
+     .maxOperands = 1,
+     .operandsText = "--serve needs a folder",
+     .synopsis = "--serve DIR [--port N]",
+     .description = "serve DIR at http://127.0.0.1:N/ until Ctrl-C",
+     .run = runServeMode},
+    {.name = mode::kPlay,
+     .minOperands = 1,
+     .maxOperands = 1,
+     .operandsText = "--play needs a design file",
+     .synopsis = "--play SOURCE [--port N]",
+     .description = "export to a temporary folder, serve its page and open it in the desktop's browser",
+     .run = runPlayMode},
+    {.name = mode::kDump,
+     .minOperands = 1,
+     .maxOperands = 1,
+     .operandsText = "--dump needs one file",
+     .synopsis = "--dump FILE",
+     .description = "print a design or player file as JSON",
+     .run = runDumpMode},
+    {.name = mode::kHelp,
+     .shortName = "-h",
+     .operandsText = "--help takes no arguments",
+     .synopsis = "-h, --help",
+     .description = "print this text",
+     .run = runHelp},
+    {.name = mode::kVersion,
+     .operandsText = "--version takes no arguments",
+     .synopsis = "--version",
+     .description = "print the version",
+     .run = runVersion},
+};
+
+int runHelp(const Command&)
+{
+    std::fputs(usage().c_str(), stdout);
+    return platform::kExitSuccess;
+}
+
+int runVersion(const Command&)
+{
+    std::printf("vemo2swf %s\n", VEMO_VERSION);
+    return platform::kExitSuccess;
+}
+
+} // namespace
+
+std::span<const OptionSpec> commandOptions()
+{
+    return kOptions;
+}
+
+std::span<const ModeSpec> commandModes()
+{
+    return kModes;
+}
+
+std::string usage()
+{
+    return usageText(kOptions, kModes);
+}
+
+} // namespace app

@@ -1,0 +1,24 @@
+// What each mode of the command line runs, and what it checks beyond the tables (options that need
+// each other). Each answers the exit status (platform/ExitStatus.h) or what is wrong.
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <string>
+
+namespace app {
+
+int runExportMode(const Command& command);
+std::string checkExportMode(const Command& command);
+int runDumpMode(const Command& command);
+
+int runBatchMode(const Command& command);
+std::string checkBatchMode(const Command& command);
+
+int runServeMode(const Command& command);
+int runPlayMode(const Command& command);
+
+// No mode: the exporter window.
+int runWindowMode();
+
+} // namespace app
