@@ -56,6 +56,7 @@ std::vector<LoadBox> loadBoxes(const model::LoadResult& loaded)
 {
     std::vector<LoadBox> boxes;
     const std::vector<platform::Notice>& notices = loaded ? loaded->notices : loaded.error().notices;
+    boxes.reserve(notices.size() + 1);
     for (const platform::Notice& notice : notices)
         boxes.push_back(noticeBox(notice));
     if (loaded)
