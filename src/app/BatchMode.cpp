@@ -30,6 +30,7 @@ BatchOptions batchOptions(const Command& command)
     o.force = command.has(option::kForce);
     o.worker = command.text(option::kWorker).value_or("");
     o.html = command.has(option::kHtml);
+    o.thumbnails = command.has(option::kThumbnails);
     if (const std::optional<std::string> shard = command.text(option::kShard)) {
         ShardError error;
         o.shard = parseShard(*shard, processEnvironment, error);

@@ -53,6 +53,12 @@ constexpr OptionSpec kOptions[] = {
      .modes = "--batch",
      .description = "also export the designs whose movies are up to date; with --html, also replace an "
                     "index.html or movie page that vemo2swf did not write"},
+    {.name = option::kThumbnails,
+     .value = ValueType::flag(),
+     .modes = "--batch",
+     .description = "also draw each movie's poster and a thumbnail, NAME.poster.png and NAME.thumb.png "
+                    "beside it; with --html, index.html shows the thumbnails as a gallery and each "
+                    "page shows its poster until the player starts"},
     {.name = option::kTimeout,
      .value = ValueType::number("SECONDS", 0, 1e9),
      .modes = "--batch",

@@ -43,6 +43,7 @@ inline constexpr std::string_view kJobs = "--jobs";
 inline constexpr std::string_view kWorkers = "-j";
 inline constexpr std::string_view kReport = "--report";
 inline constexpr std::string_view kForce = "--force";
+inline constexpr std::string_view kThumbnails = "--thumbnails";
 inline constexpr std::string_view kTimeout = "--timeout";
 inline constexpr std::string_view kMemoryLimit = "--memory-limit";
 inline constexpr std::string_view kWorker = "--worker";

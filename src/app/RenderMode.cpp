@@ -2,14 +2,12 @@
 // --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S.
 #include "app/Commands.h"
 #include "app/Modes.h"
+#include "app/render/Posters.h"
 #include "app/render/RenderCommand.h"
 
 namespace app {
 
 namespace {
-
-// A thumbnail's default size: the stage scaled to fit within it.
-constexpr std::pair<int, int> kThumbnailBox{160, 120};
 
 std::string checkPicture(const Command& command)
 {

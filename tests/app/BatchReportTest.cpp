@@ -263,7 +263,8 @@ TEST(WorkerRecord, CarriesWhatTheWorkerDidAndEveryByte)
     EXPECT_FALSE(back->outOfMemory);
     for (const char* notARecord : {"", "vemo2swf: wrote 'x': 1 byte", "{\"written\":true}", "[1]"})
         EXPECT_FALSE(app::decodeRecord(notARecord)) << notARecord;
-    EXPECT_EQ(app::encodeRequest("a b.vmd", "c.swf"), std::string("a b.vmd\0c.swf\0", 14));
+    EXPECT_EQ(app::encodeRequest("a b.vmd", "c.swf", false), std::string("a b.vmd\0c.swf\0\0", 15));
+    EXPECT_EQ(app::encodeRequest("a b.vmd", "c.swf", true), std::string("a b.vmd\0c.swf\0posters\0", 22));
 }
 
 TEST(BatchProgress, LineFitsTheTerminalAndShowsNamesSafely)

@@ -231,6 +231,58 @@ TEST(HtmlIndex, ListsEveryDesignWithItsLinkAndTheFailedOnesWithTheReason)
     EXPECT_TRUE(contains(slurp(top / "index.html"), "<li>no page: &#39;b.swf&#39;"));
 }
 
+// With thumbnails beside the movies (--thumbnails), the index is a gallery: each design's thumbnail
+// links to its page, with its name, folder, figures and status; a failed design has no picture. The
+// movie's page shows its poster until the player has the movie.
+TEST(HtmlIndex, ThumbnailsMakeAGalleryAndPagesShowTheirPoster)
+{
+    TempDir dir;
+    const fs::path top = dir.path();
+    std::vector<app::IndexEntry> entries(2);
+    entries[0].source = "/designs/2004/intro.vmd";
+    entries[0].destination = top / "2004" / "intro.swf";
+    entries[0].status = "ok";
+    entries[0].bytes = 14658;
+    entries[1].source = "/designs/broken.vmd";
+    entries[1].destination = top / "broken.swf";
+    entries[1].status = "failed";
+    entries[1].error = "cannot read \"broken.vmd\": not a design file";
+    spit(entries[0].destination, smallMovie());
+    const fs::path player = dir.path() / "bundled";
+    spit(player / "ruffle.js", "loader");
+    spit(player / "package.json", "{}");
+
+    // Without thumbnails: the table, and a page without a poster.
+    EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 0);
+    std::string index = slurp(top / "index.html");
+    EXPECT_TRUE(contains(index, "<table>")) << index;
+    EXPECT_FALSE(contains(index, "class=\"gallery\""));
+    EXPECT_TRUE(contains(index, "id=\"filter-name\"")) << "the filter stands above the table too";
+    EXPECT_FALSE(contains(slurp(top / "2004" / "intro.html"), "id=\"poster\""));
+
+    spit(top / "2004" / "intro.poster.png", "poster");
+    spit(top / "2004" / "intro.thumb.png", "thumbnail");
+    EXPECT_EQ(app::writeHtmlForBatch(entries, top, player), 0);
+    index = slurp(top / "index.html");
+    EXPECT_FALSE(contains(index, "<table>")) << index;
+    EXPECT_TRUE(contains(index,
+                         "<li class=\"card\" data-name=\"2004/intro.vmd\" data-status=\"ok\">"
+                         "<a href=\"2004/intro.html\"><img class=\"thumb\" src=\"2004/intro.thumb.png\" "
+                         "alt=\"\"></a><div class=\"name\"><a href=\"2004/intro.html\">intro.vmd</a></div>"
+                         "<div class=\"folder\">2004</div>"))
+        << index;
+    EXPECT_TRUE(contains(index, "14.7 kB")) << index;
+    EXPECT_TRUE(contains(index, "<li class=\"card failed\" data-name=\"broken.vmd\" data-status=\"failed\">"
+                                "<span class=\"thumb none\"></span><div class=\"name\">broken.vmd</div>"))
+        << index;
+    EXPECT_TRUE(contains(index, "<option>ok</option><option>failed</option>")) << "the statuses present";
+    EXPECT_FALSE(contains(index, "http")) << "nothing is fetched from elsewhere";
+    const std::string page = slurp(top / "2004" / "intro.html");
+    EXPECT_TRUE(
+        contains(page, "<div id=\"stage\"><img id=\"poster\" src=\"intro.poster.png\" alt=\"\"></div>"))
+        << page;
+}
+
 // The index names every design and file by its place inside the archive: the folder can be
 // published without telling where it lay, and whose it was.
 TEST(HtmlIndex, NamesNoPlaceOnThisComputer)

@@ -92,6 +92,35 @@ TEST_F(BatchPages, AMovieUpToDateKeepsItsFactsInTheIndex)
     EXPECT_TRUE(fs::exists(dir / "out" / "index.json"));
 }
 
+// --thumbnails: a movie that is up to date but has no pictures yet is made again with them; once
+// they are there, it is up to date. A movie's pictures are the poster's frame, as --poster draws it.
+TEST_F(BatchPages, ThumbnailsAreDrawnForMoviesThatLackThem)
+{
+    const fs::path movie = dir / "out" / "a" / "intro.swf";
+    const fs::path poster = dir / "out" / "a" / "intro.poster.png",
+                   thumbnail = dir / "out" / "a" / "intro.thumb.png";
+    EXPECT_EQ(batch().status, 1);
+    EXPECT_FALSE(fs::exists(poster));
+    const std::string movieBefore = e2e::slurp(movie);
+
+    EXPECT_EQ(batch({"--thumbnails"}).status, 1);
+    ASSERT_TRUE(fs::exists(poster));
+    ASSERT_TRUE(fs::exists(thumbnail));
+    EXPECT_EQ(e2e::slurp(movie), movieBefore) << "the same movie";
+    std::string index = e2e::slurp(dir / "out" / "index.html");
+    EXPECT_NE(index.find("<p>1 converted, 1 failed.</p>"), std::string::npos) << index;
+    EXPECT_NE(index.find("src=\"a/intro.thumb.png\""), std::string::npos) << index;
+
+    const e2e::Run drawn =
+        e2e::runProgram(VEMO_EXE, {"--poster", movie.string(), "-o", (dir / "p.png").string()}, dir);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_EQ(e2e::slurp(dir / "p.png"), e2e::slurp(poster));
+
+    EXPECT_EQ(batch({"--thumbnails"}).status, 1);
+    index = e2e::slurp(dir / "out" / "index.html");
+    EXPECT_NE(index.find("<p>0 converted, 1 up to date, 1 failed.</p>"), std::string::npos) << index;
+}
+
 TEST_F(BatchPages, SomeoneElsesIndexIsLeftAloneUnlessForced)
 {
     fs::create_directories(dir / "out");

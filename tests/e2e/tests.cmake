@@ -55,6 +55,18 @@ add_test(NAME e2e_html_page_transfer
     -P ${CMAKE_CURRENT_LIST_DIR}/html-page.cmake)
 set_tests_properties(e2e_html_page_transfer PROPERTIES LABELS e2e TIMEOUT 300)
 
+# A batch with --thumbnails and --html: its gallery in headless Chromium (thumbnails load, the filter
+# narrows by name and status, a thumbnail leads to a page that shows the poster, then plays).
+add_test(NAME e2e_gallery
+  COMMAND ${CMAKE_COMMAND}
+    -DNODE=${VEMO_NODE}
+    -DHARNESS=${CMAKE_CURRENT_LIST_DIR}/player
+    -DEXE=$<TARGET_FILE:vemo2swf>
+    -DDESIGN=${PROJECT_SOURCE_DIR}/examples/showcase.vmd
+    -DOUT=${PROJECT_BINARY_DIR}/e2e/gallery
+    -P ${CMAKE_CURRENT_LIST_DIR}/gallery.cmake)
+set_tests_properties(e2e_gallery PROPERTIES LABELS e2e TIMEOUT 300)
+
 # The renderer against the real player: the example and the designs of make_render_designs (every
 # actor kind, pictures of each kind, texts, see-through and fading shapes in nested groups, a menu
 # and scene changes), exported, played in the real player and drawn by vemo2swf --render; chosen

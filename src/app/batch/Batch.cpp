@@ -256,7 +256,7 @@ private:
                     return fail(std::move(task), BatchStatus::Failed, e.what());
                 }
             }
-            if (slot.worker->send(task.entry.source, task.entry.destination))
+            if (slot.worker->send(task.entry.source, task.entry.destination, options_.thumbnails))
                 break;
             slot.worker.reset(); // it ended while idle; a fresh one gets the design
         }

@@ -26,6 +26,7 @@ struct BatchOptions {
     bool force = false;                          // --force: convert up-to-date designs too
     std::string worker;                          // --worker PROGRAM (another vemo2swf); "": this one
     bool html = false;                           // --html: pages and index.html
+    bool thumbnails = false;                     // --thumbnails: a poster and a thumbnail beside each movie
     std::optional<Shard> shard;                  // --shard K/N: this machine's share of the batch
 };
 

@@ -1,6 +1,7 @@
 #include "app/batch/BatchPlan.h"
 
 #include "app/batch/JobFile.h"
+#include "app/web/PosterFiles.h"
 #include "platform/FileNames.h"
 #include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
@@ -109,6 +110,7 @@ public:
     void run()
     {
         plan_.force_ = options_.force;
+        plan_.thumbnails_ = options_.thumbnails;
         if (options_.outputFolder) {
             output_ = absoluteClean(*options_.outputFolder);
             plan_.outputResolved_ = resolved(output_);
@@ -361,7 +363,15 @@ bool BatchPlan::isUpToDate(const std::string& design, const std::string& movie)
     auto newest = newestPicture_.find(pictures);
     if (newest == newestPicture_.end())
         newest = newestPicture_.emplace(pictures, newestIn(pictures)).first;
-    return *movieTime > newest->second;
+    if (*movieTime <= newest->second)
+        return false;
+    if (!thumbnails_)
+        return true;
+    // A movie asked for with its pictures is up to date only with pictures as new as it is.
+    const PosterPaths drawn = posterPathsOf(movie);
+    const std::optional<std::int64_t> posterTime = modified(drawn.poster),
+                                      thumbnailTime = modified(drawn.thumbnail);
+    return posterTime && thumbnailTime && *posterTime >= *movieTime && *thumbnailTime >= *movieTime;
 }
 
 BatchTask BatchPlan::prepare(std::size_t index)

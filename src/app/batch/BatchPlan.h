@@ -70,6 +70,7 @@ private:
     std::uint64_t fingerprint_ = 0;
     std::filesystem::path outputResolved_;
     bool force_ = false;
+    bool thumbnails_ = false;
     std::map<std::string, std::int64_t> newestPicture_; // by picture folder
 };
 

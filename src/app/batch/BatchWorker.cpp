@@ -2,9 +2,11 @@
 
 #include "app/batch/WorkerRecord.h"
 #include "app/export/SingleExport.h"
+#include "app/render/Posters.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/FontResolver.h"
+#include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 
 #include <cerrno>
@@ -96,6 +98,19 @@ WorkerRecord recordOf(const SingleExport& result, double seconds)
     return record;
 }
 
+// Draws the poster and thumbnail from the movie waiting beside its destination and writes them
+// beside the destination; pictures that cannot be made are a warning of the design (what the
+// renderer finds in the movie is not: the movie is the one -e writes).
+void addPosters(WorkerRecord& record, const std::string& destination)
+{
+    const std::string failure =
+        writePosters(record.temporary, posterPathsOf(destination), [](const std::string&) {});
+    if (!failure.empty()) {
+        record.warnings.push_back("no poster for " + platform::quoted(destination) + ": " + failure);
+        platform::warning(record.warnings.back());
+    }
+}
+
 } // namespace
 
 int runBatchWorker()
@@ -115,8 +130,8 @@ int runBatchWorker()
         // Each design that needs fonts says so, as a single export would.
     }
 
-    std::string source, destination;
-    while (readField(stdin, source) && readField(stdin, destination)) {
+    std::string source, destination, wanted;
+    while (readField(stdin, source) && readField(stdin, destination) && readField(stdin, wanted)) {
         // Each design starts where a single export would: the batch's folder, a fresh random
         // sequence (the C library's seed is 1 at start), and fonts that have not warned yet.
         if (!home.empty())
@@ -130,27 +145,34 @@ int runBatchWorker()
         actOnFaults(faults, source);
 
         const auto start = std::chrono::steady_clock::now();
-        // The movie is written as a single export writes it, but left complete beside its
-        // destination: the batch puts it in place, together with others, while this goes on.
-        platform::DeferredReplace movie;
-        const SingleExport result = exportDesign(source, destination);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        WorkerRecord record = recordOf(result, seconds);
-        if (std::optional<platform::PendingReplacement> pending = movie.take()) {
-            // A movie made while memory ran out (a picture drawn as a red box for want of it) is
-            // not the movie of the design: the design fails with the memory limit.
-            if (result.report.written && !result.outOfMemory) {
-                record.temporary = pending->temporary;
-                record.target = pending->target;
-            } else {
-                ::unlink(pending->temporary.c_str());
+        WorkerRecord record;
+        bool outOfMemory = false;
+        {
+            // The movie is written as a single export writes it, but left complete beside its
+            // destination: the batch puts it in place, together with others, while this goes on.
+            platform::DeferredReplace movie;
+            const SingleExport result = exportDesign(source, destination);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            record = recordOf(result, seconds);
+            outOfMemory = result.outOfMemory;
+            if (std::optional<platform::PendingReplacement> pending = movie.take()) {
+                // A movie made while memory ran out (a picture drawn as a red box for want of it) is
+                // not the movie of the design: the design fails with the memory limit.
+                if (result.report.written && !result.outOfMemory) {
+                    record.temporary = pending->temporary;
+                    record.target = pending->target;
+                } else {
+                    ::unlink(pending->temporary.c_str());
+                }
             }
         }
+        if (wanted == kPostersWanted && !record.temporary.empty())
+            addPosters(record, destination);
         std::fflush(stderr);
         if (!writeAll(kRecordFd, encodeRecord(record)))
             return platform::kExitFailure;
-        if (result.outOfMemory)
+        if (outOfMemory)
             return platform::kExitFailure;
         // What the design needed goes back to the system before the next one.
         ::malloc_trim(0);

@@ -145,9 +145,9 @@ void WorkerProcess::closeFd(int& fd)
     fd = -1;
 }
 
-bool WorkerProcess::send(const std::string& source, const std::string& destination)
+bool WorkerProcess::send(const std::string& source, const std::string& destination, bool posters)
 {
-    const std::string request = encodeRequest(source, destination);
+    const std::string request = encodeRequest(source, destination, posters);
     size_t done = 0;
     while (requestFd_ >= 0 && done < request.size()) {
         const ssize_t n = ::write(requestFd_, request.data() + done, request.size() - done);

@@ -33,7 +33,7 @@ public:
     WorkerProcess& operator=(const WorkerProcess&) = delete;
 
     // Asks for one design; false when the worker is gone.
-    bool send(const std::string& source, const std::string& destination);
+    bool send(const std::string& source, const std::string& destination, bool posters);
     // No more designs: the worker ends once it has answered the last.
     void closeRequests();
 

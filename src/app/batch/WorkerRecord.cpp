@@ -53,13 +53,16 @@ std::optional<WorkerRecord> decodeRecord(std::string_view line)
     return record;
 }
 
-std::string encodeRequest(std::string_view source, std::string_view destination)
+std::string encodeRequest(std::string_view source, std::string_view destination, bool posters)
 {
     std::string request;
-    request.reserve(source.size() + destination.size() + 2);
+    request.reserve(source.size() + destination.size() + 3 + kPostersWanted.size());
     request.append(source);
     request += '\0';
     request.append(destination);
+    request += '\0';
+    if (posters)
+        request.append(kPostersWanted);
     request += '\0';
     return request;
 }

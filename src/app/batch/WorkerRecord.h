@@ -1,7 +1,8 @@
 // What a batch and its workers say to each other. The batch sends a worker one design at a time on
-// the worker's standard input, as SOURCE, a NUL byte, DESTINATION and a NUL byte (paths may hold any
-// other byte). The worker answers on a file descriptor of its own (kRecordFd) with one JSON object a
-// line, one for each design, once the design is done:
+// the worker's standard input, as SOURCE, a NUL byte, DESTINATION, a NUL byte, what else to make
+// ("posters" or nothing) and a NUL byte (paths may hold any other byte). The worker answers on a file
+// descriptor of its own (kRecordFd) with one JSON object a line, one for each design, once the design is
+// done:
 //   {"written":true,"warnings":[...],"error":"","bytes":14658,"scenes":4,"frames":172,"seconds":0.01,
 //    "outOfMemory":false,"temporary":"/out/.a.swf.123.0.tmp","target":"/out/a.swf"}
 // A movie that was written waits, complete, in its temporary file beside its destination; the batch
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace app {
+
+// The third field of a request that asks for the movie's poster and thumbnail too.
+inline constexpr std::string_view kPostersWanted = "posters";
 
 // The worker's file descriptor for its records.
 constexpr int kRecordFd = 3;
@@ -43,7 +47,7 @@ std::string encodeRecord(const WorkerRecord& record);
 // A line without its line feed; nothing when it is not a record.
 std::optional<WorkerRecord> decodeRecord(std::string_view line);
 
-// The bytes that ask a worker for one design.
-std::string encodeRequest(std::string_view source, std::string_view destination);
+// The bytes that ask a worker for one design, and with `posters` also its movie's poster and thumbnail.
+std::string encodeRequest(std::string_view source, std::string_view destination, bool posters);
 
 } // namespace app

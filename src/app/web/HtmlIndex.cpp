@@ -3,6 +3,7 @@
 #include "app/web/HtmlFiles.h"
 #include "app/web/HtmlPage.h"
 #include "app/web/HtmlText.h"
+#include "app/web/PosterFiles.h"
 #include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 
@@ -53,16 +54,16 @@ std::string withSlash(const std::filesystem::path& folder)
     return text.empty() || text.back() == '/' ? text : text + "/";
 }
 
-std::string row(const IndexRow& r)
+// The attribute the filter reads besides the design's path (a card's data-name, a row's first cell).
+std::string statusAttribute(const IndexRow& r)
 {
-    std::string html = r.failed ? "<tr class=\"failed\"" : "<tr";
-    html += " data-status=\"" + escapeHtml(r.status) + "\">";
-    const std::string name = escapeHtml(r.design);
-    html += r.page.empty() ? "<td>" + name + "</td>"
-                           : "<td><a href=\"" + escapeHtml(r.page) + "\">" + name + "</a></td>";
-    for (const std::string* cell : {&r.stage, &r.scenes, &r.length, &r.size, &r.status})
-        html += "<td>" + escapeHtml(*cell) + "</td>";
-    html += "<td>";
+    return " data-status=\"" + escapeHtml(r.status) + "\"";
+}
+
+// The reason a design failed, then its warnings as a list.
+std::string notesHtml(const IndexRow& r)
+{
+    std::string html;
     if (r.failed && !r.notes.empty())
         html += escapeHtml(r.notes.front());
     const std::size_t firstWarning = r.failed && !r.notes.empty() ? 1 : 0;
@@ -72,8 +73,89 @@ std::string row(const IndexRow& r)
             html += "<li>" + escapeHtml(r.notes[i]) + "</li>";
         html += "</ul>";
     }
-    return html + "</td></tr>\n";
+    return html;
 }
+
+std::string row(const IndexRow& r)
+{
+    std::string html = r.failed ? "<tr class=\"failed\"" : "<tr";
+    html += statusAttribute(r) + ">";
+    const std::string name = escapeHtml(r.design);
+    html += r.page.empty() ? "<td>" + name + "</td>"
+                           : "<td><a href=\"" + escapeHtml(r.page) + "\">" + name + "</a></td>";
+    for (const std::string* cell : {&r.stage, &r.scenes, &r.length, &r.size, &r.status})
+        html += "<td>" + escapeHtml(*cell) + "</td>";
+    return html + "<td>" + notesHtml(r) + "</td></tr>\n";
+}
+
+// One design of the gallery: its thumbnail (or an empty frame) linking to its page, then its name,
+// folder, figures, status and notes.
+std::string card(const IndexRow& r)
+{
+    std::string html = r.failed ? "<li class=\"card failed\"" : "<li class=\"card\"";
+    html += " data-name=\"" + escapeHtml(r.design) + "\"" + statusAttribute(r) + ">";
+    const std::string picture =
+        r.thumbnail.empty() ? "<span class=\"thumb none\"></span>"
+                            : "<img class=\"thumb\" src=\"" + escapeHtml(r.thumbnail) + "\" alt=\"\">";
+    html += r.page.empty() ? picture : "<a href=\"" + escapeHtml(r.page) + "\">" + picture + "</a>";
+    const std::string name = escapeHtml(r.name);
+    html += "<div class=\"name\">" +
+            (r.page.empty() ? name : "<a href=\"" + escapeHtml(r.page) + "\">" + name + "</a>") + "</div>";
+    if (!r.folder.empty())
+        html += "<div class=\"folder\">" + escapeHtml(r.folder) + "</div>";
+    std::string facts;
+    for (const std::string* fact : {&r.stage, &r.length, &r.size})
+        if (!fact->empty())
+            facts += (facts.empty() ? "" : ", ") + escapeHtml(*fact);
+    if (!facts.empty())
+        html += "<div class=\"facts\">" + facts + "</div>";
+    html += "<div class=\"status\">" + escapeHtml(r.status) + "</div>";
+    const std::string notes = notesHtml(r);
+    if (!notes.empty())
+        html += "<div class=\"notes\">" + notes + "</div>";
+    return html + "</li>\n";
+}
+
+// The filter: a text box (a part of the design's path, any case) and the statuses present; rows and
+// cards that match neither are hidden.
+std::string filterHtml(const std::vector<IndexRow>& rows)
+{
+    std::vector<std::string> statuses;
+    for (const IndexRow& r : rows)
+        if (std::find(statuses.begin(), statuses.end(), r.status) == statuses.end())
+            statuses.push_back(r.status);
+    std::string html = "<p class=\"filter\"><label>Name <input id=\"filter-name\" type=\"search\"></label> "
+                       "<label>Status <select id=\"filter-status\"><option value=\"\">any</option>";
+    for (const std::string& status : statuses)
+        html += "<option>" + escapeHtml(status) + "</option>";
+    html += "</select></label> <span id=\"filter-count\"></span></p>\n";
+    return html;
+}
+
+constexpr const char* kFilterScript =
+    "<script>\n"
+    "(function () {\n"
+    "  var name = document.getElementById(\"filter-name\");\n"
+    "  var status = document.getElementById(\"filter-status\");\n"
+    "  var count = document.getElementById(\"filter-count\");\n"
+    "  var items = document.querySelectorAll(\"[data-status]\");\n"
+    "  function apply() {\n"
+    "    var words = name.value.toLowerCase(), wanted = status.value, shown = 0;\n"
+    "    for (var i = 0; i < items.length; i++) {\n"
+    "      var item = items[i];\n"
+    "      var path = item.dataset.name || item.querySelector(\"td\").textContent;\n"
+    "      var show = path.toLowerCase().indexOf(words) >= 0 &&\n"
+    "                 (wanted === \"\" || item.getAttribute(\"data-status\") === wanted);\n"
+    "      item.hidden = !show;\n"
+    "      if (show) shown++;\n"
+    "    }\n"
+    "    count.textContent = shown === items.length ? \"\" : shown + \" of \" + items.length + \" shown\";\n"
+    "  }\n"
+    "  name.addEventListener(\"input\", apply);\n"
+    "  status.addEventListener(\"change\", apply);\n"
+    "  apply();\n"
+    "})();\n"
+    "</script>\n";
 
 } // namespace
 
@@ -148,10 +230,17 @@ IndexRow indexRow(const IndexEntry& entry, const std::filesystem::path& top)
 {
     IndexRow r;
     r.design = archiveName(entry, top);
+    const std::filesystem::path inArchive(r.design);
+    r.name = inArchive.filename().string();
+    r.folder = inArchive.parent_path().generic_string();
     r.failed = !entry.error.empty();
     r.status = entry.status;
     if (!r.failed && entry.hasPage)
         r.page = relativeHref(top, moviePagePath(entry.destination));
+    std::error_code error;
+    if (const std::filesystem::path thumbnail = posterPathsOf(entry.destination).thumbnail;
+        !r.failed && std::filesystem::is_regular_file(thumbnail, error))
+        r.thumbnail = relativeHref(top, thumbnail);
     if (entry.movie)
         r.stage = std::to_string(entry.movie->width) + " \u00d7 " + std::to_string(entry.movie->height);
     if (!r.failed) {
@@ -175,14 +264,28 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
         failed += e.error.empty() ? 0u : 1u;
         upToDate += e.error.empty() && e.status == "skipped" ? 1u : 0u;
     }
+    std::vector<IndexRow> rows;
+    rows.reserve(entries.size());
+    for (const IndexEntry& e : entries)
+        rows.push_back(indexRow(e, top));
+    const bool gallery =
+        std::any_of(rows.begin(), rows.end(), [](const IndexRow& r) { return !r.thumbnail.empty(); });
     std::string html = pageStart(title) +
                        "<style>\n"
                        "  body { font-family: sans-serif; margin: 16px; }\n"
                        "  table { border-collapse: collapse; }\n"
                        "  th, td { text-align: left; vertical-align: top; padding: 4px 12px 4px 0; "
                        "border-bottom: 1px solid #ddd; }\n"
-                       "  td ul { margin: 0; padding-left: 1.2em; }\n"
-                       "  tr.failed td { color: #a00000; }\n"
+                       "  td ul, .notes ul { margin: 0; padding-left: 1.2em; }\n"
+                       "  tr.failed td, .card.failed { color: #a00000; }\n"
+                       "  .gallery { list-style: none; margin: 0; padding: 0; display: grid; "
+                       "grid-template-columns: repeat(auto-fill, minmax(180px, 1fr)); gap: 16px; }\n"
+                       "  .card { font-size: 0.9em; overflow-wrap: anywhere; }\n"
+                       "  .thumb { display: flex; width: 160px; height: 120px; object-fit: contain; "
+                       "background: #eee; }\n"
+                       "  .name { font-weight: bold; margin-top: 4px; }\n"
+                       "  .folder, .facts, .status { color: #555; }\n"
+                       "  [hidden] { display: none !important; }\n"
                        "</style>\n"
                        "</head>\n"
                        "<body>\n"
@@ -192,15 +295,23 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
                        "<p>" +
                        std::to_string(entries.size() - failed - upToDate) + " converted, " +
                        (upToDate != 0 ? std::to_string(upToDate) + " up to date, " : std::string()) +
-                       std::to_string(failed) +
-                       " failed.</p>\n"
-                       "<table>\n"
-                       "<thead><tr><th>Design</th><th>Stage</th><th>Scenes</th><th>Length</th><th>Size</th>"
-                       "<th>Status</th><th>Warnings and errors</th></tr></thead>\n"
-                       "<tbody>\n";
-    for (const IndexEntry& e : entries)
-        html += row(indexRow(e, top));
-    html += "</tbody>\n</table>\n</body>\n</html>\n";
+                       std::to_string(failed) + " failed.</p>\n" + filterHtml(rows);
+    if (gallery) {
+        html += "<ul class=\"gallery\">\n";
+        for (const IndexRow& r : rows)
+            html += card(r);
+        html += "</ul>\n";
+    } else {
+        html += "<table>\n"
+                "<thead><tr><th>Design</th><th>Stage</th><th>Scenes</th><th>Length</th><th>Size</th>"
+                "<th>Status</th><th>Warnings and errors</th></tr></thead>\n"
+                "<tbody>\n";
+        for (const IndexRow& r : rows)
+            html += row(r);
+        html += "</tbody>\n</table>\n";
+    }
+    html += kFilterScript;
+    html += "</body>\n</html>\n";
     return html;
 }
 

@@ -35,11 +35,14 @@ inline constexpr const char* kIndexPage = "index.html";
 // What the index shows of one design, each field ready to be laid out (a table row today).
 struct IndexRow {
     std::string design; // its path inside the archive ("a/intro.vmd"): see archiveName
-    std::string page;   // the link to its page from the index, or "" when it has none
-    std::string stage;  // "480 × 320", or "" when the movie could not be read
-    std::string scenes; // "" for a failed design, as are length and size
-    std::string length; // "12.2 s"
-    std::string size;   // "14.3 kB"
+    std::string name;   // its file name ("intro.vmd") and its folder inside the archive ("a", or "")
+    std::string folder;
+    std::string page;      // the link to its page from the index, or "" when it has none
+    std::string thumbnail; // the link to its thumbnail (NAME.thumb.png beside the movie), or ""
+    std::string stage;     // "480 × 320", or "" when the movie could not be read
+    std::string scenes;    // "" for a failed design, as are length and size
+    std::string length;    // "12.2 s"
+    std::string size;      // "14.3 kB"
     std::string status;
     bool failed = false;
     std::vector<std::string> notes; // the reason it failed, then its warnings; no local paths
@@ -60,7 +63,9 @@ std::string sizeText(std::uintmax_t bytes);
 
 IndexRow indexRow(const IndexEntry& entry, const std::filesystem::path& top);
 
-// The page's HTML; links are relative to `top` (the folder index.html is written in).
+// The page's HTML; links are relative to `top` (the folder index.html is written in). A table of
+// the designs, or, when thumbnails were drawn (--thumbnails), a gallery of them; either way with a
+// box that narrows the list by name and by status (plain JavaScript, no outside requests).
 std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                           const std::string& title);
 

@@ -2,6 +2,7 @@
 
 #include "app/web/HtmlFiles.h"
 #include "app/web/HtmlText.h"
+#include "app/web/PosterFiles.h"
 #include "platform/ReplaceFile.h"
 
 namespace app {
@@ -21,8 +22,10 @@ std::string textColourOn(const Rgb& background)
 } // namespace
 
 std::string moviePageHtml(const MovieInfo& movie, const std::string& title, const std::string& movieHref,
-                          const std::string& playerHref)
+                          const std::string& playerHref, const std::string& posterHref)
 {
+    const std::string poster =
+        posterHref.empty() ? "" : "<img id=\"poster\" src=\"" + escapeHtml(posterHref) + "\" alt=\"\">";
     const Rgb background = movie.background.value_or(kDefaultBackground);
     const std::string width = std::to_string(movie.width);
     const std::string height = std::to_string(movie.height);
@@ -34,10 +37,11 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "; font-family: sans-serif; }\n"
             "  main { display: flex; flex-direction: column; align-items: center; padding: 16px; }\n"
             "  h1 { font-size: 1.25em; font-weight: normal; margin: 0 0 12px; }\n"
-            "  #stage { flex: none; width: " +
+            "  #stage { flex: none; position: relative; width: " +
             width + "px; height: " + height +
             "px; }\n"
             "  #stage > * { display: block; width: 100%; height: 100%; }\n"
+            "  #poster { position: absolute; left: 0; top: 0; z-index: 1; }\n"
             "  .note { max-width: 40em; }\n"
             "</style>\n"
             "</head>\n"
@@ -46,7 +50,9 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "<h1>" +
             name +
             "</h1>\n"
-            "<div id=\"stage\"></div>\n"
+            "<div id=\"stage\">" +
+            poster +
+            "</div>\n"
             "<p class=\"note\" id=\"note\" hidden></p>\n"
             "<noscript><p class=\"note\">The movie plays in a player written in JavaScript: allow scripts "
             "on this page, or open <a href=\"" +
@@ -80,6 +86,9 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
             "  var player = window.RufflePlayer.newest().createPlayer();\n"
             "  player.id = \"player\";\n"
             "  document.getElementById(\"stage\").appendChild(player);\n"
+            "  var poster = document.getElementById(\"poster\");\n"
+            "  if (poster)\n"
+            "    player.addEventListener(\"loadeddata\", function () { poster.remove(); });\n"
             "  player.ruffle().load({ url: " +
             jsString(movieHref) +
             " });\n"
@@ -106,7 +115,12 @@ std::filesystem::path writeMoviePage(const std::filesystem::path& movie, const s
     const std::string movieHref = relativeHref(folder, std::filesystem::absolute(movie));
     const std::string playerHref =
         relativeHref(folder, std::filesystem::absolute(top) / kPlayerFolder / kPlayerScript);
-    platform::replaceFile(page.string(), {moviePageHtml(info, title, movieHref, playerHref)});
+    std::error_code error;
+    const std::filesystem::path poster = posterPathsOf(movie).poster;
+    const std::string posterHref = std::filesystem::is_regular_file(poster, error)
+                                       ? relativeHref(folder, std::filesystem::absolute(poster))
+                                       : "";
+    platform::replaceFile(page.string(), {moviePageHtml(info, title, movieHref, playerHref, posterHref)});
     return page;
 }
 
