@@ -36,9 +36,11 @@ fi
 
 out=build/fuzz
 echo "== building ${targets[*]} with libFuzzer in $out"
+# A fresh clone has no build folder yet: the configure log goes inside the one made here.
+mkdir -p "$out"
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DVEMO_LIBFUZZER=ON -DVEMO_SANITIZE=ON -DVEMO_TESTS=OFF \
-    -DVEMO_BENCH=OFF >"$out.configure.log" 2>&1 || { cat "$out.configure.log" >&2; exit 1; }
+    -DVEMO_BENCH=OFF >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out" -j2 --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$out/logs"
