@@ -4,6 +4,7 @@
 #include "app/export/Dump.h"
 #include "app/export/SingleExport.h"
 #include "app/web/HtmlCommand.h"
+#include "app/web/HtmlPage.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/Printable.h"
@@ -51,6 +52,9 @@ int runExportMode(const Command& command)
     // Worked out before loading, which makes the design's folder the current one.
     const std::optional<HtmlTarget> page =
         command.has(option::kHtml) ? std::optional(htmlTargetFor(source, destination)) : std::nullopt;
+    if (page && moviePagePath(page->movie).lexically_normal() == page->movie.lexically_normal())
+        return exportFailed(source, "the movie and its page would be the same file " +
+                                        platform::quoted(page->movie.lexically_normal().string()));
     const SingleExport result = exportDesign(source, destination);
     if (!result.report.written) {
         platform::error(result.failure);

@@ -3,7 +3,6 @@
 #include "model/Production.h"
 #include "model/ProductionManager.h"
 #include "model/Visitor.h"
-#include "platform/MessageBox.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 #include "undo/ChangeManager.h"
@@ -200,13 +199,9 @@ bool ActorGroup::deleteActor(Actor* actor, std::unique_ptr<Actor>* taken)
     ProductionManager* manager = ProductionManager::currentManager();
     Production* production = manager ? manager->production() : nullptr;
     if (production && production->anySceneRefers(actor, true, false)) {
-        platform::MessageBoxStyle style;
-        style.buttons = platform::MbButtons::OkCancel;
-        style.icon = platform::MbIcon::Question;
-        if (platform::messageBox(
-                "One or more actions uses this actor.\nThese actions will be detached from this "
-                "actor.\nProceed?",
-                "Delete Actor", style) != platform::MbResult::Ok)
+        if (!ask({"One or more actions uses this actor.\nThese actions will be detached from this "
+                  "actor.\nProceed?",
+                  "Delete Actor", platform::MbIcon::Question}))
             return false;
         production->anySceneRefers(actor, true, true);
     }

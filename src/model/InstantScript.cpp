@@ -8,7 +8,6 @@
 #include "model/Scene.h"
 #include "model/TextActor.h"
 #include "platform/Assert.h"
-#include "platform/MessageBox.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -22,10 +21,7 @@ constexpr const char* kSource = "model/InstantScript";
 
 void warn(const std::string& text)
 {
-    platform::MessageBoxStyle style;
-    style.icon = platform::MbIcon::Warning;
-    style.taskModal = true;
-    platform::messageBox(text, "Warning", style);
+    notify({text, "Warning"});
 }
 
 std::string onOff(std::uint8_t flag)
@@ -33,47 +29,6 @@ std::string onOff(std::uint8_t flag)
     return flag ? "on" : "off";
 }
 } // namespace
-
-std::string operationShortName(int operation)
-{
-    switch (operation) {
-    case oGotoN:
-    case oGotoNext:
-    case oGotoPrevious:
-    case oRewind:
-        return "Scene Link";
-    case oGotoUrl:
-    case oGotoUrlFrame:
-        return "Goto URL";
-    case oSetTextSingle:
-    case oSetTextMulti:
-        return "Set text";
-    case oSetFontStyle:
-        return "Set style";
-    case oSetImage:
-        return "Set image";
-    case oSetPrefix:
-        return "Set prefix";
-    case oGotoFrame:
-        return "Goto frame";
-    case oSetCycling:
-        return "Cycling";
-    case oOffsetFrame:
-        return "Next frame";
-    case oSetAudio:
-        return "Set audio";
-    case oPlayAudio:
-        return "Play audio";
-    case oLoopAudio:
-        return "Loop/Stop audio";
-    case oReset:
-        return "Reset";
-    case oTrails:
-        return "Trails";
-    default:
-        return "No desc!";
-    }
-}
 
 InstantScript::InstantScript() = default;
 

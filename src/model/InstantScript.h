@@ -39,9 +39,6 @@ enum Operation : std::uint8_t {
     oTrails = 102,
 };
 
-// The short name of an operation as script groups show it.
-std::string operationShortName(int operation);
-
 class InstantScript : public Script {
 public:
     InstantScript();

@@ -1,7 +1,7 @@
 #include "model/JavaFont.h"
 
 #include "model/Basics.h"
-#include "platform/MessageBox.h"
+#include "model/ProductionManager.h"
 #include "platform/MulDiv.h"
 #include "platform/Text.h"
 #include "ufos/ObjInputStream.h"
@@ -24,14 +24,6 @@ constexpr FontName kNames[] = {
     {"Symbol", "Symbol"},
 };
 constexpr const char* kCaption = "Font portability warning";
-
-platform::MessageBoxStyle warning()
-{
-    platform::MessageBoxStyle style;
-    style.icon = platform::MbIcon::Warning;
-    style.taskModal = true;
-    return style;
-}
 } // namespace
 
 std::string JavaFont::javaToWindows(const std::string& javaName)
@@ -39,7 +31,7 @@ std::string JavaFont::javaToWindows(const std::string& javaName)
     for (const FontName& n : kNames)
         if (platform::equalsIgnoreCase(javaName, n.java))
             return n.windows;
-    platform::messageBox("Windows font not found", kCaption, warning());
+    notify({"Windows font not found", kCaption});
     return "Times New Roman";
 }
 
@@ -54,7 +46,7 @@ std::string JavaFont::windowsToJava(const std::string& windowsName)
         "typeface when playing in the Vemo Applet.\nThe typeface must be one of the following:\n";
     for (const FontName& n : kNames)
         text += std::string("\n") + n.windows;
-    platform::messageBox(text, kCaption, warning());
+    notify({text, kCaption});
     return "TimesRoman";
 }
 

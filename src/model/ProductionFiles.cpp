@@ -8,7 +8,8 @@
 #include "model/StreamClasses.h"
 #include "platform/Cursor.h"
 #include "platform/FileNames.h"
-#include "platform/MessageBox.h"
+#include "platform/Notice.h"
+#include "platform/Printable.h"
 #include "platform/WindowsPath.h"
 #include "ufos/ByteStreams.h"
 #include "ufos/ObjInputStream.h"
@@ -78,25 +79,6 @@ std::string absoluteDirectory(const std::string& directory)
     return absolute;
 }
 
-platform::MessageBoxStyle boxStyle(platform::MbIcon icon,
-                                   platform::MbButtons buttons = platform::MbButtons::Ok)
-{
-    platform::MessageBoxStyle style;
-    style.icon = icon;
-    style.buttons = buttons;
-    style.taskModal = true;
-    style.topmost = true;
-    return style;
-}
-
-// A box whose caption or text holds a file name: UTF-8, shown as it is.
-platform::MessageBoxStyle fileBoxStyle(platform::MbIcon icon)
-{
-    platform::MessageBoxStyle style = boxStyle(icon);
-    style.encoding = platform::MbEncoding::Utf8;
-    return style;
-}
-
 // The design file beside a player file: the same name with the design extension, found as on
 // Windows (the name as written first, then ignoring case).
 std::optional<std::string> designFileOf(const std::string& playerFile)
@@ -108,23 +90,6 @@ std::optional<std::string> designFileOf(const std::string& playerFile)
         return std::nullopt;
     return found->string();
 }
-
-const char* const kOlderFormatText =
-    "[This message is normal after upgrading to a newer version of Vemo when the internal format of "
-    ".vmd files has been modified to incorporate new features.]\n\nThis design file was created with an "
-    "older version of the Vemo Studio.\n\nWhen saved Vemo will automatically convert it to the newer "
-    "format and it will only play on the Vemo player that came with this copy of Vemo Studio. You should "
-    "install the new player files to your webserver.\n\nProceed?";
-const char* const kNewerFormatText =
-    "You have attempted to open a design file with a format not supported by this version of Vemo "
-    "studio.\n\nYou will need a more recent version of Vemo to edit this file.\n\n";
-const char* const kPlayerFileText =
-    "You can not edit this .vmx player file directly. You must instead open the .vmd design file with the "
-    "same name.\nWhen the .vmd design file is saved it will update your .vmx player file.\n\nNote: you can "
-    "open .vmx files created with versions of Vemo prior to version 4.2 but after saving you must edit your "
-    "design files (.vmd) not player files (.vmx).";
-const char* const kReadErrorText = "Error reading file - possible causes:\n\n- it was created with a "
-                                   "newer version of Vemo studio\n\n- it may be corrupted";
 
 } // namespace
 
@@ -146,8 +111,7 @@ bool ProductionManager::verifyIntegrity()
     production_->accept(verifier);
     if (verifier.passed())
         return true;
-    platform::messageBox(verifier.report(), "Design requires changes before proceeding",
-                         boxStyle(platform::MbIcon::Error));
+    notify({verifier.report(), "Design requires changes before proceeding", platform::MbIcon::Error});
     return false;
 }
 
@@ -165,53 +129,59 @@ void ProductionManager::writePrologue(ufos::ObjOutputStream& out)
     out.writeI16(7);
 }
 
-bool ProductionManager::open()
+LoadResult ProductionManager::open()
 {
     // Only a design or player file is loaded: another file is not taken for the design of the
     // same name.
     if (!platform::isDesignFileName(path_)) {
-        loadFailure_ = LoadFailure::WrongExtension;
-        loadError_ = "not a design file (.vmd) or a player file (.vmx)";
-        loadVersion_ = 0;
-        platform::messageBox("The file is " + loadError_ + ".", path_, fileBoxStyle(platform::MbIcon::Error));
-        return false;
+        LoadFailure failure;
+        failure.kind = LoadFailure::Kind::WrongExtension;
+        failure.file = path_;
+        failure.reason = "not a design file (.vmd) or a player file (.vmx)";
+        return platform::Unexpected(std::move(failure));
     }
     const PathParts parts = splitPath(path_);
     const std::string directory = absoluteDirectory(parts.directory);
     // Image names and a relative movie destination are relative to the design file's folder.
     if (!directory.empty() && ::chdir(directory.c_str()) != 0)
-        platform::warning("cannot change to the folder " + directory + ": " + std::strerror(errno));
+        platform::warning("cannot change to the folder " + platform::quoted(directory) + ": " +
+                          std::strerror(errno));
     // The name as the user gave it, in a folder that stays right in the new current directory.
     const std::string file = directory + parts.name + parts.extension;
     if (!platform::hasExtension(path_, ".vmx"))
         return loadFile(file, path_, ufos::kDesignSignature, true);
     // A player file was chosen: its design file, when there is one, is what the user edits.
     if (const std::optional<std::string> design = designFileOf(file)) {
-        if (loadFile(*design, *design, ufos::kDesignSignature, false)) {
+        LoadResult loaded = loadFile(*design, *design, ufos::kDesignSignature, false);
+        if (loaded) {
             path_ = *design;
-            return true;
+            return loaded;
         }
     }
     return loadFile(file, path_, ufos::kPlayerSignature, true);
 }
 
-bool ProductionManager::load(const std::string& base, std::int32_t signature, bool interactive)
+LoadResult ProductionManager::load(const std::string& base, std::int32_t signature, bool interactive)
 {
     return loadFile(base + (signature == ufos::kDesignSignature ? ".vmd" : ".vmx"), signature, interactive);
 }
 
-bool ProductionManager::loadFile(const std::string& fileName, std::int32_t signature, bool interactive)
+LoadResult ProductionManager::loadFile(const std::string& fileName, std::int32_t signature, bool interactive)
 {
     return loadFile(fileName, fileName, signature, interactive);
 }
 
-bool ProductionManager::loadFile(const std::string& fileName, const std::string& shownName,
-                                 std::int32_t signature, bool interactive)
+LoadResult ProductionManager::loadFile(const std::string& fileName, const std::string& shownName,
+                                       std::int32_t signature, bool interactive)
 {
     registerStreamClasses();
-    loadFailure_ = LoadFailure::None;
-    loadError_.clear();
-    loadVersion_ = 0;
+    LoadFailure failure;
+    failure.file = shownName;
+    failure.player = signature == ufos::kPlayerSignature;
+    const auto fail = [&failure](LoadFailure::Kind kind) {
+        failure.kind = kind;
+        return LoadResult(platform::Unexpected(std::move(failure)));
+    };
 
     std::string reason = platform::whyUnreadable(fileName);
     std::unique_ptr<ufos::FileInputStream> input;
@@ -222,86 +192,69 @@ bool ProductionManager::loadFile(const std::string& fileName, const std::string&
             reason = errno ? std::strerror(errno) : "the file could not be read";
     }
     if (!reason.empty()) {
-        if (interactive)
-            platform::messageBox("The file could not be opened: " + reason + ".", shownName,
-                                 fileBoxStyle(platform::MbIcon::None));
-        loadFailure_ = LoadFailure::CannotOpen;
-        loadError_ = reason;
-        return false;
+        failure.reason = reason;
+        return fail(LoadFailure::Kind::CannotOpen);
     }
     ufos::ObjInputStream in(std::move(input), signature);
-    bool loaded = false;
     const int version = in.version();
-    if (!in.isValid()) {
-        loadFailure_ = LoadFailure::NotDesignFile;
-    } else {
-        loadVersion_ = static_cast<std::uint16_t>(version);
-        if (version < kCurrentVersion && interactive &&
-            platform::messageBox(kOlderFormatText, "Warning: Older format detected",
-                                 boxStyle(platform::MbIcon::None, platform::MbButtons::OkCancel)) ==
-                platform::MbResult::Cancel) {
-            loadFailure_ = LoadFailure::Cancelled;
-            return false;
-        }
-        if (version > kCurrentVersion) {
-            // A refusal, not a warning: the file is not opened.
-            if (interactive)
-                platform::messageBox(kNewerFormatText, "Newer format detected",
-                                     boxStyle(platform::MbIcon::Error));
-            loadFailure_ = LoadFailure::NewerFormat;
-            return false;
-        }
-        if (version > kNewestEditablePlayerVersion && signature == ufos::kPlayerSignature) {
-            if (interactive)
-                platform::messageBox(kPlayerFileText, "Open design files (.vmd) not player files (.vmx)",
-                                     boxStyle(platform::MbIcon::None));
-            loadFailure_ = LoadFailure::PlayerFileTooNew;
-            return false;
-        }
+    if (!in.isValid())
+        return fail(LoadFailure::Kind::NotDesignFile);
+    failure.version = static_cast<std::uint16_t>(version);
+    if (version < kCurrentVersion && interactive && olderFormatQuestion_ &&
+        !olderFormatQuestion_(failure.version))
+        return fail(LoadFailure::Kind::Cancelled);
+    if (version > kCurrentVersion) // a refusal, not a warning: the file is not opened
+        return fail(LoadFailure::Kind::NewerFormat);
+    if (version > kNewestEditablePlayerVersion && signature == ufos::kPlayerSignature)
+        return fail(LoadFailure::Kind::PlayerFileTooNew);
 
-        platform::WaitCursor wait;
-        setModified(false);
-        std::unique_ptr<Production> production;
-        bool failed = false;
-        // Whatever a failed read created stays with the stream, which destroys it.
-        try {
-            readPrologue(in);
-            production = in.take(in.readObjectAs<Production>());
-        } catch (const ufos::UfosException& e) {
-            failed = true;
-            loadError_ = e.message();
-        } catch (const std::exception& e) {
-            failed = true;
-            loadError_ = e.what();
-        } catch (...) {
-            failed = true;
-            loadError_ = "Unexpected";
-        }
-        if (failed) {
-            production.reset();
-            if (interactive)
-                platform::messageBox("Corrupted file", shownName, fileBoxStyle(platform::MbIcon::Error));
-            setProduction(nullptr);
-            loadFailure_ = LoadFailure::Corrupted;
-        } else if (production) {
-            Production* loadedProduction = production.get();
-            setProduction(std::move(production));
-            loadedProduction->postLoad();
-            rewind(0);
-            if (version < kPlayCountFromOneVersion) {
-                loadedProduction->setPlayCount(static_cast<std::uint8_t>(loadedProduction->playCount() + 1));
-                for (const auto& scene : loadedProduction->scenes())
-                    scene->setPlayCount(static_cast<std::uint8_t>(scene->playCount() + 1));
-            }
-            loaded = true;
-        } else {
-            loadFailure_ = LoadFailure::Empty;
-        }
+    platform::WaitCursor wait;
+    setModified(false);
+    // What the model and the stream announce while reading is collected into the result.
+    std::vector<platform::Notice> notices;
+    struct Collect {
+        std::vector<platform::Notice>*& into;
+        ~Collect() { into = nullptr; }
+    } collect{loadNotices_ = &notices};
+    std::unique_ptr<Production> production;
+    // Whatever a failed read created stays with the stream, which destroys it.
+    try {
+        readPrologue(in);
+        production = in.take(in.readObjectAs<Production>());
+    } catch (const ufos::UfosException& e) {
+        failure.reason = e.message();
+    } catch (const std::exception& e) {
+        failure.reason = e.what();
+    } catch (...) {
+        failure.reason = "Unexpected";
     }
-    if (!loaded && interactive)
-        platform::messageBox(kReadErrorText, shownName, fileBoxStyle(platform::MbIcon::Error));
-    if (loaded)
-        setModified(version < kCurrentVersion);
+    notices.insert(notices.end(), in.notices().begin(), in.notices().end());
+    if (!failure.reason.empty()) {
+        production.reset();
+        setProduction(nullptr);
+        failure.notices = std::move(notices);
+        return fail(LoadFailure::Kind::Corrupted);
+    }
+    if (!production) {
+        failure.notices = std::move(notices);
+        return fail(LoadFailure::Kind::Empty);
+    }
+    Production* loadedProduction = production.get();
+    setProduction(std::move(production));
+    loadedProduction->postLoad();
+    rewind(0);
+    if (version < kPlayCountFromOneVersion) {
+        loadedProduction->setPlayCount(static_cast<std::uint8_t>(loadedProduction->playCount() + 1));
+        for (const auto& scene : loadedProduction->scenes())
+            scene->setPlayCount(static_cast<std::uint8_t>(scene->playCount() + 1));
+    }
+    setModified(version < kCurrentVersion);
+    LoadedDesign loaded;
+    loaded.production = loadedProduction;
+    loaded.file = shownName;
+    loaded.player = failure.player;
+    loaded.version = failure.version;
+    loaded.notices = std::move(notices);
     return loaded;
 }
 
@@ -353,8 +306,8 @@ bool ProductionManager::saveFile(const std::string& fileName, std::int32_t signa
         reason = std::strerror(errno);
     if (!reason.empty()) {
         std::remove(temporary.c_str());
-        platform::messageBox("The file\n\n" + fileName + "\n\ncould not be saved: " + reason + ".",
-                             "Save failed", fileBoxStyle(platform::MbIcon::Error));
+        notify({"The file\n\n" + fileName + "\n\ncould not be saved: " + reason + ".", "Save failed",
+                platform::MbIcon::Error, platform::MbEncoding::Utf8});
         return false;
     }
     if (design)
@@ -394,12 +347,12 @@ void ProductionManager::createResourceDirectories()
     create(production_->audioDirectory(), " [Sounds]\n");
     if (created.empty())
         return;
-    platform::messageBox(
-        "The directory(s):\n\n" + created +
-            "\nhave just been created to store various extra files that your Vemo designs may "
-            "require.\n\nWhen you add images or sounds to your design Vemo will import them to the "
-            "appropriate directory.",
-        "Image and Sound directories created", fileBoxStyle(platform::MbIcon::Information));
+    notify({"The directory(s):\n\n" + created +
+                "\nhave just been created to store various extra files that your Vemo designs may "
+                "require.\n\nWhen you add images or sounds to your design Vemo will import them to the "
+                "appropriate directory.",
+            "Image and Sound directories created", platform::MbIcon::Information,
+            platform::MbEncoding::Utf8});
 }
 
 } // namespace model

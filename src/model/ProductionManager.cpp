@@ -2,6 +2,7 @@
 
 #include "model/Production.h"
 #include "model/Scene.h"
+#include "platform/Diagnostics.h"
 #include "undo/Modified.h"
 
 #include <algorithm>
@@ -33,6 +34,35 @@ ProductionManager::~ProductionManager()
 ProductionManager* ProductionManager::currentManager()
 {
     return registered();
+}
+
+void ProductionManager::notify(const platform::Notice& notice)
+{
+    if (loadNotices_)
+        loadNotices_->push_back(notice);
+    else if (noticeHandler_)
+        noticeHandler_(notice);
+    else
+        platform::warning(platform::noticeLine(notice));
+}
+
+bool ProductionManager::ask(const platform::Notice& question)
+{
+    return questionHandler_ ? questionHandler_(question) : true;
+}
+
+void notify(const platform::Notice& notice)
+{
+    if (ProductionManager* manager = ProductionManager::currentManager())
+        manager->notify(notice);
+    else
+        platform::warning(platform::noticeLine(notice));
+}
+
+bool ask(const platform::Notice& question)
+{
+    ProductionManager* manager = ProductionManager::currentManager();
+    return manager ? manager->ask(question) : true;
 }
 
 void ProductionManager::setProductionSize(int width, int height)

@@ -2,9 +2,14 @@
 // manager registers itself as the current one while it exists.
 #pragma once
 
+#include "model/LoadResult.h"
+#include "platform/Notice.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ufos {
 class ObjInputStream;
@@ -67,68 +72,69 @@ public:
     std::uint8_t mode() const { return mode_; }
     float previewTime() const { return time_; }
 
+    // --- What the model tells the user ---------------------------------------------------------
+
+    // Notices (repairs, warnings about a design) go to whoever runs the manager: the window shows
+    // them as boxes, the command line as warnings. During a load they are collected into its result
+    // instead. Without a handler, a notice is a warning on the console.
+    using NoticeHandler = std::function<void(const platform::Notice&)>;
+    void setNoticeHandler(NoticeHandler handler) { noticeHandler_ = std::move(handler); }
+    void notify(const platform::Notice& notice);
+    // A question the model puts (whether to go on); answered by the handler, yes without one.
+    using QuestionHandler = std::function<bool(const platform::Notice&)>;
+    void setQuestionHandler(QuestionHandler handler) { questionHandler_ = std::move(handler); }
+    bool ask(const platform::Notice& question);
+    // Asked by an interactive load of a file of an older format (its version given): whether to
+    // open it. Without a handler the file is opened.
+    using OlderFormatQuestion = std::function<bool(std::uint16_t version)>;
+    void setOlderFormatQuestion(OlderFormatQuestion question) { olderFormatQuestion_ = std::move(question); }
+
     // --- Design and player files -------------------------------------------------------------
 
-    // Why the last load gave up.
-    enum class LoadFailure {
-        None,
-        CannotOpen,       // the file could not be opened (the reason is the last load error)
-        NotDesignFile,    // wrong signature, or no complete header
-        Cancelled,        // the user declined to open an older format
-        NewerFormat,      // a format version above the one this program writes
-        PlayerFileTooNew, // a player file of a version that only the design file can replace
-        Corrupted,        // reading the objects failed
-        Empty,            // the file holds no production
-        WrongExtension,   // the path names neither a design file (.vmd) nor a player file (.vmx)
-    };
-
-    // Checks that every action has a target actor; shows the report of the first that has none
-    // and answers false. True without a production.
+    // Checks that every action has a target actor; tells the report of the first that has none
+    // (notify) and answers false. True without a production.
     virtual bool verifyIntegrity();
     // Saves the design file at the path (and the player file with it); the image and sound
     // folders are created first. A player path becomes the design file's. False when a save failed.
     virtual bool saveAll(bool withPlayer);
-    // Creates the production's image and sound folders beside the design file, announcing new ones.
+    // Creates the production's image and sound folders beside the design file, telling of new ones.
     virtual void createResourceDirectories();
     // Writes the production to base + ".vmd" (design) or base + ".vmx" / ".cab" (player). The file
-    // is replaced only when every byte was written; a failure is shown and answered with false.
+    // is replaced only when every byte was written; a failure is told (notify) and answered with false.
     virtual bool save(const std::string& base, std::int32_t signature);
     // save, for a file name given whole.
     bool saveFile(const std::string& fileName, std::int32_t signature);
     // Opens the path: the design file, or for a player file the design file of the same name when
     // it loads, else the player file. Extensions count in any case, and the file opened is the one
     // named (a design file beside a player file is found ignoring case); a path with another
-    // extension is refused. The file's folder becomes the current directory.
-    virtual bool open();
-    // Loads base + ".vmd" (design) or base + ".vmx" (player); interactive loads show what went wrong.
-    virtual bool load(const std::string& base, std::int32_t signature, bool interactive);
+    // extension is refused. The file's folder becomes the current directory. Interactive: an older
+    // format is asked about (setOlderFormatQuestion).
+    virtual LoadResult open();
+    // Loads base + ".vmd" (design) or base + ".vmx" (player). Only an interactive load asks about an
+    // older format; no load shows anything: what went wrong is in the result.
+    virtual LoadResult load(const std::string& base, std::int32_t signature, bool interactive);
     // Offsets 10 to 19 of a file: the stamp, the length and a constant.
     virtual void readPrologue(ufos::ObjInputStream& in);
     virtual void writePrologue(ufos::ObjOutputStream& out);
 
     // load, for a file name given whole.
-    bool loadFile(const std::string& fileName, std::int32_t signature, bool interactive);
-    LoadFailure lastLoadFailure() const { return loadFailure_; }
-    // The reader's message when the objects could not be read; the system's reason when the file
-    // could not be opened.
-    const std::string& lastLoadError() const { return loadError_; }
-    // The format version of the last file whose header was read (0 when none).
-    std::uint16_t lastLoadVersion() const { return loadVersion_; }
+    LoadResult loadFile(const std::string& fileName, std::int32_t signature, bool interactive);
 
     // The 32-bit stamp carried from the last file read into the next file written. Process-wide.
     static std::int32_t stamp();
     static void setStamp(std::int32_t stamp);
 
 private:
-    // loadFile, whose boxes name shownName: the file as the user gave it.
-    bool loadFile(const std::string& fileName, const std::string& shownName, std::int32_t signature,
-                  bool interactive);
+    // loadFile, whose result names shownName: the file as the user gave it.
+    LoadResult loadFile(const std::string& fileName, const std::string& shownName, std::int32_t signature,
+                        bool interactive);
     // ".vmd" for a design file; ".cab" or ".vmx" for a player file, as the production asks.
     std::string playerOrDesignExtension(std::int32_t signature) const;
 
-    LoadFailure loadFailure_ = LoadFailure::None;
-    std::string loadError_;
-    std::uint16_t loadVersion_ = 0;
+    NoticeHandler noticeHandler_;
+    QuestionHandler questionHandler_;
+    OlderFormatQuestion olderFormatQuestion_;
+    std::vector<platform::Notice>* loadNotices_ = nullptr; // while a load collects them
 
     std::unique_ptr<Production> production_;
     Scene* currentScene_ = nullptr;
@@ -140,5 +146,11 @@ private:
     std::uint8_t mode_ = 2;
     bool flag_ = false;
 };
+
+// What the model tells the user, through the current manager (collected into a load's result while
+// one runs); a warning on the console when there is no manager. And the questions it puts: answered
+// by the current manager's handler, yes without one.
+void notify(const platform::Notice& notice);
+bool ask(const platform::Notice& question);
 
 } // namespace model

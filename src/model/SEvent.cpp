@@ -1,12 +1,12 @@
 #include "model/SEvent.h"
 
 #include "model/Actor.h"
+#include "model/ProductionManager.h"
 #include "model/SEventHandler.h"
 #include "model/Script.h"
 #include "model/ScriptGroup.h"
 #include "model/Visitor.h"
 #include "platform/Assert.h"
-#include "platform/MessageBox.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -16,25 +16,14 @@
 
 namespace model {
 
-namespace {
-platform::MessageBoxStyle taskModalWarning()
-{
-    platform::MessageBoxStyle style;
-    style.icon = platform::MbIcon::Warning;
-    style.taskModal = true;
-    return style;
-}
-} // namespace
-
 SEvent::~SEvent() = default;
 
 void SEvent::reportDuplicate()
 {
-    platform::messageBox(
-        std::string("A script was about to be added twice to the same event; the second copy "
-                    "was not added.\n\n") +
-            kReportRequest,
-        "Script duplication prevented.", taskModalWarning());
+    notify({std::string("A script was about to be added twice to the same event; the second copy "
+                        "was not added.\n\n") +
+                kReportRequest,
+            "Script duplication prevented."});
 }
 
 void SEvent::write(ufos::ObjOutputStream& out) const
@@ -59,10 +48,10 @@ void SEvent::read(ufos::ObjInputStream& in)
     for (int i = 0; i < count; ++i) {
         Script* script = in.readObjectAs<Script>();
         if (!script) {
-            platform::messageBox(std::string("A null script was detected in the file. The error has been "
-                                             "corrected.\n") +
-                                     kReportRequest,
-                                 "Warning", taskModalWarning());
+            notify({std::string("A null script was detected in the file. The error has been "
+                                "corrected.\n") +
+                        kReportRequest,
+                    "Warning"});
             continue;
         }
         std::unique_ptr<Script> owned = takeRead(in, script);

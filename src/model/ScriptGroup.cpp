@@ -4,9 +4,9 @@
 #include "model/Attributes.h"
 #include "model/InstantScript.h"
 #include "model/Path.h"
+#include "model/ProductionManager.h"
 #include "model/Script.h"
 #include "model/Visitor.h"
-#include "platform/MessageBox.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/ObjOutputStream.h"
 
@@ -59,11 +59,8 @@ void ScriptGroup::read(ufos::ObjInputStream& in)
         if (!script)
             continue;
         if (!listed.insert(script).second) {
-            platform::MessageBoxStyle style;
-            style.icon = platform::MbIcon::Warning;
-            style.taskModal = true;
-            platform::messageBox(std::string("Error will be automatically corrected.\n\n") + kReportRequest,
-                                 "Duplicate script detected while loading ScriptGroup.", style);
+            notify({std::string("Error will be automatically corrected.\n\n") + kReportRequest,
+                    "Duplicate script detected while loading ScriptGroup."});
             continue;
         }
         if (std::unique_ptr<Script> owned = takeRead(in, script))
@@ -116,49 +113,6 @@ void ScriptGroup::reset()
 {
     for (const auto& script : scripts_)
         script->reset();
-}
-
-std::string ScriptGroup::description() const
-{
-    if (timed_)
-        return attributeName(kind_);
-    switch (kind_) {
-    case oGotoN:
-    case oGotoNext:
-    case oGotoPrevious:
-    case oRewind:
-        return "Scene Link";
-    case oGotoUrl:
-    case oGotoUrlFrame:
-        return "Goto URL";
-    case oSetTextSingle:
-    case oSetTextMulti:
-        return "Set text";
-    case oSetFontStyle:
-        return "Set style";
-    case oSetImage:
-        return "Set image";
-    case oSetPrefix:
-        return "Set prefix";
-    case oGotoFrame:
-        return "Goto frame";
-    case oSetCycling:
-        return "Cycling";
-    case oOffsetFrame:
-        return "Next frame";
-    case oSetAudio:
-        return "Set audio";
-    case oPlayAudio:
-        return "Play audio";
-    case oLoopAudio:
-        return "Loop/Stop audio";
-    case oReset:
-        return "Reset";
-    case oTrails:
-        return "Trails";
-    default:
-        return "No desc!";
-    }
 }
 
 void ScriptGroup::renumberPaths()

@@ -38,7 +38,6 @@ public:
     // Removes and destroys the script; answers whether scripts remain.
     virtual bool deleteScript(Script* script);
     virtual void reset();
-    virtual std::string description() const;
     virtual void renumberPaths();
 
     bool timed() const { return timed_; }

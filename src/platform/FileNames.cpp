@@ -53,8 +53,24 @@ std::string whyUnreadable(const std::string& path)
         reason = std::strerror(errno);
     else if (S_ISDIR(status.st_mode))
         reason = std::strerror(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        reason = notRegularFile(status.st_mode);
     ::close(file);
     return reason;
+}
+
+std::string notRegularFile(unsigned mode)
+{
+    const char* kind = nullptr;
+    if (S_ISDIR(mode))
+        kind = "a folder";
+    else if (S_ISFIFO(mode))
+        kind = "a FIFO";
+    else if (S_ISSOCK(mode))
+        kind = "a socket";
+    else if (S_ISCHR(mode) || S_ISBLK(mode))
+        kind = "a device";
+    return kind ? std::string("it is ") + kind + ", not a regular file" : "it is not a regular file";
 }
 
 } // namespace platform

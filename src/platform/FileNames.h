@@ -22,7 +22,13 @@ bool isDesignFileName(std::string_view path);
 std::string withExtension(std::string_view path, std::string_view extension);
 
 // Why path cannot be read as a file: the system's reason ("No such file or directory", "Permission
-// denied", "Is a directory"), or "" when it opens for reading.
+// denied", "Is a directory"), or for another file that is not a regular one (a FIFO, a socket, a
+// device, which could block or never end) what it is; "" when it opens for reading. Nothing is read,
+// and opening a FIFO does not wait for a writer.
 std::string whyUnreadable(const std::string& path);
+
+// What a file that is not a regular one is, for a message: "it is a folder, not a regular file",
+// "it is a FIFO, not a regular file", ... (`mode` as stat gives it).
+std::string notRegularFile(unsigned mode);
 
 } // namespace platform

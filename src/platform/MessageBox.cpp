@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Diagnostics.h"
+#include "platform/Notice.h"
 #include "platform/Text.h"
 
 namespace platform {
@@ -37,14 +38,25 @@ std::string joinedLines(const std::string& text)
     return line;
 }
 
+std::string noticeLine(const Notice& notice)
+{
+    const MessageBoxStyle style{.encoding = notice.encoding};
+    const std::string caption = joinedLines(shownText(notice.caption, style));
+    const std::string text = joinedLines(shownText(notice.text, style));
+    return caption.empty() ? text : caption + ": " + text;
+}
+
 MbResult ConsoleMessageBoxes::show(const std::string& text, const std::string& caption,
                                    const MessageBoxStyle& style)
 {
     const std::string c = joinedLines(shownText(caption, style));
     const std::string t = joinedLines(shownText(text, style));
-    error(c + (c.empty() ? "" : ": ") + t);
+    const std::string line = c + (c.empty() ? "" : ": ") + t;
+    // No one can answer on a console: a question is answered with its affirmative button.
     if (style.buttons == MbButtons::OkCancel)
-        error("(answered OK)");
+        note(line + " (answered OK)");
+    else
+        warning(line);
     return MbResult::Ok;
 }
 

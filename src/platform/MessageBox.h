@@ -41,8 +41,8 @@ public:
                           const MessageBoxStyle& style) = 0;
 };
 
-// Writes the caption and the text to standard error, as one line. A question is answered with its
-// affirmative button, and the answer taken is printed.
+// Writes the caption and the text to standard error as one line, a warning. A question is answered
+// with its affirmative button, and said in a note.
 class ConsoleMessageBoxes : public MessageBoxBackend {
 public:
     MbResult show(const std::string& text, const std::string& caption, const MessageBoxStyle& style) override;

@@ -1,4 +1,5 @@
 #include "platform/ReplaceFile.h"
+#include "platform/FileNames.h"
 #include "platform/Printable.h"
 
 #include <cerrno>
@@ -50,19 +51,6 @@ std::string followLinks(const std::string& path)
     fail(path, "follow the link", ELOOP);
 }
 
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
-}
-
 // A shortened name keeps the temporary name within the file-name limit whatever the destination's.
 constexpr std::size_t kTemporaryStem = 100;
 constexpr std::string_view kTemporaryEnd = ".tmp";
@@ -102,8 +90,7 @@ void checkReplaceable(const std::string& path)
         fail(path, "write", ENOENT);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw FileWriteError("cannot write " + platform::quoted(path) + ": it is " + kindOf(st.st_mode) +
-                             ", not a regular file");
+        throw FileWriteError("cannot write " + platform::quoted(path) + ": " + notRegularFile(st.st_mode));
     if (path.back() == '/')
         fail(path, "write", EISDIR);
 }

@@ -122,7 +122,7 @@ void writeToStandardOutput(const std::vector<std::uint8_t>& bytes)
 ExportFigures SwfProductionManager::exportSwf(const std::string& destination)
 {
     if (!production())
-        open();
+        static_cast<void>(open()); // without a production, nothing is written
     if (destination == kStandardOutput) {
         flash::FMemorySink movie;
         ExportFigures figures = exportMovie([&movie]() -> flash::FByteSink& { return movie; });

@@ -38,8 +38,9 @@ class SwfProductionManager : public model::ProductionManager {
 public:
     // Loads the design from path() when no production is held, then writes the movie to
     // destination, or to standard output for kStandardOutput. Writes nothing when no production could
-    // be loaded (the loader has said why). Throws ExportLimitError before playing a production that
-    // does not fit a movie, and on a failure to write, with the destination and the reason.
+    // be loaded (whoever wants to say why loads first: open() answers it). Throws ExportLimitError
+    // before playing a production that does not fit a movie, and on a failure to write, with the
+    // destination and the reason.
     // The movie goes to a temporary file beside the destination as it is made, scene by scene, and
     // takes the destination's place once complete; on any failure the temporary file is removed and
     // an existing destination stays as it was. A movie for standard output is gathered in memory

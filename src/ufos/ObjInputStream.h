@@ -7,6 +7,7 @@
 // it: `take` answers null for it.
 #pragma once
 
+#include "platform/Notice.h"
 #include "ufos/ByteStreams.h"
 #include "ufos/Pobject.h"
 #include "ufos/RefMgr.h"
@@ -88,6 +89,10 @@ public:
     // Used by the reference table when it creates an object.
     Pobject* keepUnowned(std::unique_ptr<Pobject> object);
 
+    // What reading announced (an unknown class), in order, for whoever asked for the read to tell.
+    void notice(platform::Notice notice) { notices_.push_back(std::move(notice)); }
+    const std::vector<platform::Notice>& notices() const { return notices_; }
+
 private:
     std::unique_ptr<Pobject> release(const Pobject* object);
 
@@ -100,6 +105,7 @@ private:
     RefMgr table_;
     std::unordered_map<const Pobject*, std::unique_ptr<Pobject>> unowned_;
     std::vector<const Pobject*> beingRead_; // the objects whose read is under way, outermost first
+    std::vector<platform::Notice> notices_;
 };
 
 } // namespace ufos

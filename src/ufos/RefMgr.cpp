@@ -1,6 +1,5 @@
 #include "ufos/RefMgr.h"
 
-#include "platform/MessageBox.h"
 #include "ufos/ClassRegistry.h"
 #include "ufos/ObjInputStream.h"
 #include "ufos/Pobject.h"
@@ -22,7 +21,6 @@ std::int32_t RefMgr::add(const Pobject* object)
         try {
             entries_.reserve(static_cast<size_t>(capacity_) + kGrowth);
         } catch (const std::bad_alloc&) {
-            platform::messageBox("RefMgr: m", "Error");
             throw UfosException("Memory allocation failed for table");
         }
         capacity_ += kGrowth;
@@ -52,16 +50,10 @@ Pobject* RefMgr::create(std::int16_t classId, ObjInputStream& stream)
     if (!object) {
         char text[100];
         std::snprintf(text, sizeof text, "Unknown class type: %d", static_cast<int>(classId));
-        platform::messageBox(text, "UFOS data error",
-                             {platform::MbIcon::None, platform::MbButtons::Ok, true});
+        stream.notice({text, "UFOS data error", platform::MbIcon::None});
         throw UfosException(text);
     }
     return stream.keepUnowned(std::move(object));
-}
-
-void RefMgr::showMessage(const std::string& text)
-{
-    platform::messageBox(text, "UFOs Error");
 }
 
 } // namespace ufos

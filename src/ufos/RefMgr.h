@@ -19,15 +19,15 @@ public:
     RefMgr();
     virtual ~RefMgr() = default;
 
-    // Enters an object; answers its index. A table that cannot grow shows "RefMgr: m" and throws.
+    // Enters an object; answers its index. A table that cannot grow throws.
     std::int32_t add(const Pobject* object);
     // The index of an object, or -1.
     std::int32_t find(const Pobject* object) const;
     // The object at an index, or null when the index is outside the table.
     Pobject* get(std::int32_t index) const;
-    // A new object of the class id; an unknown id shows "Unknown class type: %d" and throws.
+    // A new object of the class id; an unknown id is told as a notice of the stream ("Unknown class
+    // type: %d", caption "UFOS data error") and throws.
     Pobject* create(std::int16_t classId, ObjInputStream& stream);
-    virtual void showMessage(const std::string& text);
 
     std::int32_t count() const { return static_cast<std::int32_t>(entries_.size()); }
     std::int32_t capacity() const { return capacity_; }

@@ -1,5 +1,5 @@
-// `vemo2swf --dump`: a saved production printed as JSON, field by field, and the reasons a file
-// does not load.
+// `vemo2swf --dump`: saved productions printed as JSON, each compared with its golden file, and the
+// reasons a file does not load.
 #include <gtest/gtest.h>
 
 #include "app/export/Dump.h"
@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,124 +74,48 @@ protected:
     platform::ScopedMessageBoxBackend scope{boxes};
 };
 
-json findChild(const json& group, const std::string& className)
+// Each case's dump is compared with its golden file in tests/app/dump/, whole. After an intended
+// change to the dump, VEMO_UPDATE_PINS=1 rewrites the files; review `git diff tests/app/dump/`.
+TEST_F(Dump, EachFileDumpsAsItsGoldenJson)
 {
-    for (const auto& child : group["children"])
-        if (child.value("class", "") == className)
-            return child;
-    return nullptr;
-}
+    const struct {
+        const char* golden;
+        std::string file;
+    } cases[] = {
+        // Every stored field of the model's classes: scenes, layers, actors of each kind, their events,
+        // groups and scripts, a banner, a menu with its items, decorations and description.
+        {"menu-design.json", dir.file("show.vmd")},
+        {"showcase.json", std::string(VEMO_SOURCE_DIR) + "/examples/showcase.vmd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        const Result r = dump(c.file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        // Ids are unique and every reference points back to an object dumped before it.
+        std::map<int, json> byId;
+        index(json::parse(r.out)["production"], byId);
+        EXPECT_FALSE(byId.empty());
+        // The same file gives the same text.
+        EXPECT_EQ(dump(c.file).out, r.out);
 
-TEST_F(Dump, PrintsEveryStoredFieldOfASavedProduction)
-{
-    const Result r = dump(dir.file("show.vmd"));
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty());
-    const json doc = json::parse(r.out);
-    EXPECT_EQ(doc["signature"], "0xCAFEDE51");
-    EXPECT_EQ(doc["version"], 81);
-    const json& p = doc["production"];
-    EXPECT_EQ(p["class"], "Production");
-    EXPECT_EQ(p["id"], 0);
-    EXPECT_EQ(p["width"], 400);
-    EXPECT_EQ(p["height"], 300);
-    EXPECT_EQ(p["playCount"], 2);
-    EXPECT_EQ(p["imageDirectory"], "pictures");
-    EXPECT_EQ(p["studioText"], "caf\xC3\xA9"); // Windows-1252 é as UTF-8
-    EXPECT_EQ(p["backgroundColour"], 0xFFFFFF);
-
-    std::map<int, json> byId;
-    index(p, byId);
-
-    ASSERT_EQ(p["scenes"].size(), 2u);
-    const json& scene = p["scenes"][0];
-    EXPECT_EQ(scene["class"], "Scene");
-    EXPECT_EQ(scene["name"], "Start");
-    EXPECT_EQ(scene["duration"], 4000);
-    EXPECT_EQ(scene["framePeriod"], 40);
-    EXPECT_EQ(scene["production"], json({{"ref", 0}}));
-    ASSERT_EQ(scene["children"].size(), 3u);
-    const json& main = scene["children"][1];
-    EXPECT_EQ(main["class"], "DesignLayer");
-    EXPECT_EQ(main["name"], "Main layer");
-    EXPECT_EQ(scene["mainLayer"], json({{"ref", main["id"]}}));
-    EXPECT_EQ(scene["backgroundLayer"], json({{"ref", scene["children"][0]["id"]}}));
-    EXPECT_EQ(p["foregroundLayer"], json({{"ref", scene["children"][2]["id"]}}));
-
-    const json rect = findChild(main, "RectangleActor");
-    EXPECT_EQ(rect["name"], "box");
-    EXPECT_EQ(rect["x"], 10);
-    EXPECT_EQ(rect["width"], 100);
-    EXPECT_EQ(rect["intensity"], 10000);
-    EXPECT_EQ(rect["color"], 0x0000FF);
-    EXPECT_EQ(rect["style"], 2);
-    const json& event = rect["events"][0];
-    EXPECT_EQ(event["type"], 6);
-    const json& group = event["groups"][0];
-    EXPECT_EQ(group["timed"], true);
-    EXPECT_EQ(group["kind"], 3);
-    const json& fade = group["scripts"][0];
-    EXPECT_EQ(fade["class"], "TimedScript");
-    EXPECT_EQ(fade["attribute"], 3);
-    EXPECT_EQ(fade["to"], 5000);
-    EXPECT_EQ(fade["start"], 0);
-    EXPECT_EQ(fade["end"], 1000);
-    EXPECT_EQ(fade["profile"], 0);
-    EXPECT_EQ(fade["actor"], json({{"ref", rect["id"]}}));
-
-    const json path = findChild(main, "ShapeActor")["events"][0]["groups"][0]["scripts"][0];
-    EXPECT_EQ(path["class"], "LinearPath");
-    EXPECT_EQ(path["targetX"], 200);
-    EXPECT_EQ(path["targetHeight"], 40);
-    EXPECT_EQ(findChild(main, "ShapeActor")["normPoints"], json::parse("[[0,0],[9803,0],[9803,9523]]"));
-
-    const json text = findChild(main, "TextActor");
-    EXPECT_EQ(text["text"], "Hello");
-    EXPECT_EQ(text["font"], json::parse(R"({"faceName":"Arial","height":24,"weight":700,"italic":0,
-                                            "underline":0,"strikeOut":0,"charSet":1})"));
-    const json setText = text["events"][0]["groups"][0]["scripts"][0];
-    EXPECT_EQ(setText["operation"], 31);
-    EXPECT_EQ(setText["text"], "Changed");
-    EXPECT_EQ(setText["start"], 500);
-
-    const json banner = findChild(main, "Banner");
-    EXPECT_EQ(banner["text"], "Welcome");
-    EXPECT_EQ(banner["effect"], 3);
-    EXPECT_EQ(banner["startTime"], 250);
-    EXPECT_EQ(banner["textStyle"]["class"], "TextProperties");
-
-    const json menu = findChild(main, "Menu");
-    EXPECT_EQ(menu["colour"], 0xC0C0C0);
-    EXPECT_EQ(menu["style"], 0);
-    EXPECT_EQ(menu["itemSize"], 40);
-    EXPECT_EQ(menu["showDescription"], true);
-    EXPECT_EQ(menu["descriptionActor"], json({{"ref", findChild(main, "MultiLineTextActor")["id"]}}));
-    ASSERT_EQ(menu["items"].size(), 2u);
-    const json& home = menu["items"][0];
-    EXPECT_EQ(home["class"], "MenuItem");
-    EXPECT_EQ(home["label"], "Home");
-    EXPECT_EQ(home["menu"], json({{"ref", menu["id"]}}));
-    EXPECT_EQ(home["lines"], json({"Home line 1", "line 2"}));
-    EXPECT_EQ(home["action"]["operation"], 1);
-    EXPECT_EQ(home["action"]["number"], 1);
-    EXPECT_EQ(menu["items"][1]["action"]["text"], "http://example.com/help");
-    EXPECT_EQ(menu["textProperties"]["boldHighlight"], true);
-    EXPECT_EQ(menu["textProperties"]["highlightColour"], 0xFFFFFF);
-    EXPECT_EQ(menu["fill"], json::parse(R"({"class":"MiFillDecoration","id":)" +
-                                        std::to_string(menu["fill"]["id"].get<int>()) +
-                                        R"(,"colour":2105376,"highlightColour":14737632})"));
-    EXPECT_EQ(menu["border"]["width"], 2);
-    EXPECT_EQ(menu["bullet"]["side"], 1);
-    EXPECT_EQ(menu["bullet"]["colour"], 0x00FFFF);
-    const json& item = menu["children"][0];
-    EXPECT_EQ(item["class"], "DesignGroup");
-    EXPECT_EQ(item["name"], "Home");
-    const json highlight = item["events"][0]["groups"][0]["scripts"][0];
-    EXPECT_EQ(highlight["class"], "ColorScript");
-    EXPECT_EQ(highlight["color"], 0xE0E0E0);
-
-    // The same file gives the same text.
-    EXPECT_EQ(dump(dir.file("show.vmd")).out, r.out);
+        const std::filesystem::path golden =
+            std::filesystem::path(VEMO_SOURCE_DIR) / "tests/app/dump" / c.golden;
+        if (std::getenv("VEMO_UPDATE_PINS")) {
+            std::filesystem::create_directories(golden.parent_path());
+            std::ofstream(golden, std::ios::binary) << r.out;
+            continue;
+        }
+        std::ifstream in(golden, std::ios::binary);
+        ASSERT_TRUE(in) << golden
+                        << " is missing: run the test with VEMO_UPDATE_PINS=1 (see CONTRIBUTING.md)";
+        const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(r.out, expected)
+            << "the dump differs from " << golden
+            << "; if the change is intended, refresh it with VEMO_UPDATE_PINS=1 and review "
+               "`git diff tests/app/dump/`";
+    }
+    EXPECT_TRUE(boxes.shown.empty()); // a dump asks nothing
 }
 
 TEST_F(Dump, FilesThatDoNotLoadExitWithTheReason)

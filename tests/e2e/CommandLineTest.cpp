@@ -118,6 +118,31 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
          2,
          exactly(lineOf("vemo2swf: unknown option '-x'") + kTryHelp),
          [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "b.swf")); }},
+        {"-h is --help",
+         {"-h"},
+         nothing,
+         0,
+         exactly(""),
+         [](const fs::path&, const e2e::Run& r) { EXPECT_EQ(r.out.rfind("Usage:\n", 0), 0u); }},
+        // An option before its mode is read as after it.
+        {"an option before --serve",
+         {"--port", "99999", "--serve", "."},
+         nothing,
+         2,
+         exactly(lineOf("vemo2swf: --port needs a whole number from 0 to 65535, not '99999'") + kTryHelp),
+         fine},
+        {"an option before --batch",
+         {"-o", "out", "--batch", "missing.vmd"},
+         nothing,
+         2,
+         exactly(lineOf("vemo2swf: 'missing.vmd' does not exist") + kTryHelp),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "out")); }},
+        {"a number as a person writes it",
+         {"--batch", "show.vmd", "-o", "out", "--timeout", "soon"},
+         nothing,
+         2,
+         exactly(lineOf("vemo2swf: --timeout needs a number from 0 to 1000000000, not 'soon'") + kTryHelp),
+         fine},
         {"two arguments",
          {"-e", "show.vmd"},
          nothing,
@@ -274,6 +299,143 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
                     "' does not end in .swf\n" + wrote("movie.out", "4 scenes, 172 frames, 1 warning")(dir);
          },
          fine},
+        // Nothing that is not a movie is ever replaced by one, and nothing is written first.
+        {"another design as the destination",
+         {"-e", "show.vmd", "other.vmd"},
+         [&](const fs::path& dir) { std::ofstream(dir / "other.vmd", std::ios::binary) << oldMovie; },
+         1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': cannot write '" + (dir / "other.vmd").string() +
+                    "': it is named as a design file\n";
+         },
+         [&](const fs::path& dir, const e2e::Run&) { EXPECT_EQ(e2e::slurp(dir / "other.vmd"), oldMovie); }},
+        {"a new file named as a player file",
+         {"-e", "show.vmd", "new.VMX"},
+         nothing,
+         1,
+         nullptr,
+         [](const fs::path& dir, const e2e::Run& r) {
+             EXPECT_FALSE(fs::exists(dir / "new.VMX"));
+             EXPECT_NE(r.err.find("it is named as a design file"), std::string::npos);
+         }},
+        {"a design under another name",
+         {"-e", "show.vmd", "backup.bin"},
+         [&](const fs::path& dir) { fs::copy_file(dir / "show.vmd", dir / "backup.bin"); },
+         1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': cannot write '" + (dir / "backup.bin").string() +
+                    "': it is a design file\n";
+         },
+         [&](const fs::path& dir, const e2e::Run&) { EXPECT_EQ(e2e::slurp(dir / "backup.bin"), design); }},
+        {"a picture",
+         {"-e", "show.vmd", "images/bands.jpg"},
+         nothing,
+         1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': cannot write '" +
+                    (dir / "images" / "bands.jpg").string() + "': it is a picture\n";
+         },
+         [](const fs::path& dir, const e2e::Run&) {
+             EXPECT_EQ(e2e::slurp(dir / "images" / "bands.jpg"),
+                       e2e::slurp(e2e::showcase().parent_path() / "images" / "bands.jpg"));
+         }},
+        {"a picture by its first bytes",
+         {"-e", "show.vmd", "photo.dat"},
+         [](const fs::path& dir) { fs::copy_file(dir / "images" / "window.png", dir / "photo.dat"); },
+         1,
+         nullptr,
+         [](const fs::path& dir, const e2e::Run& r) {
+             EXPECT_EQ(e2e::slurp(dir / "photo.dat"), e2e::slurp(dir / "images" / "window.png"));
+             EXPECT_NE(r.err.find("it is a picture"), std::string::npos);
+         }},
+        {"the page of --html would be the movie",
+         {"--html", "-e", "show.vmd", "show.html"},
+         nothing,
+         1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': the movie and its page would be the same file '" +
+                    (dir / "show.html").string() + "'\n";
+         },
+         [](const fs::path& dir, const e2e::Run&) {
+             EXPECT_FALSE(fs::exists(dir / "show.html"));
+             EXPECT_FALSE(fs::exists(dir / "player"));
+         }},
+        // A destination that cannot be written is found before the design is loaded (no note about
+        // its pictures is printed), and leaves nothing behind.
+        {"a missing folder",
+         {"-e", "show.vmd", "missing/x.swf"},
+         nothing,
+         1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': cannot create '" +
+                    (dir / "missing" / "x.swf").string() + "': No such file or directory\n";
+         },
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "missing")); }},
+        {"a folder no file can be made in",
+         {"-e", "show.vmd", "/sys/vemo2swf-test.swf"},
+         nothing,
+         1,
+         nullptr,
+         [](const fs::path&, const e2e::Run& r) {
+             EXPECT_NE(r.err.find(": cannot create '/sys/vemo2swf-test.swf': "), std::string::npos) << r.err;
+             EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;
+         }},
+        {"a source that is a FIFO",
+         {"-e", "fifo.vmd", "fifo.swf"},
+         [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "fifo.vmd").c_str(), 0644), 0); },
+         1,
+         exactly("vemo2swf: cannot export 'fifo.vmd': it is a FIFO, not a regular file\n"),
+         [](const fs::path& dir, const e2e::Run&) { EXPECT_FALSE(fs::exists(dir / "fifo.swf")); }},
+        // Names are quoted one way, with what a terminal would not show as itself escaped: the
+        // reason after a newline in a name is not lost, an escape sequence does not reach the terminal.
+        {"a newline in the design's name",
+         {"-e", "new\nline.vmd", "x.swf"},
+         nothing,
+         1,
+         exactly("vemo2swf: cannot export 'new\\nline.vmd': No such file or directory\n"),
+         fine},
+        {"a terminal escape in the design's name",
+         {"-e", "evil\x1b]0;PWNED\a.vmd", "x.swf"},
+         [&](const fs::path& dir) {
+             std::ofstream(dir / "evil\x1b]0;PWNED\a.vmd", std::ios::binary) << design.substr(0, 3000);
+         },
+         1,
+         exactly(
+             "vemo2swf: cannot export 'evil\\x1B]0;PWNED\\x07.vmd': corrupted file (Invalid string length in "
+             "file)\n"),
+         fine},
+        {"a tab and a byte that is not UTF-8 in the movie's name",
+         {"-e", "show.vmd", "tab\tand\xff.swf"},
+         nothing,
+         0,
+         [](const fs::path& dir) {
+             return "vemo2swf: note: images/bands.jpg is a progressive JPEG; embedded as baseline\n"
+                    "vemo2swf: wrote '" +
+                    dir.string() +
+                    "/tab\\tand\\xFF.swf': " + std::to_string(fs::file_size(dir / "tab\tand\xff.swf")) +
+                    " bytes, 4 scenes, 172 frames, 0 warnings\n";
+         },
+         fine},
+        // -q also leaves out the line of --html's page; without it, that line is on standard error.
+        {"the page of --html, quiet",
+         {"-q", "--html", "-e", "show.vmd", "site/show.swf"},
+         [](const fs::path& dir) { fs::create_directory(dir / "site"); },
+         0,
+         exactly(""),
+         [](const fs::path& dir, const e2e::Run& r) {
+             EXPECT_EQ(r.out, "");
+             EXPECT_TRUE(fs::exists(dir / "site" / "show.html"));
+         }},
+        {"the page of --html",
+         {"--html", "-e", "show.vmd", "site/show.swf"},
+         [](const fs::path& dir) { fs::create_directory(dir / "site"); },
+         0,
+         [&](const fs::path& dir) {
+             return wrote("site/show.swf", showcaseFigures)(dir) + "vemo2swf: wrote '" +
+                    (dir / "site" / "show.html").string() +
+                    "' (serve its folder to watch it: vemo2swf --serve '" + (dir / "site").string() + "')\n";
+         },
+         [](const fs::path&, const e2e::Run& r) { EXPECT_EQ(r.out, ""); }},
         {"a scene longer than a movie holds",
          {"-e", "long.vmd", "long.swf"},
          [](const fs::path& dir) { saveDesign(dir / "long.vmd", 2000000000); },
@@ -310,7 +472,7 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
         fs::copy_file(e2e::showcase(), dir / "show.vmd");
         saveDesign(dir / "sub" / "in folder.vmd", 200);
         c.prepare(dir);
-        const e2e::Run r = e2e::runProgram(VEMO_EXE, c.args, dir);
+        const e2e::Run r = e2e::runProgram(VEMO_EXE, c.args, dir, {}, 60);
         EXPECT_EQ(r.status, c.status) << r.err;
         if (c.err) {
             EXPECT_EQ(r.err, c.err(dir));

@@ -36,14 +36,18 @@ inline std::string slurp(const std::filesystem::path& file)
     return s.str();
 }
 
-// environment: "NAME=VALUE" settings for the program.
+// environment: "NAME=VALUE" settings for the program. With timeoutSeconds, a program that does not
+// end by then is stopped (status 124), so that a hang fails the test instead of stopping it.
 inline Run runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& folder, const std::vector<std::string>& environment = {})
+                      const std::filesystem::path& folder, const std::vector<std::string>& environment = {},
+                      int timeoutSeconds = 0)
 {
     const auto outFile = folder / ".run-out", errFile = folder / ".run-err";
     std::string command = "cd " + quoted(folder.string()) + " && env -u DISPLAY";
     for (const auto& setting : environment)
         command += " " + quoted(setting);
+    if (timeoutSeconds > 0)
+        command += " timeout -k 5 " + std::to_string(timeoutSeconds);
     command += " " + quoted(program);
     for (const auto& a : args)
         command += " " + quoted(a);

@@ -1,6 +1,8 @@
 // Actors: attributes, current values, positions, groups and what each kind accepts and describes.
 #include <gtest/gtest.h>
 
+#include "helpers/ToldNotices.h"
+
 #include "platform/MulDiv.h"
 
 #include "model/Changes.h"
@@ -325,9 +327,8 @@ TEST(Actors, GroupsMoveFitAndContain)
 
 TEST(Actors, DeleteActorAsksWhenScriptsReferToIt)
 {
-    platform::RecordingMessageBoxes boxes;
-    platform::ScopedMessageBoxBackend scoped(boxes);
-    ProductionManager manager;
+    modeltest::ToldNotices told;
+    ProductionManager& manager = told.manager;
     manager.setProduction(manager.newProduction());
     Scene* scene = manager.production()->sceneAt(0);
     auto* target = new RectangleActor(0, 0, 1, 1, 0);
@@ -338,16 +339,17 @@ TEST(Actors, DeleteActorAsksWhenScriptsReferToIt)
     script->setActor(target);
     other->addScript(6, std::move(script));
 
-    boxes.answers = {platform::MbResult::Cancel};
+    told.answer = false;
     EXPECT_FALSE(scene->deleteActor(target));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Delete Actor");
-    EXPECT_EQ(boxes.shown[0].text,
+    ASSERT_EQ(told.questions.size(), 1u);
+    EXPECT_EQ(told.questions[0].caption, "Delete Actor");
+    EXPECT_EQ(told.questions[0].text,
               "One or more actions uses this actor.\nThese actions will be detached from this "
               "actor.\nProceed?");
     EXPECT_EQ(scene->mainLayer()->childCount(), 2u);
 
     std::unique_ptr<Actor> taken;
+    told.answer = true;
     EXPECT_TRUE(scene->deleteActor(target, &taken)) << "OK: the scripts are detached";
     EXPECT_EQ(taken.get(), target);
     EXPECT_EQ(other->firstScript(6)->actor(), nullptr);
@@ -498,8 +500,6 @@ TEST(Instants, Descriptions)
     frame.setUrl("u");
     frame.setUrlFrame("f");
     EXPECT_EQ(frame.describe(), "Go to u(frame: f)");
-    EXPECT_EQ(operationShortName(oGoBack), "No desc!");
-    EXPECT_EQ(operationShortName(oRewind), "Scene Link");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "helpers/OldLayout.h"
+#include "helpers/ToldNotices.h"
 #include "model/ColorScript.h"
 #include "model/InstantScript.h"
 #include "model/Path.h"
@@ -12,7 +13,6 @@
 #include "model/Scene.h"
 #include "model/TimedScript.h"
 #include "model/Visitor.h"
-#include "platform/MessageBox.h"
 
 #include <string>
 #include <vector>
@@ -41,8 +41,7 @@ std::unique_ptr<TimedScript> timed(int attribute, Actor* target, int start, int 
 
 class Events : public ::testing::Test {
 protected:
-    platform::RecordingMessageBoxes boxes;
-    platform::ScopedMessageBoxBackend scoped{boxes};
+    modeltest::ToldNotices told;
 };
 
 TEST_F(Events, GroupingRule)
@@ -63,9 +62,10 @@ TEST_F(Events, GroupingRule)
     for (const auto& g : event->groups())
         sizes.push_back(g->scripts().size());
     EXPECT_EQ(sizes, (std::vector<size_t>{2, 2, 1, 2, 1}));
-    EXPECT_EQ(event->groups()[0]->description(), "Scene Link");
-    EXPECT_EQ(event->groups()[1]->description(), "Goto URL");
-    EXPECT_EQ(event->groups()[3]->description(), "Intensity");
+    EXPECT_EQ(event->groups()[0]->kind(), oGotoN);
+    EXPECT_EQ(event->groups()[1]->kind(), oGotoUrl);
+    EXPECT_TRUE(event->groups()[3]->timed());
+    EXPECT_EQ(event->groups()[3]->kind(), aIntensity);
     EXPECT_EQ(a.events().size(), 1u) << "one event per type";
     EXPECT_EQ(event->scriptCount(), 8u);
 }
@@ -110,8 +110,8 @@ TEST_F(Events, AScriptTheEventHoldsIsNotAddedAgain)
     // Moved to another target after it was added, so it would now belong in another group.
     held->setActor(&b);
     EXPECT_FALSE(a.findEvent(6)->addScript(std::unique_ptr<Script>(held), &a));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Script duplication prevented.");
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Script duplication prevented.");
     EXPECT_EQ(a.findEvent(6)->groups().size(), 1u) << "no group made for a refused script";
     EXPECT_EQ(a.findEvent(6)->scriptCount(), 1u);
 }
@@ -201,21 +201,8 @@ TEST_F(Events, EmptyEventsAreNotWritten)
     EXPECT_EQ(bytes[23], 0);
 }
 
-TEST_F(Events, InstantGroupDescriptions)
+TEST_F(Events, KindsBetweenBounds)
 {
-    struct Case {
-        int kind;
-        const char* text;
-    };
-    const Case cases[] = {{1, "Scene Link"},  {4, "Scene Link"},  {5, "No desc!"},         {21, "Goto URL"},
-                          {32, "Set text"},   {33, "No desc!"},   {34, "Set style"},       {41, "Set image"},
-                          {51, "Set prefix"}, {52, "Goto frame"}, {53, "Cycling"},         {54, "Next frame"},
-                          {61, "Set audio"},  {62, "Play audio"}, {63, "Loop/Stop audio"}, {101, "Reset"},
-                          {102, "Trails"},    {7, "No desc!"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ScriptGroup(false, static_cast<std::uint8_t>(c.kind), nullptr).description(), c.text)
-            << c.kind;
-    EXPECT_EQ(ScriptGroup(true, 9, nullptr).description(), "Unknown attribute 9");
     EXPECT_TRUE(ScriptGroup(false, 3, nullptr).kindBetween(2, 1, 5));
     EXPECT_FALSE(ScriptGroup(false, 21, nullptr).kindBetween(2, 1, 5));
 }
@@ -283,12 +270,11 @@ TEST_F(Events, NullScriptInAFileIsReportedAndSkipped)
     f.actorFields(1, 0, 0, 1, 1);
     auto actor = modeltest::readObject<Actor>(f.bytes()).object;
     EXPECT_EQ(actor->findEvent(6)->scriptCount(), 1u);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Warning");
-    EXPECT_EQ(
-        boxes.shown[0].text.rfind("A null script was detected in the file. The error has been corrected.", 0),
-        0u);
-    EXPECT_TRUE(boxes.shown[0].style.taskModal);
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Warning");
+    EXPECT_EQ(told.notices[0].text.rfind(
+                  "A null script was detected in the file. The error has been corrected.", 0),
+              0u);
 }
 
 TEST_F(Events, DuplicatesInAStoredGroupAreDroppedWithOneMessageEach)
@@ -298,11 +284,10 @@ TEST_F(Events, DuplicatesInAStoredGroupAreDroppedWithOneMessageEach)
     f.object(1149).u8(0).u8(2).i16(3).object(1132).i32(0).null().u8(oGotoNext).ref(1).ref(1).null();
     auto group = modeltest::readObject<ScriptGroup>(f.bytes()).object;
     EXPECT_EQ(group->scripts().size(), 1u);
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    for (const auto& box : boxes.shown) {
+    ASSERT_EQ(told.notices.size(), 2u);
+    for (const auto& box : told.notices) {
         EXPECT_EQ(box.caption, "Duplicate script detected while loading ScriptGroup.");
         EXPECT_EQ(box.text.rfind("Error will be automatically corrected.", 0), 0u);
-        EXPECT_TRUE(box.style.taskModal);
     }
 }
 
@@ -313,9 +298,9 @@ TEST_F(Events, ScriptTwiceInAStoredEventIsPrevented)
     f.actorFields(1, 0, 0, 1, 1);
     auto actor = modeltest::readObject<Actor>(f.bytes()).object;
     EXPECT_EQ(actor->findEvent(6)->scriptCount(), 1u);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Script duplication prevented.");
-    EXPECT_EQ(boxes.shown[0].text.find('@'), std::string::npos) << "no address in the request";
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Script duplication prevented.");
+    EXPECT_EQ(told.notices[0].text.find('@'), std::string::npos) << "no address in the request";
 }
 
 TEST_F(Events, InvalidSceneLinksAreRedirectedToTheFirstScene)
@@ -333,14 +318,13 @@ TEST_F(Events, InvalidSceneLinksAreRedirectedToTheFirstScene)
     scene->addScript(0, std::move(fine));
     rect->resetForPlay();
     production.postLoad();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Warning");
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Warning");
     EXPECT_EQ(
-        boxes.shown[0].text,
+        told.notices[0].text,
         "The actor:\n\nRectangle  x: 1 y: 2 w: 3 h: 4  color: (0, 0, 0)\n\ncontains a scene link action with "
         "an invalid destination. This action will be automatically redirected to the first scene in the "
         "production.");
-    EXPECT_TRUE(boxes.shown[0].style.taskModal);
     auto* link = static_cast<InstantScript*>(rect->firstScript(0));
     EXPECT_EQ(link->number(), 0);
     EXPECT_EQ(link->scene(), scene);
@@ -348,10 +332,10 @@ TEST_F(Events, InvalidSceneLinksAreRedirectedToTheFirstScene)
     EXPECT_TRUE(link->refersTo(scene, false));
 
     // Scenes that go away: the link answers the first scene with the other message.
-    boxes.shown.clear();
+    told.notices.clear();
     link->setSceneIndex(3);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text,
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].text,
               "A 'go to scene' action belonging to actor: (Rectangle  x: 1 y: 2 w: 3 h: 4  "
               "color: (0, 0, 0))\nrefers to a scene that no longer exists.\nIt has been "
               "adjusted so that it will now go to first scene");

@@ -1,6 +1,7 @@
 // Loading and saving whole files through the production manager: the layouts of every format
-// version, the player-file rules of open, the failure messages, the modified flag, round trips and
-// the faults of reading and writing.
+// version, the player-file rules of open, the failures answered as values, the modified flag, round
+// trips and the faults of reading and writing. Loading and saving show no message box: what they
+// have to say is in their result, or told to the manager's handlers.
 #include <gtest/gtest.h>
 
 #include "helpers/OldLayout.h"
@@ -159,7 +160,21 @@ Bytes oldProductionFile(const OldFileOptions& o)
 
 class Loading : public ::testing::Test {
 protected:
-    void SetUp() override { undo::setModified(false); }
+    void SetUp() override
+    {
+        undo::setModified(false);
+        manager.setNoticeHandler([this](const platform::Notice& notice) { told.push_back(notice); });
+        manager.setOlderFormatQuestion([this](std::uint16_t version) {
+            asked.push_back(version);
+            return openOlder;
+        });
+    }
+    void TearDown() override { EXPECT_TRUE(boxes.shown.empty()) << "the model showed a box"; }
+
+    static LoadFailure::Kind kindOf(const LoadResult& result)
+    {
+        return result ? LoadFailure::Kind::Empty : result.error().kind;
+    }
 
     // Writes the bytes as base + extension in the temporary folder; answers the base.
     std::string put(const Bytes& bytes, const std::string& name = "show", const char* extension = ".vmd")
@@ -173,6 +188,9 @@ protected:
     platform::RecordingMessageBoxes boxes;
     platform::ScopedMessageBoxBackend scope{boxes};
     ProductionManager manager;
+    std::vector<platform::Notice> told; // outside a load
+    std::vector<std::uint16_t> asked;   // the versions the older-format question was put for
+    bool openOlder = true;              // its answer
 };
 
 TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
@@ -202,18 +220,20 @@ TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
         const OldFileOptions& o = c.file;
         const int v = o.version;
         SCOPED_TRACE("version " + std::to_string(v) + (o.player ? " player" : ""));
-        boxes.shown.clear();
+        asked.clear();
         undo::setModified(v == 81);
         const std::string base =
             put(oldProductionFile(o), "v" + std::to_string(v), o.player ? ".vmx" : ".vmd");
-        ASSERT_TRUE(manager.load(base, o.player ? ufos::kPlayerSignature : ufos::kDesignSignature, true));
+        const LoadResult loaded =
+            manager.load(base, o.player ? ufos::kPlayerSignature : ufos::kDesignSignature, true);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->version, v);
+        EXPECT_EQ(loaded->player, o.player);
+        EXPECT_EQ(loaded->production, manager.production());
+        EXPECT_TRUE(loaded->notices.empty());
         // Only the question about an older format, and only for older files.
-        if (v < 81) {
-            ASSERT_EQ(boxes.shown.size(), 1u);
-            EXPECT_EQ(boxes.shown[0].caption, "Warning: Older format detected");
-        } else {
-            EXPECT_TRUE(boxes.shown.empty());
-        }
+        EXPECT_EQ(asked, v < 81 ? std::vector<std::uint16_t>{static_cast<std::uint16_t>(v)}
+                                : std::vector<std::uint16_t>{});
         EXPECT_EQ(undo::isModified(), v < 81);
         EXPECT_EQ(ProductionManager::stamp(), 0x01020304);
 
@@ -267,7 +287,7 @@ TEST_F(Loading, NonInteractiveLoadsAskNothing)
 {
     const std::string base = put(oldProductionFile({80}));
     ASSERT_TRUE(manager.load(base, ufos::kDesignSignature, false));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(undo::isModified());
 }
 
@@ -294,8 +314,11 @@ TEST_F(Loading, OpenPrefersTheDesignFileOfAPlayerFile)
     put(oldProductionFile({81}), "both", ".vmd");
     put(oldProductionFile({54, true}), "both", ".vmx");
     manager.setPath(dir.file("both.VMX"));
-    ASSERT_TRUE(manager.open());
-    EXPECT_TRUE(boxes.shown.empty());
+    const LoadResult loaded = manager.open();
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(loaded->file, dir.file("both.vmd"));
+    EXPECT_FALSE(loaded->player);
     EXPECT_EQ(manager.path(), dir.file("both.vmd"));
     EXPECT_EQ(manager.production()->imageDirectory(), "img"); // the design file's
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
@@ -307,19 +330,18 @@ TEST_F(Loading, OpenLoadsOldPlayerFilesOnly)
     put(oldProductionFile({54, true}), "old", ".vmx");
     manager.setPath(dir.file("old.vmx"));
     ASSERT_TRUE(manager.open());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Warning: Older format detected");
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{54});
     EXPECT_EQ(manager.path(), dir.file("old.vmx"));
     EXPECT_EQ(manager.production()->imageDirectory(), "images");
 
-    boxes.shown.clear();
     put(oldProductionFile({55, true}), "new", ".vmx");
     manager.setPath(dir.file("new.vmx"));
-    EXPECT_FALSE(manager.open());
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].caption, "Open design files (.vmd) not player files (.vmx)");
-    EXPECT_EQ(boxes.shown[1].text.rfind("You can not edit this .vmx player file directly.", 0), 0u);
-    EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::PlayerFileTooNew);
+    const LoadResult refused = manager.open();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind, LoadFailure::Kind::PlayerFileTooNew);
+    EXPECT_EQ(refused.error().version, 55);
+    EXPECT_TRUE(refused.error().player);
+    EXPECT_EQ(refused.error().file, dir.file("new.vmx"));
     EXPECT_NE(manager.production(), nullptr); // the previous production stays
 }
 
@@ -348,10 +370,10 @@ TEST_F(Loading, OpenTakesTheFileTheUserNamedInAnyCase)
         for (const std::string& name : c.players)
             writeFile(folder.file(name), oldProductionFile({54, true}));
         manager.setPath(folder.file(c.given));
-        ASSERT_TRUE(manager.open()) << (boxes.shown.empty() ? "" : boxes.shown.back().text);
+        const LoadResult loaded = manager.open();
+        ASSERT_TRUE(loaded) << static_cast<int>(loaded.error().kind) << " " << loaded.error().reason;
         EXPECT_EQ(manager.path(), folder.file(c.path));
         EXPECT_EQ(manager.production()->imageDirectory(), c.imageDirectory);
-        boxes.shown.clear();
     }
 }
 
@@ -362,14 +384,13 @@ TEST_F(Loading, OpenRefusesAFileThatIsNeitherADesignNorAPlayerFile)
     put(oldProductionFile({81}), "q");
     for (const char* name : {"q.png", "q", "q.vmd.bak", "q.vmdx"}) {
         SCOPED_TRACE(name);
-        boxes.shown.clear();
         manager.setPath(dir.file(name));
-        EXPECT_FALSE(manager.open());
+        const LoadResult refused = manager.open();
+        ASSERT_FALSE(refused);
         EXPECT_EQ(manager.production(), nullptr); // q.vmd is not loaded in its place
-        EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::WrongExtension);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].caption, dir.file(name));
-        EXPECT_EQ(boxes.shown[0].text, "The file is not a design file (.vmd) or a player file (.vmx).");
+        EXPECT_EQ(refused.error().kind, LoadFailure::Kind::WrongExtension);
+        EXPECT_EQ(refused.error().file, dir.file(name));
+        EXPECT_EQ(refused.error().reason, "not a design file (.vmd) or a player file (.vmx)");
         EXPECT_EQ(std::filesystem::current_path(), before);
     }
 }
@@ -397,15 +418,12 @@ TEST_F(Loading, AFileThatCannotBeOpenedSaysWhyAndIsNamedAsGiven)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         std::filesystem::current_path(dir.path());
-        boxes.shown.clear();
         manager.setPath(c.given);
-        EXPECT_FALSE(manager.open());
-        EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::CannotOpen);
-        EXPECT_EQ(manager.lastLoadError(), c.reason);
-        ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].caption, c.given);
-        EXPECT_EQ(boxes.shown[0].text, std::string("The file could not be opened: ") + c.reason + ".");
-        EXPECT_EQ(boxes.shown[0].style.encoding, platform::MbEncoding::Utf8);
+        const LoadResult failed = manager.open();
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().kind, LoadFailure::Kind::CannotOpen);
+        EXPECT_EQ(failed.error().reason, c.reason);
+        EXPECT_EQ(failed.error().file, c.given); // named as the user gave it
     }
 }
 
@@ -420,7 +438,7 @@ TEST_F(Loading, RelativePathsSurviveTheChangeOfFolder)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path() / "sub"));
 }
 
-TEST_F(Loading, EveryFailureIsReportedWithItsBox)
+TEST_F(Loading, EveryFailureIsAnsweredWithItsKindAndLeavesTheProductionAsTheKindSays)
 {
     const std::string good = put(oldProductionFile({81}), "good");
     ASSERT_TRUE(manager.load(good, ufos::kDesignSignature, true));
@@ -433,71 +451,58 @@ TEST_F(Loading, EveryFailureIsReportedWithItsBox)
 
     struct Case {
         const char* name;
-        Bytes bytes;                                          // empty: no file
-        bool cancel;                                          // answer Cancel to the question
-        std::vector<std::pair<std::string, MbIcon>> expected; // caption (the file name when empty), icon
+        Bytes bytes; // empty: no file
+        bool cancel; // answer no to the question
+        LoadFailure::Kind kind;
+        std::uint16_t version; // of the header, 0 when none was read
         bool productionKept;
-        ProductionManager::LoadFailure failure;
     };
-    using F = ProductionManager::LoadFailure;
-    const std::string fileCaption;
+    using K = LoadFailure::Kind;
     const Case cases[] = {
-        {"missing", {}, false, {{"", MbIcon::None}}, true, F::CannotOpen},
-        {"wrongsig", oldProductionFile({81, true}), false, {{"", MbIcon::Error}}, true, F::NotDesignFile},
-        {"cancelled",
-         oldProductionFile({80}),
-         true,
-         {{"Warning: Older format detected", MbIcon::None}},
-         true,
-         F::Cancelled},
-        {"newer", newer, false, {{"Newer format detected", MbIcon::Error}}, true, F::NewerFormat},
-        {"corrupt", truncated, false, {{"", MbIcon::Error}, {"", MbIcon::Error}}, false, F::Corrupted},
+        {"missing", {}, false, K::CannotOpen, 0, true},
+        {"wrongsig", oldProductionFile({81, true}), false, K::NotDesignFile, 0, true},
+        {"cancelled", oldProductionFile({80}), true, K::Cancelled, 80, true},
+        {"newer", newer, false, K::NewerFormat, 82, true},
+        {"corrupt", truncated, false, K::Corrupted, 81, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        boxes.shown.clear();
-        boxes.answers.clear();
-        if (c.cancel)
-            boxes.answers.push_back(MbResult::Cancel);
+        openOlder = !c.cancel;
         const std::string base = dir.file(c.name);
         if (!c.bytes.empty())
             writeFile(base + ".vmd", c.bytes);
-        EXPECT_FALSE(manager.load(base, ufos::kDesignSignature, true));
-        EXPECT_EQ(manager.lastLoadFailure(), c.failure);
-        ASSERT_EQ(boxes.shown.size(), c.expected.size());
-        for (size_t i = 0; i < c.expected.size(); ++i) {
-            const auto& shown = boxes.shown[i];
-            EXPECT_EQ(shown.caption, c.expected[i].first.empty() ? base + ".vmd" : c.expected[i].first);
-            EXPECT_EQ(shown.style.icon, c.expected[i].second);
-            EXPECT_TRUE(shown.style.taskModal);
-            EXPECT_TRUE(shown.style.topmost);
-        }
+        const LoadResult failed = manager.load(base, ufos::kDesignSignature, true);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().kind, c.kind);
+        EXPECT_EQ(failed.error().version, c.version);
+        EXPECT_EQ(failed.error().file, base + ".vmd");
         if (c.productionKept)
             EXPECT_EQ(manager.production(), installed);
         else
             EXPECT_EQ(manager.production(), nullptr);
     }
+    // The reader's words say what was wrong.
+    Bytes cut = oldProductionFile({81});
+    cut.resize(40);
+    const LoadResult corrupted = manager.load(put(cut, "cut"), ufos::kDesignSignature, true);
+    ASSERT_FALSE(corrupted);
+    EXPECT_EQ(corrupted.error().reason, "Invalid string length in file");
 }
 
-TEST_F(Loading, FailureTextsAreTheUsersOwn)
+// A class the reader does not know is told in the result, not to anyone directly.
+TEST_F(Loading, AnUnknownClassIsToldInTheResult)
 {
-    boxes.answers = {MbResult::Cancel};
-    const std::string older = put(oldProductionFile({80}), "older");
-    EXPECT_FALSE(manager.load(older, ufos::kDesignSignature, true));
-    EXPECT_FALSE(manager.load(dir.file("none"), ufos::kDesignSignature, true));
-    Bytes truncated = oldProductionFile({81});
-    truncated.resize(40);
-    EXPECT_FALSE(manager.load(put(truncated, "cut"), ufos::kDesignSignature, true));
-    ASSERT_EQ(boxes.shown.size(), 4u);
-    EXPECT_EQ(
-        boxes.shown[0].text.rfind("[This message is normal after upgrading to a newer version of Vemo", 0),
-        0u);
-    EXPECT_EQ(boxes.shown[0].style.buttons, platform::MbButtons::OkCancel);
-    EXPECT_EQ(boxes.shown[1].text, "The file could not be opened: No such file or directory.");
-    EXPECT_EQ(boxes.shown[2].text, "Corrupted file");
-    EXPECT_EQ(boxes.shown[3].text,
-              "Error reading file - possible causes:\n\n- it was created with a newer version "
-              "of Vemo studio\n\n- it may be corrupted");
+    OldLayout f(81);
+    f.i32(0).i32(0).i16(7);
+    f.object(4242);
+    f.i32(0);
+    const LoadResult unknown = manager.load(put(f.bytes(), "unknown"), ufos::kDesignSignature, false);
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().kind, LoadFailure::Kind::Corrupted);
+    EXPECT_EQ(unknown.error().reason, "Unknown class type: 4242");
+    EXPECT_EQ(unknown.error().notices,
+              (std::vector<platform::Notice>{{"Unknown class type: 4242", "UFOS data error", MbIcon::None}}));
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(Loading, SavedFilesLoadBackWithEveryField)
@@ -517,8 +522,9 @@ TEST_F(Loading, SavedFilesLoadBackWithEveryField)
 
     const auto before = productionToJson(*manager.production());
     ProductionManager other;
-    ASSERT_TRUE(other.load(base, ufos::kDesignSignature, true));
-    EXPECT_TRUE(boxes.shown.empty());
+    const LoadResult loaded = other.load(base, ufos::kDesignSignature, true);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->notices.empty());
     EXPECT_FALSE(undo::isModified());
     EXPECT_EQ(productionToJson(*other.production()), before);
 
@@ -587,18 +593,18 @@ TEST_F(Loading, SaveAllWritesBothFilesAndTheResourceFolders)
     EXPECT_EQ(manager.path(), dir.file("all.vmd"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("pictures")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("sounds")));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Image and Sound directories created");
-    EXPECT_EQ(boxes.shown[0].style.icon, MbIcon::Information);
-    EXPECT_EQ(boxes.shown[0].text,
-              "The directory(s):\n\n" + dir.file("pictures") + " [Images]\n" + dir.file("sounds") +
-                  " [Sounds]\n\nhave just been created to store various extra files that "
-                  "your Vemo designs may require.\n\nWhen you add images or sounds to your "
-                  "design Vemo will import them to the appropriate directory.");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "Image and Sound directories created");
+    EXPECT_EQ(told[0].icon, MbIcon::Information);
+    EXPECT_EQ(told[0].text, "The directory(s):\n\n" + dir.file("pictures") + " [Images]\n" +
+                                dir.file("sounds") +
+                                " [Sounds]\n\nhave just been created to store various extra files that "
+                                "your Vemo designs may require.\n\nWhen you add images or sounds to your "
+                                "design Vemo will import them to the appropriate directory.");
     // Existing folders are not announced again.
-    boxes.shown.clear();
+    told.clear();
     ASSERT_TRUE(manager.saveAll(false));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(told.empty());
 }
 
 // A read that fails part-way never yields a production, and leaves nothing behind (the sanitizers
@@ -613,8 +619,9 @@ TEST_F(Loading, FilesCutShortAreCorruptedWhereverTheyEnd)
     for (size_t length = 20; length + 4 < whole.size(); length += 3) {
         const std::string base = dir.file("cut");
         writeFile(base + ".vmd", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)));
-        ASSERT_FALSE(loader.load(base, ufos::kDesignSignature, false)) << "cut at " << length;
-        ASSERT_EQ(loader.lastLoadFailure(), ProductionManager::LoadFailure::Corrupted) << "cut at " << length;
+        const LoadResult failed = loader.load(base, ufos::kDesignSignature, false);
+        ASSERT_FALSE(failed) << "cut at " << length;
+        ASSERT_EQ(failed.error().kind, LoadFailure::Kind::Corrupted) << "cut at " << length;
         ASSERT_EQ(loader.production(), nullptr);
     }
     writeFile(dir.file("cut.vmd"), Bytes(whole.begin(), whole.end() - 4));
@@ -648,21 +655,22 @@ TEST_F(Loading, SaveFailuresAreReportedAndKeepTheOldFile)
     manager.setProduction(testsupport::productionWithMenu());
     // The folder does not exist.
     EXPECT_FALSE(manager.save(dir.file("missing/show"), ufos::kDesignSignature));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Save failed");
-    EXPECT_NE(boxes.shown[0].text.find(dir.file("missing/show.vmd")), std::string::npos);
-    EXPECT_EQ(boxes.shown[0].style.icon, MbIcon::Error);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "Save failed");
+    EXPECT_NE(told[0].text.find(dir.file("missing/show.vmd")), std::string::npos);
+    EXPECT_EQ(told[0].icon, MbIcon::Error);
+    EXPECT_EQ(told[0].encoding, platform::MbEncoding::Utf8);
 
     // The destination cannot be replaced (it is a folder): the written copy is removed again.
-    boxes.shown.clear();
+    told.clear();
     std::filesystem::create_directories(dir.file("folder.vmd"));
     EXPECT_FALSE(manager.save(dir.file("folder"), ufos::kDesignSignature));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Save failed");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "Save failed");
     EXPECT_FALSE(std::filesystem::exists(dir.file("folder.vmd.saving")));
 
     // The disk fills up: a file size limit stands in for it.
-    boxes.shown.clear();
+    told.clear();
     const Bytes old = oldProductionFile({81});
     writeFile(dir.file("full.vmd"), old);
     undo::setModified(true);
@@ -676,8 +684,8 @@ TEST_F(Loading, SaveFailuresAreReportedAndKeepTheOldFile)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(saved512);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Save failed");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].caption, "Save failed");
     EXPECT_EQ(readFile(dir.file("full.vmd")), old);
     EXPECT_TRUE(undo::isModified());
 }
@@ -686,13 +694,12 @@ TEST_F(Loading, AFileWithoutAProductionLoadsNothing)
 {
     OldLayout f(81);
     f.i32(0).i32(0).i16(7).null().i32(0);
-    EXPECT_FALSE(manager.load(put(f.bytes()), ufos::kDesignSignature, false));
-    EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::Empty);
+    EXPECT_EQ(kindOf(manager.load(put(f.bytes()), ufos::kDesignSignature, false)), LoadFailure::Kind::Empty);
     // A root of another class is not a production.
     OldLayout g(81);
     g.i32(0).i32(0).i16(7).object(1100).handler().actorFields(1, 2, 3, 4, 5).i32(0);
-    EXPECT_FALSE(manager.load(put(g.bytes()), ufos::kDesignSignature, false));
-    EXPECT_EQ(manager.lastLoadFailure(), ProductionManager::LoadFailure::Corrupted);
+    EXPECT_EQ(kindOf(manager.load(put(g.bytes()), ufos::kDesignSignature, false)),
+              LoadFailure::Kind::Corrupted);
 }
 
 TEST_F(Loading, TheStampTravelsFromTheLastFileReadToTheNextFileWritten)

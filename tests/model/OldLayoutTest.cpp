@@ -4,6 +4,7 @@
 
 #include "helpers/OldLayout.h"
 #include "helpers/OldProductions.h"
+#include "helpers/ToldNotices.h"
 #include "model/EllipseActor.h"
 #include "model/ImageActor.h"
 #include "model/ImageCycler.h"
@@ -16,7 +17,6 @@
 #include "model/Scene.h"
 #include "model/TextActor.h"
 #include "model/TimedScript.h"
-#include "platform/MessageBox.h"
 
 namespace {
 
@@ -40,8 +40,7 @@ std::unique_ptr<T> read(const OldLayout& layout)
 
 class OldLayouts : public ::testing::Test {
 protected:
-    platform::RecordingMessageBoxes boxes;
-    platform::ScopedMessageBoxBackend scoped{boxes};
+    modeltest::ToldNotices told;
 };
 
 TEST_F(OldLayouts, ActorBefore50Has32BitFieldsAndLegacyScriptListsInTheSceneStartEvent)
@@ -278,15 +277,15 @@ TEST_F(OldLayouts, FontRecordConversions)
         EXPECT_EQ(font.charSet, 1);
         EXPECT_EQ(text->getAlignment(), -1);
     }
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(told.notices.empty());
 
     // A Java name outside the table: the box, then the default face.
     OldLayout f(80);
     textRecord(f, "Fantasy", 0, 16);
     EXPECT_EQ(read<TextActor>(f)->font().face(), "Times New Roman");
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Font portability warning");
-    EXPECT_EQ(boxes.shown[0].text, "Windows font not found");
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Font portability warning");
+    EXPECT_EQ(told.notices[0].text, "Windows font not found");
 }
 
 TEST_F(OldLayouts, PlayerFontIsWrittenAsJavaNameAndPixelHeight)
@@ -300,17 +299,17 @@ TEST_F(OldLayouts, PlayerFontIsWrittenAsJavaNameAndPixelHeight)
     // 13 points -> MulDiv(13, 96, 72) = 17 -> floor(17 * 0.75) = 12
     EXPECT_EQ(back.object->font().face(), "Courier New");
     EXPECT_EQ(back.object->font().height, 12);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(told.notices.empty());
 
     font.setFace("Verdana");
     text.setFont(font);
     auto other =
         readObject<TextActor>(writeObject(&text, ufos::kPlayerSignature, 80), ufos::kPlayerSignature);
     EXPECT_EQ(other.object->font().face(), "Times New Roman");
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Font portability warning");
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Font portability warning");
     EXPECT_EQ(
-        boxes.shown[0].text,
+        told.notices[0].text,
         "The typeface 'Verdana' is not a standard Java typeface and will be replaced with the 'Times New "
         "Roman' typeface when playing in the Vemo Applet.\nThe typeface must be one of the following:\n"
         "\nTimes New Roman\nCourier New\nSystem\nArial\nSymbol");
@@ -530,7 +529,7 @@ TEST_F(OldLayouts, WholeOldProductionsPlay)
     EXPECT_EQ(multi->textActor().font().italic, 1);
     EXPECT_EQ(multi->textActor().font().height, 20); // R(16 x 8715 / 5184) = 27, floor(27 x 0.75) = 20
     EXPECT_EQ(multi->getColor(), 0x00FF00u);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(told.notices.empty());
 }
 
 } // namespace

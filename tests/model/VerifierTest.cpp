@@ -1,6 +1,8 @@
 // The verifiers: where they stop, what they report, and the manager's integrity check.
 #include <gtest/gtest.h>
 
+#include "helpers/ToldNotices.h"
+
 #include "model/ColorScript.h"
 #include "model/DesignLayer.h"
 #include "model/InstantScript.h"
@@ -153,25 +155,22 @@ TEST(Verifier, TheActionFinderStopsAtTheFirstScriptOfItsClass)
     EXPECT_TRUE(none.passed());
 }
 
-TEST(Verifier, TheManagerShowsTheFirstProblem)
+TEST(Verifier, TheManagerTellsTheFirstProblem)
 {
-    platform::RecordingMessageBoxes boxes;
-    platform::ScopedMessageBoxBackend scope(boxes);
-    ProductionManager manager;
+    modeltest::ToldNotices told;
+    ProductionManager& manager = told.manager;
     EXPECT_TRUE(manager.verifyIntegrity()); // nothing loaded
     Fixture f;
     Actor* box = f.box;
     manager.setProduction(std::move(f.production));
     EXPECT_TRUE(manager.verifyIntegrity());
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(told.notices.empty());
     box->addScript(kEventPress, fadeOf(nullptr, 2000));
     EXPECT_FALSE(manager.verifyIntegrity());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].caption, "Design requires changes before proceeding");
-    EXPECT_EQ(boxes.shown[0].text.rfind("Unnassigned actor:\n\nIn Scene: \"Intro\"\n", 0), 0u);
-    EXPECT_EQ(boxes.shown[0].style.icon, platform::MbIcon::Error);
-    EXPECT_TRUE(boxes.shown[0].style.taskModal);
-    EXPECT_TRUE(boxes.shown[0].style.topmost);
+    ASSERT_EQ(told.notices.size(), 1u);
+    EXPECT_EQ(told.notices[0].caption, "Design requires changes before proceeding");
+    EXPECT_EQ(told.notices[0].text.rfind("Unnassigned actor:\n\nIn Scene: \"Intro\"\n", 0), 0u);
+    EXPECT_EQ(told.notices[0].icon, platform::MbIcon::Error);
 }
 
 } // namespace

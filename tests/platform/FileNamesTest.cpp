@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -64,6 +66,10 @@ TEST(FileNames, AFileThatCannotBeReadSaysWhy)
     EXPECT_EQ(platform::whyUnreadable(dir.file("missing.vmd")), "No such file or directory");
     EXPECT_EQ(platform::whyUnreadable(dir.file("folder.vmd")), "Is a directory");
     EXPECT_EQ(platform::whyUnreadable(dir.file("show.vmd/inner.vmd")), "Not a directory");
+    // A FIFO would wait for a writer for ever, a device may never end: refused, without waiting.
+    ASSERT_EQ(::mkfifo(dir.file("fifo.vmd").c_str(), 0644), 0);
+    EXPECT_EQ(platform::whyUnreadable(dir.file("fifo.vmd")), "it is a FIFO, not a regular file");
+    EXPECT_EQ(platform::whyUnreadable("/dev/zero"), "it is a device, not a regular file");
     if (::geteuid() != 0) { // the superuser reads every file
         std::filesystem::permissions(dir.path() / "show.vmd", std::filesystem::perms::none);
         EXPECT_EQ(platform::whyUnreadable(dir.file("show.vmd")), "Permission denied");

@@ -111,8 +111,11 @@ TEST(MessageBoxes, ConsoleBackendPrintsCaptionTextAndTheAnswerTaken)
                                   {platform::MbIcon::Warning, platform::MbButtons::OkCancel});
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r, platform::MbResult::Ok);
-    // One line: the box's paragraphs joined.
-    EXPECT_EQ(err, "vemo2swf: Caption: Line one line two\nvemo2swf: (answered OK)\n");
+    // One line: the box's paragraphs joined; the answer taken is said.
+    EXPECT_EQ(err, "vemo2swf: note: Caption: Line one line two (answered OK)\n");
+    testing::internal::CaptureStderr();
+    platform::messageBox("Done", "Caption", {platform::MbIcon::Warning});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vemo2swf: warning: Caption: Done\n");
 }
 
 TEST(MessageBoxes, DesignTextIsConvertedAndFileNamesArePrintedAsTheirBytes)
@@ -127,11 +130,13 @@ TEST(MessageBoxes, DesignTextIsConvertedAndFileNamesArePrintedAsTheirBytes)
     };
     const Case cases[] = {
         // A design's text is Windows-1252: "Ärger" becomes UTF-8.
-        {platform::MbEncoding::Windows1252, "\xC4rger", "Men\xFC", "vemo2swf: Men\xC3\xBC: \xC3\x84rger\n"},
+        {platform::MbEncoding::Windows1252, "\xC4rger", "Men\xFC",
+         "vemo2swf: warning: Men\xC3\xBC: \xC3\x84rger\n"},
         // A file name the user gave is UTF-8 already: "Präsentation.vmd" is printed unchanged.
         {platform::MbEncoding::Utf8, "The file could not be opened: No such file or directory.",
          "Pr\xC3\xA4sentation.vmd",
-         "vemo2swf: Pr\xC3\xA4sentation.vmd: The file could not be opened: No such file or directory.\n"},
+         "vemo2swf: warning: Pr\xC3\xA4sentation.vmd: The file could not be opened: No such file or "
+         "directory.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.printed);

@@ -1,11 +1,13 @@
-// The movies of fixed designs, compared with checksums of the movies this exporter wrote before its
-// frame loop was made faster: every actor kind with every profile, repeating and not; the menu and
-// banner sample; a small stress design; the bundled example. Any change to the bytes of the export
-// shows here. The movies embed font outlines (fonts-liberation2), a PNG picture compressed with zlib
-// and a transcoded JPEG, so the checksums hold for the packages scripts/deps.sh installs.
+// The movies of fixed designs, compared with the movies this exporter wrote before its frame loop was
+// made faster, pinned tag by tag in tests/swf/identity/ (IdentityPins.h): every actor kind with every
+// profile, repeating and not; the menu and banner sample; a small stress design; the bundled
+// example. Any change to the bytes of the export shows here, with the first tag that differs. The movies
+// embed font outlines (fonts-liberation2), a PNG picture compressed with zlib and a transcoded JPEG, so the
+// checksums hold for the packages scripts/deps.sh installs.
 #include <gtest/gtest.h>
 
 #include "ExportFixture.h"
+#include "IdentityPins.h"
 
 #include "model/ColorScript.h"
 #include "model/DesignActor.h"
@@ -23,28 +25,15 @@
 #include "support/PngWriter.h"
 #include "support/StressDesign.h"
 
-#include <cinttypes>
 #include <fstream>
 
 namespace {
 
 using namespace exporttest;
+using identitytest::expectPinned;
 using platform::rgb;
 
 constexpr int kProfileTypes = 11;
-
-// FNV-1a, 64 bits: enough to tell two movies apart.
-std::string checksum(const std::vector<std::uint8_t>& bytes)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (std::uint8_t b : bytes) {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
-    char text[40];
-    std::snprintf(text, sizeof text, "%016" PRIx64 "/%zu", h, bytes.size());
-    return text;
-}
 
 // A scene-start script on `actor` from `start` to `end`, with the profile byte `profile`.
 void onStart(model::Actor& actor, std::unique_ptr<model::TimedScript> script, std::int32_t start,
@@ -200,17 +189,17 @@ std::string pngPicture(const testsupport::TempDir& dir)
 TEST(ExportIdentity, EveryActorKindWithEveryProfile)
 {
     testsupport::TempDir dir;
-    EXPECT_EQ(checksum(exportBytes(everyKindWithEveryProfile(pngPicture(dir)))), "3496bf2acd43d4c6/98466");
+    expectPinned("every-kind-with-every-profile", exportBytes(everyKindWithEveryProfile(pngPicture(dir))));
 }
 
 TEST(ExportIdentity, MenusBannersAndButtons)
 {
-    EXPECT_EQ(checksum(exportBytes(testsupport::productionWithMenu())), "3351c3d5d39dccde/8241");
+    expectPinned("menus-banners-and-buttons", exportBytes(testsupport::productionWithMenu()));
 }
 
 TEST(ExportIdentity, SmallStressDesign)
 {
-    EXPECT_EQ(checksum(exportBytes(stress::buildStressDesign({3, 40, 30}))), "26792d0a41c72ccd/79508");
+    expectPinned("small-stress-design", exportBytes(stress::buildStressDesign({3, 40, 30})));
 }
 
 TEST(ExportIdentity, TheExample)
@@ -224,7 +213,7 @@ TEST(ExportIdentity, TheExample)
     std::ifstream in(movie, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
-    EXPECT_EQ(checksum(bytes), "39d2a4789df502a5/14658");
+    expectPinned("the-example", bytes);
 }
 
 } // namespace

@@ -171,7 +171,7 @@ TEST_F(ObjectStream, BrokenReferencesAndTagsThrow)
     }
 }
 
-TEST_F(ObjectStream, UnknownClassIdShowsTheDataErrorBoxAndThrows)
+TEST_F(ObjectStream, UnknownClassIdIsANoticeOfTheStreamAndThrows)
 {
     platform::RecordingMessageBoxes boxes;
     platform::ScopedMessageBoxBackend scope(boxes);
@@ -182,10 +182,10 @@ TEST_F(ObjectStream, UnknownClassIdShowsTheDataErrorBoxAndThrows)
     } catch (const ufos::UfosException& e) {
         EXPECT_EQ(e.message(), "Unknown class type: -200");
     }
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Unknown class type: -200");
-    EXPECT_EQ(boxes.shown[0].caption, "UFOS data error");
-    EXPECT_TRUE(boxes.shown[0].style.taskModal);
+    // The stream shows nothing: whoever asked for the read tells its notices.
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(in->notices(), (std::vector<platform::Notice>{
+                                 {"Unknown class type: -200", "UFOS data error", platform::MbIcon::None}}));
 }
 
 TEST_F(ObjectStream, ObjectsOfAFailedReadAreDestroyedWithTheStream)

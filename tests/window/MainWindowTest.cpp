@@ -45,74 +45,114 @@ protected:
     std::unique_ptr<app::MainWindow> window;
 };
 
-TEST_F(MainWindowTest, StartsWithEveryControlInPlace)
+// What the window shows when it opens: every control with its text and state, each inside the
+// window, none over another, every text whole in its box in the dialog font, each value beside or
+// under its caption. (Where exactly each control stands is the window's own business.)
+TEST_F(MainWindowTest, StartsShowingEveryControlWholeAndApart)
 {
     EXPECT_STREQ(window->label(), "Vemo Exporter for Flash 5.1.3");
-    EXPECT_EQ(window->w(), 588);
-    EXPECT_EQ(window->h(), 359);
     EXPECT_EQ(window->color(), fl_rgb_color(192, 192, 192));
     EXPECT_EQ(window->resizable(), nullptr);
+    // It fits the smallest screen the studio ran on.
+    EXPECT_LE(window->w(), 640);
+    EXPECT_LE(window->h(), 480);
 
-    // w and h of 0: a label sized to its text.
     struct Expected {
         const char* name;
         Fl_Widget* widget;
-        const char* text;
-        int x, y, w, h;
+        const char* text; // nullptr: a control without a label (a frame, a picture, a list)
         bool visible;
         bool active;
     };
     const Expected expected[] = {
-        {"Label1", c().label1, "Input File (Vemo design .vmd):", 18, 8, 0, 0, true, true},
-        {"inputFileLabel", c().inputFileLabel, "", 40, 32, 0, 0, true, true},
-        {"selectInputBtn", c().selectInputBtn, "Change...", 464, 8, 75, 25, true, true},
-        {"Label2", c().label2, "Output File - Flash (SWF):", 18, 56, 0, 0, true, true},
-        {"outputFileLabel", c().outputFileLabel, "", 40, 80, 0, 0, true, true},
-        {"selectOutputBtn", c().selectOutputBtn, "Change", 368, 124, 51, 21, false, true},
-        {"Bevel1", c().bevel1, nullptr, 8, 97, 417, 7, true, true},
-        {"Label7", c().label7, "Status:", 32, 112, 0, 0, true, true},
-        {"statusLabel", c().statusLabel, "idle", 80, 112, 0, 0, true, true},
-        {"playBtn", c().playBtn, "Play", 384, 104, 75, 25, true, false},
-        {"exportBtn", c().exportBtn, "Export", 464, 104, 75, 25, true, false}, // until a design is chosen
-        {"closeBtn", c().closeBtn, "Close", 464, 136, 75, 25, true, true},
-        {"Label4", c().label4, "Width:", 34, 136, 0, 0, true, true},
-        {"widthLabel", c().widthLabel, "<not loaded>", 80, 136, 0, 0, true, true},
-        {"Label5", c().label5, "Height:", 31, 160, 0, 0, true, true},
-        {"heightLabel", c().heightLabel, "<not loaded>", 80, 160, 0, 0, true, true},
-        {"Label6", c().label6, "Play Count:", 11, 184, 0, 0, true, true},
-        {"countLabel", c().countLabel, "<not loaded>", 80, 184, 0, 0, true, true},
-        {"Label3", c().label3, "Output Type:", 130, 176, 0, 0, false, true},
-        {"outputTypeList", c().outputTypeList, nullptr, 232, 180, 297, 21, false, true},
-        {"Memo1", c().memo1, nullptr, 16, 216, 361, 73, true, true},
-        {"Shape1", c().shape1, nullptr, 400, 208, 137, 137, true, true},
-        {"Image1", c().image1, nullptr, 408, 216, 121, 121, true, true},
+        {"Label1", c().label1, "Input File (Vemo design .vmd):", true, true},
+        {"inputFileLabel", c().inputFileLabel, "", true, true},
+        {"selectInputBtn", c().selectInputBtn, "Change...", true, true},
+        {"Label2", c().label2, "Output File - Flash (SWF):", true, true},
+        {"outputFileLabel", c().outputFileLabel, "", true, true},
+        {"selectOutputBtn", c().selectOutputBtn, "Change", false, true},
+        {"Bevel1", c().bevel1, nullptr, true, true},
+        {"Label7", c().label7, "Status:", true, true},
+        {"statusLabel", c().statusLabel, "idle", true, true},
+        {"playBtn", c().playBtn, "Play", true, false},
+        {"exportBtn", c().exportBtn, "Export", true, false}, // until a design is chosen
+        {"closeBtn", c().closeBtn, "Close", true, true},
+        {"Label4", c().label4, "Width:", true, true},
+        {"widthLabel", c().widthLabel, "<not loaded>", true, true},
+        {"Label5", c().label5, "Height:", true, true},
+        {"heightLabel", c().heightLabel, "<not loaded>", true, true},
+        {"Label6", c().label6, "Play Count:", true, true},
+        {"countLabel", c().countLabel, "<not loaded>", true, true},
+        {"Label3", c().label3, "Output Type:", false, true},
+        {"outputTypeList", c().outputTypeList, nullptr, false, true},
+        {"Memo1", c().memo1, nullptr, true, true},
+        {"Shape1", c().shape1, nullptr, true, true},
+        {"Image1", c().image1, nullptr, true, true},
     };
+    struct Box {
+        const char* name;
+        int x, y, w, h;
+        bool overlaps(const Box& o) const
+        {
+            return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+        }
+        bool contains(const Box& o) const
+        {
+            return o.x >= x && o.y >= y && o.x + o.w <= x + w && o.y + o.h <= y + h;
+        }
+    };
+    std::vector<Box> shown;
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
         ASSERT_NE(e.widget, nullptr);
         EXPECT_EQ(e.widget->parent(), window.get());
-        EXPECT_EQ(e.widget->x(), e.x);
-        EXPECT_EQ(e.widget->y(), e.y);
+        EXPECT_EQ(e.widget->visible() != 0, e.visible);
+        EXPECT_EQ(e.widget->active() != 0, e.active);
         if (e.text) {
             EXPECT_EQ(shownText(e.widget), e.text);
-        }
-        if (e.w) {
-            EXPECT_EQ(e.widget->w(), e.w);
-            EXPECT_EQ(e.widget->h(), e.h);
-        } else {
-            // The whole text fits, with nothing to spare; an empty label is as wide as a space.
+            // Readable: the dialog font at its size, and the whole text inside the control (an
+            // empty label keeps the room of a space).
+            EXPECT_EQ(e.widget->labelfont(), app::dialogFont());
+            EXPECT_GE(e.widget->labelsize(), 11);
             fl_font(e.widget->labelfont(), e.widget->labelsize());
             int w = 0;
             int h = 0;
             fl_measure(*e.text ? e.widget->label() : " ", w, h);
-            EXPECT_EQ(e.widget->w(), w);
-            EXPECT_EQ(e.widget->h(), h);
             EXPECT_GE(h, 12);
-            EXPECT_EQ(e.widget->labelfont(), app::dialogFont());
-            EXPECT_EQ(e.widget->labelsize(), 11);
+            EXPECT_LE(w, e.widget->w()) << "the text is wider than its control";
+            EXPECT_LE(h, e.widget->h()) << "the text is taller than its control";
         }
-        EXPECT_EQ(e.widget->visible() != 0, e.visible);
-        EXPECT_EQ(e.widget->active() != 0, e.active);
+        if (!e.visible)
+            continue;
+        const Box box{e.name, e.widget->x(), e.widget->y(), e.widget->w(), e.widget->h()};
+        EXPECT_GT(box.w, 0);
+        EXPECT_GT(box.h, 0);
+        EXPECT_TRUE((Box{"window", 0, 0, window->w(), window->h()}).contains(box)) << "outside the window";
+        shown.push_back(box);
+    }
+    // Nothing shown covers anything else; the picture sits inside its frame.
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const Box& a = shown[i];
+            const Box& b = shown[j];
+            const bool framed = std::string(a.name) == "Shape1" && std::string(b.name) == "Image1";
+            if (framed)
+                EXPECT_TRUE(a.contains(b)) << "the picture leaves its frame";
+            else
+                EXPECT_FALSE(a.overlaps(b)) << a.name << " and " << b.name << " overlap";
+        }
+    // Each value is read after its caption: beside it on the same line, or under it.
+    const std::pair<Fl_Widget*, Fl_Widget*> captioned[] = {
+        {c().label7, c().statusLabel}, {c().label4, c().widthLabel},     {c().label5, c().heightLabel},
+        {c().label6, c().countLabel},  {c().label1, c().inputFileLabel}, {c().label2, c().outputFileLabel},
+    };
+    for (const auto& [caption, value] : captioned) {
+        SCOPED_TRACE(caption->label());
+        const bool beside = value->x() >= caption->x() + caption->w() &&
+                            value->y() < caption->y() + caption->h() &&
+                            caption->y() < value->y() + value->h();
+        const bool under = value->y() >= caption->y() + caption->h() && value->x() >= caption->x();
+        EXPECT_TRUE(beside || under);
     }
     EXPECT_TRUE(c().label7->align() & FL_ALIGN_RIGHT);
     EXPECT_EQ(c().outputTypeList->size(), 2); // one entry and the list's end

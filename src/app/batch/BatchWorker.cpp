@@ -2,6 +2,8 @@
 
 #include "app/batch/WorkerRecord.h"
 #include "app/export/SingleExport.h"
+#include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
 #include "platform/FontResolver.h"
 
 #include <cerrno>
@@ -98,9 +100,8 @@ WorkerRecord recordOf(const SingleExport& result, double seconds)
 int runBatchWorker()
 {
     if (::fcntl(kRecordFd, F_GETFD) < 0) {
-        std::fputs("vemo2swf: --batch-worker is started by a batch (vemo2swf --batch); it is not a command\n",
-                   stderr);
-        return 2;
+        platform::error("--batch-worker is started by a batch (vemo2swf --batch); it is not a command");
+        return platform::kExitUsage;
     }
     // A batch that went away makes the next record fail to write; the worker then ends.
     std::signal(SIGPIPE, SIG_IGN);

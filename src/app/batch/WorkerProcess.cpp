@@ -1,4 +1,5 @@
 #include "app/batch/WorkerProcess.h"
+#include "platform/Diagnostics.h"
 
 #include <cerrno>
 #include <csignal>
@@ -80,6 +81,8 @@ WorkerProcess::WorkerProcess(const std::string& program, std::uint64_t memoryLim
         closeBoth(records);
         throw;
     }
+    // Made before the fork: the child may only write it.
+    const std::string cannotRun = platform::consoleLine("cannot run the worker program") + "\n";
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
@@ -109,8 +112,7 @@ WorkerProcess::WorkerProcess(const std::string& program, std::uint64_t memoryLim
             ::setrlimit(RLIMIT_AS, &limit);
         }
         ::execv(args[0], args);
-        static constexpr char kCannotRun[] = "vemo2swf: cannot run the worker program\n";
-        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, kCannotRun, sizeof kCannotRun - 1);
+        [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, cannotRun.data(), cannotRun.size());
         _exit(127);
     }
     // Also set here, so that the group exists before the batch may need to end it.

@@ -35,11 +35,14 @@ int runDump(const std::string& path, std::ostream& out)
         own = std::make_unique<model::ProductionManager>();
         manager = own.get();
     }
-    if (!manager->loadFile(path, signature, false) || !manager->production()) {
-        platform::error("cannot dump " + platform::quoted(path) + ": " + loadFailureText(*manager, path));
+    const model::LoadResult loaded = manager->loadFile(path, signature, false);
+    if (!loaded) {
+        platform::error("cannot dump " + platform::quoted(path) + ": " + loadFailureText(loaded.error()));
         return platform::kExitFailure;
     }
-    out << model::dumpDocument(*manager->production(), signature, manager->lastLoadVersion()).dump(2) << "\n";
+    for (const platform::Notice& notice : loaded->notices)
+        platform::warning(platform::noticeLine(notice));
+    out << model::dumpDocument(*loaded->production, signature, loaded->version).dump(2) << "\n";
     out.flush();
     return out ? platform::kExitSuccess : platform::kExitFailure;
 }

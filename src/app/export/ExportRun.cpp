@@ -1,5 +1,7 @@
 #include "app/export/ExportRun.h"
 
+#include "app/export/Destination.h"
+
 #include "model/Production.h"
 #include "platform/Diagnostics.h"
 #include "platform/FileNames.h"
@@ -10,18 +12,6 @@
 #include <filesystem>
 
 namespace app {
-
-namespace {
-
-// Refuses to write the movie over the design file it is made from.
-void checkNotTheDesign(const std::string& destination, const std::string& design)
-{
-    if (platform::sameFile(destination, design))
-        throw platform::FileWriteError("cannot write " + platform::quoted(destination) +
-                                       ": it is the design file itself");
-}
-
-} // namespace
 
 std::string destinationPath(const std::string& source, const std::string& destination)
 {
@@ -35,7 +25,7 @@ std::string destinationPath(const std::string& source, const std::string& destin
 }
 
 ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& source,
-                       const std::string& destination, const std::function<void(bool loaded)>& afterLoad)
+                       const std::string& destination, const AfterLoad& afterLoad)
 {
     if (manager.path() != source) {
         manager.setProduction(nullptr);
@@ -48,18 +38,18 @@ ExportReport exportRun(swf::SwfProductionManager& manager, const std::string& so
     // Loading makes the design's folder the current one: the design's own path is taken first.
     std::error_code error;
     const std::string design = std::filesystem::absolute(source, error).string();
-    if (toFile) {
-        platform::checkReplaceable(report.destination);
-        checkNotTheDesign(report.destination, design);
-    }
+    if (toFile)
+        checkDestination(report.destination, design);
 
-    if (!manager.production())
-        manager.open();
-    const bool loaded = manager.production() != nullptr;
-    if (afterLoad)
-        afterLoad(loaded);
-    if (!loaded)
-        return report;
+    if (!manager.production()) {
+        const model::LoadResult loaded = manager.open();
+        if (afterLoad)
+            afterLoad(loaded);
+        if (!loaded) {
+            report.loadFailure = loaded.error();
+            return report;
+        }
+    }
     // A player file may have been opened through its design file, which the movie must not replace.
     if (toFile && manager.path() != source)
         checkNotTheDesign(report.destination, manager.path());

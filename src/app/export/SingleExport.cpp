@@ -1,13 +1,10 @@
 #include "app/export/SingleExport.h"
 
-#include "app/export/CommandLineBoxes.h"
 #include "app/export/LoadFailure.h"
-#include "platform/MessageBox.h"
 #include "platform/Printable.h"
 #include "swf/SwfProductionManager.h"
 
 #include <exception>
-#include <filesystem>
 #include <new>
 
 namespace app {
@@ -42,19 +39,17 @@ SingleExport exportDesign(const std::string& source, const std::string& destinat
 {
     SingleExport result;
     AllocationWatch allocations;
-    std::error_code error;
-    // Loading makes the design's folder the current one: the design's own path is taken first.
-    const std::string design = std::filesystem::absolute(source, error).string();
     {
         swf::SwfProductionManager manager;
-        CommandLineBoxes boxes(manager, source);
-        platform::ScopedMessageBoxBackend scope(boxes);
         try {
-            result.report = exportRun(manager, source, destination,
-                                      [&boxes](bool loaded) { boxes.loadFinished(loaded); });
-            if (!result.report.written)
-                result.failure =
-                    "cannot export " + platform::quoted(source) + ": " + loadFailureText(manager, design);
+            result.report =
+                exportRun(manager, source, destination, [&source](const model::LoadResult& loaded) {
+                    if (loaded)
+                        reportLoaded(*loaded, source);
+                });
+            if (result.report.loadFailure)
+                result.failure = "cannot export " + platform::quoted(source) + ": " +
+                                 loadFailureText(*result.report.loadFailure);
         } catch (const std::exception& e) {
             result.report.written = false;
             result.failure = "cannot export " + platform::quoted(source) + ": " + e.what();

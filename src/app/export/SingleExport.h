@@ -1,5 +1,5 @@
 // One design exported as `vemo2swf -e SOURCE DEST` exports it: a production manager of its own, the
-// loader's boxes turned into notes and warnings, the movie written by the export run, and one
+// load's result told as notes and warnings, the movie written by the export run, and one
 // sentence that says why when it failed. The command line and the batch's workers both export
 // through here, so that a batch writes the very movie a single export writes.
 #pragma once

@@ -37,29 +37,6 @@ std::string lowerAscii(std::string text)
     return text;
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The items of a comma-separated field value, blanks trimmed, empty ones left out.
-std::vector<std::string_view> listItems(std::string_view value)
-{
-    std::vector<std::string_view> items;
-    while (!value.empty()) {
-        const std::size_t comma = value.find(',');
-        const std::string_view item = trimBlanks(value.substr(0, comma));
-        if (!item.empty())
-            items.push_back(item);
-        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
-    }
-    return items;
-}
-
 // `inner` is `outer` or below it (both canonical).
 bool inside(const std::filesystem::path& outer, const std::filesystem::path& inner)
 {
@@ -156,7 +133,7 @@ std::string entityTag(const struct stat& status, std::string_view coding)
 // If-None-Match: "*" or a list of tags, each maybe weak ("W/..."); compared without the weakness.
 bool tagListMatches(std::string_view list, std::string_view tag)
 {
-    for (std::string_view item : listItems(list)) {
+    for (std::string_view item : fieldListItems(list)) {
         if (item == "*")
             return true;
         if (item.substr(0, 2) == "W/")
@@ -303,7 +280,7 @@ bool acceptsCoding(std::string_view acceptEncoding, std::string_view coding)
 {
     std::optional<bool> byName;
     std::optional<bool> byStar;
-    for (std::string_view item : listItems(acceptEncoding)) {
+    for (std::string_view item : fieldListItems(acceptEncoding)) {
         const std::size_t semicolon = item.find(';');
         const std::string_view name = trimBlanks(item.substr(0, semicolon));
         bool wanted = true;

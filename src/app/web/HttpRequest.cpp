@@ -33,15 +33,6 @@ bool isToken(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), isTokenChar);
 }
 
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // A field value: visible characters, blanks and bytes above ASCII; no other control character.
 bool isFieldValue(std::string_view text)
 {
@@ -111,6 +102,28 @@ HttpRefusal refuse(int status, std::string reason)
 
 } // namespace
 
+std::string_view trimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> fieldListItems(std::string_view value)
+{
+    std::vector<std::string_view> items;
+    while (!value.empty()) {
+        const std::size_t comma = value.find(',');
+        const std::string_view item = trimBlanks(value.substr(0, comma));
+        if (!item.empty())
+            items.push_back(item);
+        value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    }
+    return items;
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() &&
@@ -132,11 +145,7 @@ bool HttpRequest::keepAlive() const
     for (const HttpHeader& h : headers) {
         if (!equalsIgnoringCase(h.name, "Connection"))
             continue;
-        std::string_view rest = h.value;
-        while (!rest.empty()) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view option = trimBlanks(rest.substr(0, comma));
-            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        for (const std::string_view option : fieldListItems(h.value)) {
             if (equalsIgnoringCase(option, "close"))
                 return false;
             if (equalsIgnoringCase(option, "keep-alive"))

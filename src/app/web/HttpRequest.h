@@ -58,4 +58,11 @@ std::optional<std::string> percentDecode(std::string_view text);
 // ASCII letter case aside.
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+// A field value without the blanks (spaces and tabs) around it.
+std::string_view trimBlanks(std::string_view text);
+
+// The items of a comma-separated field value ("gzip, br;q=0", "keep-alive, Upgrade"), each trimmed;
+// empty ones left out.
+std::vector<std::string_view> fieldListItems(std::string_view value);
+
 } // namespace app

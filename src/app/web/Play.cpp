@@ -1,10 +1,11 @@
 #include "app/web/Play.h"
-#include "platform/Printable.h"
 
 #include "app/export/ExportRun.h"
+#include "app/export/LoadFailure.h"
 #include "app/web/HtmlFiles.h"
 #include "app/web/HtmlPage.h"
 #include "app/web/HtmlText.h"
+#include "platform/Printable.h"
 #include "swf/SwfProductionManager.h"
 
 #include <cerrno>
@@ -72,8 +73,12 @@ MovieExport standardMovieExport()
 {
     return [](const std::string& design, const std::string& movie) {
         swf::SwfProductionManager manager;
-        exportRun(manager, design, movie);
-        return manager.production() != nullptr;
+        const ExportReport report =
+            exportRun(manager, design, movie, [&design](const model::LoadResult& loaded) {
+                if (loaded)
+                    reportLoaded(*loaded, design);
+            });
+        return report.loadFailure ? loadFailureText(*report.loadFailure) : std::string();
     };
 }
 
@@ -85,8 +90,8 @@ PlaySession::PlaySession(const std::filesystem::path& design, const MovieExport&
         const std::filesystem::path source = std::filesystem::absolute(design);
         const std::string title = source.stem().string();
         const std::filesystem::path movie = folder_ / (title.empty() ? "movie.swf" : title + ".swf");
-        if (!exportMovie(source.string(), movie.string()))
-            throw PlayError(platform::quoted(design.string()) + " could not be loaded");
+        if (const std::string why = exportMovie(source.string(), movie.string()); !why.empty())
+            throw PlayError("cannot export " + platform::quoted(design.string()) + ": " + why);
         const std::filesystem::path page = writeMoviePage(movie, folder_, title);
         copyPlayer(playerSource, folder_);
         server_ = std::make_unique<FolderServer>(folder_);

@@ -13,11 +13,12 @@
 
 namespace app {
 
-// Writes the movie of `design` to `movie` (absolute paths). Answers false when the design could not
-// be loaded (the loader has said why); throws when the movie cannot be written.
-using MovieExport = std::function<bool(const std::string& design, const std::string& movie)>;
+// Writes the movie of `design` to `movie` (absolute paths). Answers "" when it did, or why the design
+// could not be loaded; throws when the movie cannot be written.
+using MovieExport = std::function<std::string(const std::string& design, const std::string& movie)>;
 
-// The command line's export: a production manager of its own and the export run.
+// The command line's export: a production manager of its own and the export run; what loading
+// repaired is said as warnings.
 MovieExport standardMovieExport();
 
 class PlaySession {

@@ -312,7 +312,7 @@ void MainWindow::runExport()
     const std::optional<ProductionInfo> production =
         services_.loadedProduction ? services_.loadedProduction() : std::nullopt;
     if (!production || !report.written) {
-        setLabelText(c_.statusLabel, kIdle); // the loader has said why
+        setLabelText(c_.statusLabel, kIdle); // the load boxes have said why
         return;
     }
     setLabelText(c_.statusLabel, completeText(report.warnings.size()));

@@ -3,6 +3,7 @@
 #include "app/export/ExportRun.h"
 #include "app/web/HtmlFiles.h"
 #include "app/web/Play.h"
+#include "app/window/LoadBoxes.h"
 #include "model/Production.h"
 #include "swf/SwfProductionManager.h"
 
@@ -13,8 +14,18 @@ namespace app {
 WindowServices windowServices(swf::SwfProductionManager& manager)
 {
     WindowServices services;
+    // Loading shows nothing itself: the window tells what it answered in the studio's boxes.
+    manager.setOlderFormatQuestion(askToOpenOlderFormat);
+    manager.setNoticeHandler(showNotice);
+    manager.setQuestionHandler([](const platform::Notice& question) {
+        return platform::messageBox(question.text, question.caption,
+                                    {.icon = question.icon,
+                                     .buttons = platform::MbButtons::OkCancel,
+                                     .taskModal = true,
+                                     .encoding = question.encoding}) == platform::MbResult::Ok;
+    });
     services.exportRun = [&manager](const std::string& source, const std::string& destination) {
-        return exportRun(manager, source, destination);
+        return exportRun(manager, source, destination, showLoadBoxes);
     };
     services.loadedProduction = [&manager]() -> std::optional<ProductionInfo> {
         const model::Production* p = manager.production();
