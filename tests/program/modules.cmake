@@ -46,12 +46,13 @@ if(NOT "libfltk.so.1.3" IN_LIST window)
   message(FATAL_ERROR "the window module does not need FLTK: ${window}")
 endif()
 
-# The program alone (no modules beside it): its own modes work, the others say what is missing.
+# The program alone (no modules where it looks for them: OUT/lib/vemo2swf and OUT/bin/lib/vemo2swf):
+# its own modes work, the others say what is missing.
 file(REMOVE_RECURSE "${OUT}")
-file(MAKE_DIRECTORY "${OUT}")
-file(COPY "${EXE}" DESTINATION "${OUT}")
+file(MAKE_DIRECTORY "${OUT}/bin")
+file(COPY "${EXE}" DESTINATION "${OUT}/bin")
 get_filename_component(alone "${EXE}" NAME)
-set(alone "${OUT}/${alone}")
+set(alone "${OUT}/bin/${alone}")
 execute_process(COMMAND "${alone}" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^vemo2swf [0-9]")
   message(FATAL_ERROR "--version without the modules: ${rc}\n${out}${err}")
