@@ -5,8 +5,9 @@ VEMO_BUILD_PACKAGES="g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev
   fontconfig fonts-liberation2 libjpeg62-turbo-dev libpng-dev libfltk1.3-dev libgtest-dev libgmock-dev
   libbenchmark-dev nlohmann-json3-dev"
 # The real-player and window tests: a headless browser, Node.js for the player harness, a virtual
-# X server and a tool that sends it real input; the format check.
-VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool clang-format clang-tidy"
+# X server and a tool that sends it real input; the format check; a Slurm cluster on this machine
+# (controller, node and their authentication) for the sharded batch's test.
+VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool clang-format clang-tidy slurm-wlm munge"
 
 vemo_missing_packages() {
     local p missing=""

@@ -49,7 +49,8 @@ constexpr OptionSpec kOptions[] = {
     {.name = option::kForce,
      .value = ValueType::flag(),
      .modes = "--batch",
-     .description = "also export the designs whose movies are up to date"},
+     .description = "also export the designs whose movies are up to date; with --html, also replace an "
+                    "index.html or movie page that vemo2swf did not write"},
     {.name = option::kTimeout,
      .value = ValueType::number("SECONDS", 0, 1e9),
      .modes = "--batch",

@@ -4,6 +4,7 @@
 #include "app/export/Dump.h"
 #include "app/export/SingleExport.h"
 #include "app/web/HtmlCommand.h"
+#include "app/web/HtmlIndex.h"
 #include "app/web/HtmlPage.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
@@ -55,6 +56,11 @@ int runExportMode(const Command& command)
     if (page && moviePagePath(page->movie).lexically_normal() == page->movie.lexically_normal())
         return exportFailed(source, "the movie and its page would be the same file " +
                                         platform::quoted(page->movie.lexically_normal().string()));
+    // A page of someone else's where the movie's page goes is refused before anything is written.
+    if (page && !replaceablePage(moviePagePath(page->movie)))
+        return exportFailed(source, platform::quoted(moviePagePath(page->movie).lexically_normal().string()) +
+                                        " was not written by vemo2swf: it is left as it is (move it, or "
+                                        "give the movie another name)");
     const SingleExport result = exportDesign(source, destination);
     if (!result.report.written) {
         platform::error(result.failure);

@@ -11,5 +11,8 @@ constexpr int kExitUsage = 2;
 // Stopped by Ctrl-C (128 + SIGINT) or by SIGTERM (128 + SIGTERM).
 constexpr int kExitInterrupted = 130;
 constexpr int kExitTerminated = 143;
+// A program that could not be started (as shells answer for a command they cannot run): a batch's
+// worker whose program is missing.
+constexpr int kExitCannotRun = 127;
 
 } // namespace platform

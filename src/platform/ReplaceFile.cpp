@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -70,11 +71,15 @@ int createTemporary(const std::string& path, std::string& tempPath)
     return -1;
 }
 
-// Flushes the folder's entry of a renamed file to disk. File systems that cannot sync a folder say
-// so with EINVAL; the rename has happened, and that is all they offer.
-void syncFolder(const std::string& path)
+// The deferral in force (DeferredReplace), if any.
+DeferredReplace* deferral = nullptr;
+
+} // namespace
+
+void flushFolder(const std::string& folder)
 {
-    const std::string folder = folderOf(path);
+    // File systems that cannot flush a folder say so with EINVAL; the rename has happened, and that
+    // is all they offer.
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -82,7 +87,48 @@ void syncFolder(const std::string& path)
     ::close(fd);
 }
 
-} // namespace
+DeferredReplace::DeferredReplace()
+{
+    deferral = this;
+}
+
+DeferredReplace::~DeferredReplace()
+{
+    if (pending_)
+        ::unlink(pending_->temporary.c_str());
+    deferral = nullptr;
+}
+
+std::optional<PendingReplacement> DeferredReplace::take()
+{
+    return std::exchange(pending_, std::nullopt);
+}
+
+void DeferredReplace::keep(PendingReplacement pending)
+{
+    if (pending_)
+        ::unlink(pending_->temporary.c_str());
+    pending_ = std::move(pending);
+}
+
+void commitReplacement(const PendingReplacement& pending)
+{
+    const int fd = ::open(pending.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
+    if (fd >= 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (error != 0) {
+        ::unlink(pending.temporary.c_str());
+        fail(pending.path, "write", error);
+    }
+    if (std::rename(pending.temporary.c_str(), pending.target.c_str()) != 0) {
+        error = errno;
+        ::unlink(pending.temporary.c_str());
+        fail(pending.path, "replace", error);
+    }
+}
 
 void checkReplaceable(const std::string& path)
 {
@@ -194,7 +240,8 @@ std::uint64_t ReplacingFile::commit()
     if (error == 0 && std::fseek(file_, 0, SEEK_END) != 0)
         error = errno;
     const long size = std::ftell(file_);
-    if (error == 0 && ::fsync(::fileno(file_)) != 0)
+    // Deferred: the new file stays complete beside its destination for commitReplacement.
+    if (error == 0 && !deferral && ::fsync(::fileno(file_)) != 0)
         error = errno;
     const int closed = std::fclose(file_);
     file_ = nullptr;
@@ -204,13 +251,17 @@ std::uint64_t ReplacingFile::commit()
         discard();
         fail(path_, "write", error);
     }
+    if (deferral) {
+        deferral->keep({path_, target_, std::exchange(tempPath_, std::string())});
+        return size < 0 ? 0 : static_cast<std::uint64_t>(size);
+    }
     if (std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         error = errno;
         discard();
         fail(path_, "replace", error);
     }
     tempPath_.clear();
-    syncFolder(target_);
+    flushFolder(folderOf(target_));
     return size < 0 ? 0 : static_cast<std::uint64_t>(size);
 }
 

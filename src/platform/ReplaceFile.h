@@ -75,6 +75,43 @@ void checkWritable(const std::string& path);
 // `candidate` (a name in the same folder) is one, and which process made it.
 std::optional<int> temporaryWriter(std::string_view candidate, std::string_view name);
 
+// A new file written whole beside its destination and not yet in its place (see DeferredReplace).
+struct PendingReplacement {
+    std::string path;      // the destination as given, for messages
+    std::string target;    // the file it replaces (links at the destination followed)
+    std::string temporary; // the new file, complete
+};
+
+// Many files written one after the other (a batch's worker): while one of these lives, replaceFileWith
+// writes the new file whole beside its destination, as always, but leaves it there, neither flushed
+// to disk nor renamed; take() hands it on, and commitReplacement puts it in place, later or in another
+// process, so that many files wait for the disk together instead of one after the other. A new file
+// that is never taken is removed. One at a time, in one thread.
+class DeferredReplace {
+public:
+    DeferredReplace();
+    ~DeferredReplace();
+    DeferredReplace(const DeferredReplace&) = delete;
+    DeferredReplace& operator=(const DeferredReplace&) = delete;
+
+    // The file written since the last call, if any.
+    std::optional<PendingReplacement> take();
+
+    // For replaceFileWith.
+    void keep(PendingReplacement pending);
+
+private:
+    std::optional<PendingReplacement> pending_;
+};
+
+// Puts a pending new file in place as replaceFileWith would have: flushed to disk, then renamed over
+// its target. Its folder is left for flushFolder. On failure the new file is removed, the target
+// stays as it was, and FileWriteError says why. Safe to call from any thread.
+void commitReplacement(const PendingReplacement& pending);
+
+// Flushes a folder's entries to disk (after renames into it).
+void flushFolder(const std::string& folder);
+
 // The size of the file at path (after following links); 0 when it cannot be read.
 std::uint64_t fileSize(const std::string& path);
 

@@ -51,8 +51,18 @@ std::string smallMovie()
 
 TEST(HtmlText, EscapesLinksAndScriptStrings)
 {
-    EXPECT_EQ(app::escapeHtml("<b>\"Tom\" & 'Jerry'</b>"),
-              "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;");
+    const struct {
+        const char* text;
+        const char* html;
+    } texts[] = {
+        {"<b>\"Tom\" & 'Jerry'</b>", "&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;"},
+        {"caf\xc3\xa9 \xc3\x97", "caf\xc3\xa9 \xc3\x97"},           // UTF-8 as it is
+        {"Pr\xe9sentation.vmd", "Pr\\xE9sentation.vmd"},            // not UTF-8 (Windows-1252)
+        {"evil\x1b]0;PWNED\x07.vmd", "evil\\x1B]0;PWNED\\x07.vmd"}, // a terminal's title
+        {"line\nbreak\t<tab>", "line\\nbreak\\t&lt;tab&gt;"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(app::escapeHtml(t.text), t.html) << t.text;
     const struct {
         const char* from;
         const char* target;

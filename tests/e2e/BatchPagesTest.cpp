@@ -58,6 +58,40 @@ TEST_F(BatchPages, TheIndexNamesDesignsInsideTheArchiveWithTheirSizes)
         EXPECT_EQ(e2e::slurp(page).find(dir.string()), std::string::npos) << page << " names a local path";
 }
 
+// A second run finds the movie up to date: its row keeps what the first run said of it (scenes,
+// length, warnings), and the header counts what this run did.
+TEST_F(BatchPages, AMovieUpToDateKeepsItsFactsInTheIndex)
+{
+    fs::copy_file(e2e::showcase(), dir / "arch" / "without-pictures.vmd");
+    const auto rowOf = [](const std::string& index, const std::string& design) {
+        const size_t start = index.rfind("<tr", index.find(design + "</a>"));
+        return index.substr(start, index.find("</tr>", start) - start);
+    };
+    EXPECT_EQ(batch().status, 1);
+    const std::string first = e2e::slurp(dir / "out" / "index.html");
+    EXPECT_NE(first.find("<p>2 converted, 1 failed.</p>"), std::string::npos) << first;
+    EXPECT_EQ(batch().status, 1); // broken.vmd fails again
+    const std::string second = e2e::slurp(dir / "out" / "index.html");
+    EXPECT_NE(second.find("<p>0 converted, 2 up to date, 1 failed.</p>"), std::string::npos) << second;
+    for (const std::string design : {"a/intro.vmd", "without-pictures.vmd"}) {
+        SCOPED_TRACE(design);
+        const std::string before = rowOf(first, design), after = rowOf(second, design);
+        EXPECT_NE(after.find("<td>4</td>"), std::string::npos) << after; // its scenes
+        EXPECT_EQ(after.find("<td>0.0 s</td>"), std::string::npos) << after;
+        // The same row but for its status.
+        const auto withoutStatus = [](std::string row) {
+            for (const char* status :
+                 {"\"ok\"", "\"warnings\"", "\"skipped\"", ">ok<", ">warnings<", ">skipped<"})
+                for (size_t at; (at = row.find(status)) != std::string::npos;)
+                    row.erase(at, std::string(status).size());
+            return row;
+        };
+        EXPECT_EQ(withoutStatus(after), withoutStatus(before));
+    }
+    EXPECT_NE(rowOf(second, "without-pictures.vmd").find("not found"), std::string::npos) << "its warnings";
+    EXPECT_TRUE(fs::exists(dir / "out" / "index.json"));
+}
+
 TEST_F(BatchPages, SomeoneElsesIndexIsLeftAloneUnlessForced)
 {
     fs::create_directories(dir / "out");

@@ -436,6 +436,23 @@ TEST(CommandLine, EveryCaseGivesItsStatusItsMessageAndLeavesTheFilesRight)
                     "' (serve its folder to watch it: vemo2swf --serve '" + (dir / "site").string() + "')\n";
          },
          [](const fs::path&, const e2e::Run& r) { EXPECT_EQ(r.out, ""); }},
+        {"the page of --html where a page of someone else's lies",
+         {"--html", "-e", "show.vmd", "site/show.swf"},
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "site");
+             std::ofstream(dir / "site" / "show.html") << "<!doctype html><title>Our show</title>\n";
+         },
+         1,
+         [](const fs::path& dir) {
+             return "vemo2swf: cannot export 'show.vmd': '" + (dir / "site" / "show.html").string() +
+                    "' was not written by vemo2swf: it is left as it is (move it, or give the movie another "
+                    "name)\n";
+         },
+         [](const fs::path& dir, const e2e::Run&) {
+             EXPECT_EQ(e2e::slurp(dir / "site" / "show.html"), "<!doctype html><title>Our show</title>\n");
+             EXPECT_FALSE(fs::exists(dir / "site" / "show.swf")) << "refused before the export";
+             EXPECT_FALSE(fs::exists(dir / "site" / "player"));
+         }},
         {"a scene longer than a movie holds",
          {"-e", "long.vmd", "long.swf"},
          [](const fs::path& dir) { saveDesign(dir / "long.vmd", 2000000000); },

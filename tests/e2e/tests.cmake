@@ -54,3 +54,12 @@ add_test(NAME e2e_html_page_transfer
     -DOUT=${PROJECT_BINARY_DIR}/e2e/html-page-transfer
     -P ${CMAKE_CURRENT_LIST_DIR}/html-page.cmake)
 set_tests_properties(e2e_html_page_transfer PROPERTIES LABELS e2e TIMEOUT 300)
+
+# A batch split among the four tasks of a Slurm array job on a real Slurm cluster of this machine
+# (its controller, node and authentication daemon started and stopped by the test, with a private
+# configuration), the shares' reports merged and compared with one machine's batch. Skipped (77)
+# without root or without the packages slurm-wlm and munge.
+add_test(NAME e2e_slurm_shards
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/slurm-shards.sh $<TARGET_FILE:vemo2swf>
+    ${PROJECT_SOURCE_DIR}/examples/showcase.vmd)
+set_tests_properties(e2e_slurm_shards PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77)

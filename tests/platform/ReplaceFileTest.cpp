@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -159,6 +161,43 @@ TEST(ReplaceFile, AFolderThatCannotBeWrittenIsFoundBeforeAnyWork)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 0u);
+}
+
+// Many files written one after the other: each new file stays complete beside its destination, which
+// is untouched until commitReplacement puts the file in place (keeping what replaceFile keeps).
+TEST(ReplaceFile, ADeferredFileIsPutInPlaceLater)
+{
+    testsupport::TempDir dir;
+    const fs::path movie = dir.path() / "a.swf";
+    std::ofstream(movie) << "old";
+    fs::permissions(movie, fs::perms(0640));
+    std::optional<platform::PendingReplacement> pending;
+    {
+        platform::DeferredReplace deferred;
+        EXPECT_EQ(platform::replaceFile(movie.string(), {"new ", "movie"}), 9u);
+        pending = deferred.take();
+        platform::replaceFile((dir.path() / "never.swf").string(), {"left untaken"});
+    }
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(contentOf(movie), "old");
+    EXPECT_EQ(contentOf(pending->temporary), "new movie");
+    EXPECT_EQ(pending->target, movie.string());
+    EXPECT_EQ(platform::temporaryWriter(fs::path(pending->temporary).filename().string(), "a.swf"),
+              ::getpid());
+    EXPECT_FALSE(fs::exists(dir.path() / "never.swf"));
+
+    platform::commitReplacement(*pending);
+    EXPECT_EQ(contentOf(movie), "new movie");
+    EXPECT_EQ(fs::status(movie).permissions(), fs::perms(0640));
+    // Not twice: the new file is gone, and the failure says so.
+    EXPECT_THROW(platform::commitReplacement(*pending), platform::FileWriteError);
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file left";
+    // Without a deferral, files are put in place at once, as always.
+    platform::replaceFile(movie.string(), {"now"});
+    EXPECT_EQ(contentOf(movie), "now");
 }
 
 // The temporary files are recognised by their names, with the process that writes them, so that what

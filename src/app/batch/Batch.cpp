@@ -9,6 +9,7 @@
 #include "app/batch/BatchPlan.h"
 #include "app/batch/BatchProgress.h"
 #include "app/batch/BatchReport.h"
+#include "app/batch/MovieCommits.h"
 #include "app/batch/StaleFiles.h"
 #include "app/batch/WorkerProcess.h"
 #include "platform/Diagnostics.h"
@@ -179,7 +180,9 @@ public:
         InterruptWatch interrupt;
         while (!interrupt.interrupted()) {
             startWork();
-            if (std::none_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.task.has_value(); }))
+            if (std::none_of(slots_.begin(), slots_.end(),
+                             [](const Slot& s) { return s.task.has_value(); }) &&
+                !commits_.busy())
                 break;
             showProgress();
             wait();
@@ -187,6 +190,12 @@ public:
         }
         for (Slot& slot : slots_) // done, or interrupted: the workers end with the batch
             slot.worker.reset();
+        // The movies written completely are put in place, interrupted or not; then the folders they
+        // were renamed into are flushed, each once.
+        commits_.finish();
+        settleCommitted();
+        for (const std::string& folder : madeFolders_)
+            platform::flushFolder(folder);
         progress_.clear();
         flushAll();
         return interrupt.signal();
@@ -260,7 +269,7 @@ private:
     // Waits until a worker says something or ends, a time limit is up, or the progress line is due.
     void wait()
     {
-        std::vector<pollfd> fds;
+        std::vector<pollfd> fds{{commits_.readyFd(), POLLIN, 0}};
         int timeout = kRefreshMilliseconds;
         for (const Slot& slot : slots_) {
             if (!slot.task || !slot.worker)
@@ -287,6 +296,7 @@ private:
 
     void collect()
     {
+        settleCommitted();
         for (Slot& slot : slots_) {
             if (!slot.task || !slot.worker)
                 continue;
@@ -344,6 +354,7 @@ private:
         }
         ++slot.answered;
         if (record->outOfMemory) {
+            discardTemporary(*record);
             // A worker that had exported other designs may hold memory a fresh one would not.
             const bool tryAgain = slot.answered > 1 && !slot.retry;
             slot.worker.reset();
@@ -367,7 +378,46 @@ private:
         e.bytes = record->bytes;
         e.scenes = record->scenes;
         e.frames = record->frames;
-        settle(std::move(task));
+        if (record->temporary.empty())
+            return settle(std::move(task));
+        // The movie waits, complete, beside its destination, to be put in place with others.
+        if (!namesItsTemporary(*record))
+            return fail(std::move(task), BatchStatus::Failed,
+                        "the worker named a temporary file that is not one: " +
+                            platform::quoted(record->temporary));
+        commits_.add(std::move(task), {e.destination, record->target, record->temporary});
+    }
+
+    // Whether the record's temporary file is one that replaceFile made beside the record's target
+    // (nothing else is renamed or removed on a worker's word).
+    static bool namesItsTemporary(const WorkerRecord& record)
+    {
+        const fs::path temporary = record.temporary, target = record.target;
+        return temporary.parent_path() == target.parent_path() &&
+               platform::temporaryWriter(temporary.filename().string(), target.filename().string());
+    }
+
+    // A movie the worker wrote that is not to be put in place.
+    static void discardTemporary(const WorkerRecord& record)
+    {
+        if (!record.temporary.empty() && namesItsTemporary(record))
+            ::unlink(record.temporary.c_str());
+    }
+
+    // The movies put in place since the last time: their designs are done.
+    void settleCommitted()
+    {
+        for (MovieCommits::Done& done : commits_.takeDone()) {
+            if (done.error.empty())
+                settle(std::move(done.task));
+            else {
+                BatchEntry& e = done.task.entry;
+                e.bytes.reset();
+                e.scenes.reset();
+                e.frames.reset();
+                fail(std::move(done.task), BatchStatus::Failed, done.error);
+            }
+        }
     }
 
     // The worker ended without answering for its design.
@@ -383,7 +433,7 @@ private:
                             (end.code == SIGKILL ? ", perhaps for want of memory" : ""));
         if (const std::optional<std::string> report = sanitizerReport(slot.output))
             return fail(take(slot), BatchStatus::Crashed, "the worker crashed: " + *report);
-        if (end.code == 127)
+        if (end.code == platform::kExitCannotRun)
             return fail(take(slot), BatchStatus::Failed,
                         "cannot run the worker program " + platform::quoted(program_) +
                             (memoryLimit_ != 0 ? " (or it needs more memory than the limit of " +
@@ -464,6 +514,7 @@ private:
     std::size_t written_ = 0;
     std::set<std::string> madeFolders_;
     StaleFiles stale_;
+    MovieCommits commits_; // last: ended (its queue put in place) before what it settles into
 };
 
 // Refuses a report that would cost a file, before anything is written: one named as a design (the

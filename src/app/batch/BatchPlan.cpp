@@ -3,6 +3,7 @@
 #include "app/batch/JobFile.h"
 #include "platform/FileNames.h"
 #include "platform/Printable.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -35,19 +36,6 @@ bool isInside(const fs::path& path, const fs::path& folder)
 std::int64_t nanoseconds(const timespec& t)
 {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-const char* kindOf(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    return "not a regular file";
 }
 
 // The newest last change of the files under folder; the earliest time when there are none.
@@ -391,7 +379,7 @@ BatchTask BatchPlan::prepare(std::size_t index)
     };
     struct stat st {};
     if (::stat(e.source.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return refuse(std::string("it is ") + kindOf(st.st_mode) + ", not a regular file");
+        return refuse(platform::notRegularFile(st.st_mode));
     std::error_code ec;
     fs::path movie = fs::weakly_canonical(e.destination, ec);
     if (ec)

@@ -5,6 +5,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/FontResolver.h"
+#include "platform/ReplaceFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -129,18 +130,32 @@ int runBatchWorker()
         actOnFaults(faults, source);
 
         const auto start = std::chrono::steady_clock::now();
+        // The movie is written as a single export writes it, but left complete beside its
+        // destination: the batch puts it in place, together with others, while this goes on.
+        platform::DeferredReplace movie;
         const SingleExport result = exportDesign(source, destination);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        WorkerRecord record = recordOf(result, seconds);
+        if (std::optional<platform::PendingReplacement> pending = movie.take()) {
+            // A movie made while memory ran out (a picture drawn as a red box for want of it) is
+            // not the movie of the design: the design fails with the memory limit.
+            if (result.report.written && !result.outOfMemory) {
+                record.temporary = pending->temporary;
+                record.target = pending->target;
+            } else {
+                ::unlink(pending->temporary.c_str());
+            }
+        }
         std::fflush(stderr);
-        if (!writeAll(kRecordFd, encodeRecord(recordOf(result, seconds))))
-            return 1;
+        if (!writeAll(kRecordFd, encodeRecord(record)))
+            return platform::kExitFailure;
         if (result.outOfMemory)
-            return 1;
+            return platform::kExitFailure;
         // What the design needed goes back to the system before the next one.
         ::malloc_trim(0);
     }
-    return 0;
+    return platform::kExitSuccess;
 }
 
 } // namespace app

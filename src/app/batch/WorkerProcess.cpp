@@ -1,5 +1,6 @@
 #include "app/batch/WorkerProcess.h"
 #include "platform/Diagnostics.h"
+#include "platform/ExitStatus.h"
 
 #include <cerrno>
 #include <csignal>
@@ -99,21 +100,21 @@ WorkerProcess::WorkerProcess(const std::string& program, std::uint64_t memoryLim
         // reached is seen by the parent's change.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
-            _exit(127);
+            _exit(platform::kExitCannotRun);
         // Moved out of the way first, so that no pipe sits where another is to go.
         const int in = ::fcntl(requests.read, F_DUPFD_CLOEXEC, kFirstFreeFd);
         const int out = ::fcntl(output.write, F_DUPFD_CLOEXEC, kFirstFreeFd);
         const int record = ::fcntl(records.write, F_DUPFD_CLOEXEC, kFirstFreeFd);
         if (in < 0 || out < 0 || record < 0 || ::dup2(in, STDIN_FILENO) < 0 ||
             ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(out, STDERR_FILENO) < 0 || ::dup2(record, kRecordFd) < 0)
-            _exit(127);
+            _exit(platform::kExitCannotRun);
         if (memoryLimitBytes != 0) {
             const rlimit limit{memoryLimitBytes, memoryLimitBytes};
             ::setrlimit(RLIMIT_AS, &limit);
         }
         ::execv(args[0], args);
         [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, cannotRun.data(), cannotRun.size());
-        _exit(127);
+        _exit(platform::kExitCannotRun);
     }
     // Also set here, so that the group exists before the batch may need to end it.
     ::setpgid(pid, pid);

@@ -1,5 +1,7 @@
 #include "app/batch/WorkerRecord.h"
 
+#include "app/batch/BatchReport.h"
+
 #include "platform/Text.h"
 
 #include <nlohmann/json.hpp>
@@ -18,7 +20,9 @@ std::string encodeRecord(const WorkerRecord& record)
                                          {"scenes", record.scenes},
                                          {"frames", record.frames},
                                          {"seconds", record.seconds},
-                                         {"outOfMemory", record.outOfMemory}};
+                                         {"outOfMemory", record.outOfMemory},
+                                         {"temporary", percentEncoded(record.temporary)},
+                                         {"target", percentEncoded(record.target)}};
     return json.dump() + "\n";
 }
 
@@ -37,6 +41,12 @@ std::optional<WorkerRecord> decodeRecord(std::string_view line)
         record.frames = json.at("frames").get<std::int64_t>();
         record.seconds = json.at("seconds").get<double>();
         record.outOfMemory = json.at("outOfMemory").get<bool>();
+        const std::optional<std::string> temporary = percentDecoded(json.at("temporary").get<std::string>());
+        const std::optional<std::string> target = percentDecoded(json.at("target").get<std::string>());
+        if (!temporary || !target)
+            return std::nullopt;
+        record.temporary = *temporary;
+        record.target = *target;
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

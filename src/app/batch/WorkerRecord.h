@@ -3,8 +3,11 @@
 // other byte). The worker answers on a file descriptor of its own (kRecordFd) with one JSON object a
 // line, one for each design, once the design is done:
 //   {"written":true,"warnings":[...],"error":"","bytes":14658,"scenes":4,"frames":172,"seconds":0.01,
-//    "outOfMemory":false}
-// Texts are valid UTF-8: bytes that are not (a Windows-1252 file name) are written as \xNN. What the
+//    "outOfMemory":false,"temporary":"/out/.a.swf.123.0.tmp","target":"/out/a.swf"}
+// A movie that was written waits, complete, in its temporary file beside its destination; the batch
+// flushes it to disk and renames it into place (platform::commitReplacement), many together, while the
+// worker goes on with the next design. Texts are valid UTF-8: bytes that are not (a Windows-1252 file
+// name) are written as \xHH; the two paths are percent-encoded, so that every byte comes back. What the
 // worker prints on standard error is for people and is not read back.
 #pragma once
 
@@ -31,6 +34,8 @@ struct WorkerRecord {
     std::int64_t frames = 0;  // of all scenes
     double seconds = 0;       // the export's wall time in the worker
     bool outOfMemory = false; // an allocation failed (the worker ends after this record)
+    std::string temporary;    // the movie, complete, waiting to be put in place ("" when none)
+    std::string target;       // the file it replaces (a link at the destination followed)
 };
 
 // One line, ending in a line feed.

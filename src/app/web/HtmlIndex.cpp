@@ -169,9 +169,12 @@ IndexRow indexRow(const IndexEntry& entry, const std::filesystem::path& top)
 std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::filesystem::path& top,
                           const std::string& title)
 {
-    std::size_t failed = 0;
-    for (const IndexEntry& e : entries)
+    // What this run did: a movie that was up to date is counted as such, not as converted again.
+    std::size_t failed = 0, upToDate = 0;
+    for (const IndexEntry& e : entries) {
         failed += e.error.empty() ? 0u : 1u;
+        upToDate += e.error.empty() && e.status == "skipped" ? 1u : 0u;
+    }
     std::string html = pageStart(title) +
                        "<style>\n"
                        "  body { font-family: sans-serif; margin: 16px; }\n"
@@ -187,7 +190,9 @@ std::string indexPageHtml(const std::vector<IndexEntry>& entries, const std::fil
                        escapeHtml(title) +
                        "</h1>\n"
                        "<p>" +
-                       std::to_string(entries.size() - failed) + " converted, " + std::to_string(failed) +
+                       std::to_string(entries.size() - failed - upToDate) + " converted, " +
+                       (upToDate != 0 ? std::to_string(upToDate) + " up to date, " : std::string()) +
+                       std::to_string(failed) +
                        " failed.</p>\n"
                        "<table>\n"
                        "<thead><tr><th>Design</th><th>Stage</th><th>Scenes</th><th>Length</th><th>Size</th>"

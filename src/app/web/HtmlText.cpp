@@ -1,14 +1,17 @@
 #include "app/web/HtmlText.h"
 
+#include "platform/Printable.h"
+
 #include <cstdio>
 
 namespace app {
 
 std::string escapeHtml(std::string_view text)
 {
+    const std::string shown = platform::printable(text);
     std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
+    out.reserve(shown.size());
+    for (const char c : shown) {
         switch (c) {
         case '&':
             out += "&amp;";

@@ -7,7 +7,9 @@
 
 namespace app {
 
-// & < > " ' as character references.
+// Text for a page: & < > " ' as character references, and what a page would not show as itself
+// (control characters, bytes that are not UTF-8: a design's name may hold any bytes) escaped as the
+// program's messages show it ("Pr\xE9sentation.vmd"), so that every page is valid UTF-8.
 std::string escapeHtml(std::string_view text);
 
 // A relative link (forward slashes, every byte but unreserved ones and '/' percent-encoded) to

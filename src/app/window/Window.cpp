@@ -5,6 +5,7 @@
 #include "app/window/WindowCursor.h"
 #include "app/window/WindowMessageBoxes.h"
 #include "platform/Cursor.h"
+#include "platform/ExitStatus.h"
 #include "platform/MessageBox.h"
 
 #include <FL/Fl.H>
@@ -28,7 +29,7 @@ int runWindow(const WindowServices& services)
     window.show();
     while (window.shown())
         Fl::wait();
-    return 0;
+    return platform::kExitSuccess;
 }
 
 } // namespace app
