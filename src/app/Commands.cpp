@@ -2,6 +2,7 @@
 
 #include "app/Modes.h"
 #include "platform/ExitStatus.h"
+#include "platform/Program.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -148,7 +149,7 @@ int runHelp(const Command&)
 
 int runVersion(const Command&)
 {
-    std::printf("vemo2swf %s\n", VEMO_VERSION);
+    std::printf("%s\n", platform::programNameAndVersion().c_str());
     return platform::kExitSuccess;
 }
 

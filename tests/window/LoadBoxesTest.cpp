@@ -1,6 +1,6 @@
-// What the window shows when a design does not load, or loads with repairs: the boxes the studio
-// showed, with their texts, captions and icons, in order. Loading answers values; these are the
-// window's words for them.
+// What the window shows when a design does not load, or loads with repairs: its message boxes, with
+// their texts, captions and icons, in order. Loading answers values; these are the window's words for
+// them.
 #include "WindowTestSupport.h"
 
 #include "app/window/LoadBoxes.h"
@@ -23,9 +23,8 @@ using platform::MbEncoding;
 using platform::MbIcon;
 using Kind = model::LoadFailure::Kind;
 
-const char* const kReadError =
-    "Error reading file - possible causes:\n\n- it was created with a newer version "
-    "of Vemo studio\n\n- it may be corrupted";
+const std::string kReadErrorCauses =
+    " - possible causes:\n\n- it was created with a newer version of Vemo studio\n\n- it may be corrupted";
 
 model::LoadResult failure(Kind kind, std::string reason = "", std::vector<platform::Notice> notices = {})
 {
@@ -59,10 +58,14 @@ void expectBoxes(const model::LoadResult& loaded, const std::vector<Expected>& e
     }
 }
 
-TEST(LoadBoxes, EveryFailureIsShownWithTheStudiosBoxes)
+// A failed load is one box, whatever the kind: it names the file in its text (a caption is not shown
+// by every desktop) and says why, in the studio's words where it had them.
+TEST(LoadBoxes, AFailedLoadIsOneBoxThatNamesTheFile)
 {
-    const std::string file = "shows/Pr\xC3\xA4sentation.vmd"; // a file name: UTF-8, shown as it is
-    const Expected readError{kReadError, file, MbIcon::Error, MbEncoding::Utf8};
+    const std::string named = "'shows/Pr\xC3\xA4sentation.vmd'"; // UTF-8, shown as it is
+    const auto box = [](std::string text, const char* caption) {
+        return Expected{std::move(text), caption, MbIcon::Error, MbEncoding::Utf8};
+    };
     const struct {
         const char* what;
         model::LoadResult loaded;
@@ -70,39 +73,52 @@ TEST(LoadBoxes, EveryFailureIsShownWithTheStudiosBoxes)
     } cases[] = {
         {"a wrong extension",
          failure(Kind::WrongExtension, "not a design file (.vmd) or a player file (.vmx)"),
-         {{"The file is not a design file (.vmd) or a player file (.vmx).", file, MbIcon::Error,
-           MbEncoding::Utf8}}},
+         {box("The file " + named + " is not a design file (.vmd) or a player file (.vmx).",
+              "Not a design file")}},
         {"a file that cannot be opened",
          failure(Kind::CannotOpen, "No such file or directory"),
-         {{"The file could not be opened: No such file or directory.", file, MbIcon::None, MbEncoding::Utf8},
-          readError}},
-        {"not a design file", failure(Kind::NotDesignFile), {readError}},
+         {box("The file " + named + " could not be opened: No such file or directory.", "Cannot open file")}},
+        {"not a design file",
+         failure(Kind::NotDesignFile),
+         {box("Error reading file " + named + kReadErrorCauses, "Error reading file")}},
         {"cancelled", failure(Kind::Cancelled), {}},
         {"a newer format",
          failure(Kind::NewerFormat),
-         {{"You have attempted to open a design file with a format not supported", "Newer format detected",
-           MbIcon::Error, MbEncoding::Windows1252},
-          readError}},
+         {box("The file " + named + " is of format version 0.\n\nYou have attempted to open a design file",
+              "Newer format detected")}},
         {"a player file too new",
          failure(Kind::PlayerFileTooNew),
-         {{"You can not edit this .vmx player file directly.",
-           "Open design files (.vmd) not player files (.vmx)", MbIcon::None, MbEncoding::Windows1252},
-          readError}},
+         {box("The file " + named + " is a player file of version 0.\n\nYou can not edit this .vmx player",
+              "Open design files (.vmd) not player files (.vmx)")}},
+        // The reader's complaint was also announced as it gave up: said once, in the one box.
         {"corrupted, after an unknown class",
          failure(Kind::Corrupted, "Unknown class type: 7",
                  {{"Unknown class type: 7", "UFOS data error", MbIcon::None}}),
-         {{"Unknown class type: 7", "UFOS data error", MbIcon::None, MbEncoding::Windows1252},
-          {"Corrupted file", file, MbIcon::Error, MbEncoding::Utf8},
-          readError}},
-        {"empty", failure(Kind::Empty), {readError}},
+         {box("Corrupted file " + named + ": Unknown class type: 7\n\nError reading file" + kReadErrorCauses,
+              "Corrupted file")}},
+        // A reason with a line break or an escape of its own cannot reshape the box.
+        {"corrupted, with control bytes in the reason",
+         failure(Kind::Corrupted, "bad\nname\x1b[2J"),
+         {box("Corrupted file " + named + ": bad\\nname\\x1B[2J\n\n", "Corrupted file")}},
+        {"empty",
+         failure(Kind::Empty),
+         {box("Error reading file " + named + kReadErrorCauses, "Error reading file")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         expectBoxes(c.loaded, c.boxes);
     }
-    // The boxes of a failure stay on top of everything, as the studio's did.
-    for (const app::LoadBox& box : app::loadBoxes(failure(Kind::CannotOpen, "Is a directory")))
-        EXPECT_TRUE(box.style.topmost);
+    // The box of a failure stays on top of everything, as the studio's did.
+    for (const app::LoadBox& shown : app::loadBoxes(failure(Kind::CannotOpen, "Is a directory")))
+        EXPECT_TRUE(shown.style.topmost);
+    // A name with control bytes is shown escaped, as in every message.
+    model::LoadFailure evil;
+    evil.kind = Kind::CannotOpen;
+    evil.file = "evil\x1b]0;PWNED\x07.vmd";
+    evil.reason = "Permission denied";
+    const std::vector<app::LoadBox> boxes = app::loadBoxes(platform::Unexpected(evil));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The file 'evil\\x1B]0;PWNED\\x07.vmd' could not be opened: Permission denied.");
 }
 
 TEST(LoadBoxes, RepairsOfALoadThatSucceededAreShownAsWarnings)
@@ -128,9 +144,9 @@ TEST(LoadBoxes, TheOlderFormatQuestionIsAskedWithOkAndCancel)
     EXPECT_EQ(boxes.shown[0].style.buttons, platform::MbButtons::OkCancel);
 }
 
-// The window wired to the real manager: a design that does not load shows its boxes, and the
-// status returns to idle.
-TEST(LoadBoxes, TheWindowShowsThemForADesignThatDoesNotLoad)
+// The window wired to the real manager: a damaged design shows one box that names it, and the status
+// says the export failed.
+TEST(LoadBoxes, TheWindowShowsOneBoxForADamagedDesign)
 {
     model::registerStreamClasses();
     const std::filesystem::path keep = std::filesystem::current_path();
@@ -155,14 +171,16 @@ TEST(LoadBoxes, TheWindowShowsThemForADesignThatDoesNotLoad)
         dialog.answers.push_back((dir / "broken.vmd").string());
         c.selectInputBtn->do_callback();
         c.exportBtn->do_callback();
-        EXPECT_EQ(windowtest::shownText(c.statusLabel), "idle");
+        EXPECT_EQ(windowtest::shownText(c.statusLabel), "failed");
+        EXPECT_EQ(windowtest::shownText(c.widthLabel), "<not loaded>");
     }
     Fl::wait(0);
     std::filesystem::current_path(keep);
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[0].text, "Corrupted file");
-    EXPECT_EQ(boxes.shown[0].caption, (dir / "broken.vmd").string());
-    EXPECT_EQ(boxes.shown[1].text, kReadError);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Corrupted file");
+    EXPECT_EQ(boxes.shown[0].text.rfind("Corrupted file '" + (dir / "broken.vmd").string() + "': ", 0), 0u)
+        << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].style.icon, MbIcon::Error);
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.swf"));
 }
 

@@ -12,6 +12,7 @@
 #include <FL/Fl_Choice.H>
 #include <FL/fl_draw.H>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -21,6 +22,21 @@ namespace {
 using windowtest::FakeExport;
 using windowtest::ScriptedDialog;
 using windowtest::shownText;
+
+// What `vemo2swf --version` prints, without its line feed: the program's name and version.
+std::string programVersionLine()
+{
+    std::string out;
+    if (FILE* pipe = ::popen(VEMO_EXE " --version", "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    if (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -50,7 +66,9 @@ protected:
 // under its caption. (Where exactly each control stands is the window's own business.)
 TEST_F(MainWindowTest, StartsShowingEveryControlWholeAndApart)
 {
-    EXPECT_STREQ(window->label(), "Vemo Exporter for Flash 5.1.3");
+    // Titled with the program's own name and version, as --version prints them.
+    EXPECT_EQ(programVersionLine().rfind("vemo2swf ", 0), 0u);
+    EXPECT_EQ(window->label(), programVersionLine());
     EXPECT_EQ(window->color(), fl_rgb_color(192, 192, 192));
     EXPECT_EQ(window->resizable(), nullptr);
     // It fits the smallest screen the studio ran on.
@@ -225,29 +243,50 @@ TEST_F(MainWindowTest, ChoosingADesignFileSetsBothPaths)
     EXPECT_EQ(r.pattern, "*.[Vv][Mm][Dd]");
 }
 
-TEST_F(MainWindowTest, PlayWaitsForADesignThenPlaysItInTheBrowser)
+// Play: the address stays in the window while the movie plays, said in the status too, with or
+// without a browser that opened it; a failure is a box and a failed status.
+TEST_F(MainWindowTest, PlayWaitsForADesignThenShowsWhereItPlays)
 {
     EXPECT_FALSE(c().playBtn->active());
     choose("/tmp/show.vmd");
     ASSERT_TRUE(c().playBtn->active());
+    const std::string url = "http://127.0.0.1:4321/show.html";
 
-    c().playBtn->do_callback();
-    EXPECT_EQ(fake.plays, std::vector<std::string>{"/tmp/show.vmd"});
-    EXPECT_EQ(fake.opened, std::vector<std::string>{"http://127.0.0.1:4321/show.html"});
-    EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(shownText(c().statusLabel), "idle");
+    struct Case {
+        bool browser;
+        const char* status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {true, "playing in the browser", "The movie plays at"},
+        {false, "playing, no browser opened", "No browser could be opened"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.status);
+        fake.browser = k.browser;
+        fake.opened.clear();
+        c().playBtn->do_callback();
+        EXPECT_EQ(fake.opened, std::vector<std::string>{url});
+        EXPECT_EQ(shownText(c().statusLabel), k.status);
+        const std::string& memo = c().memo1->text();
+        EXPECT_NE(memo.find(k.said), std::string::npos) << memo;
+        EXPECT_NE(memo.find(url), std::string::npos) << memo;
+        EXPECT_TRUE(boxes.shown.empty()) << "the window says it, no box";
+    }
+    EXPECT_EQ(fake.plays, (std::vector<std::string>{"/tmp/show.vmd", "/tmp/show.vmd"}));
+    // Each status stays clear of the buttons on its row.
+    EXPECT_LT(c().statusLabel->x() + c().statusLabel->w(), c().playBtn->x());
 
-    // No browser to open it in: the address is shown instead.
-    fake.browser = false;
-    c().playBtn->do_callback();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find("http://127.0.0.1:4321/show.html"), std::string::npos);
+    // Another design chosen: the address of the previous one is no longer shown.
+    choose("/tmp/other.vmd");
+    EXPECT_EQ(c().memo1->text(), app::MainWindow::kNotice);
 
     fake.playFailure = "cannot write the movie";
     c().playBtn->do_callback();
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].caption, "Play failed");
-    EXPECT_NE(boxes.shown[1].text.find("cannot write the movie"), std::string::npos);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Play failed");
+    EXPECT_NE(boxes.shown[0].text.find("cannot write the movie"), std::string::npos);
+    EXPECT_EQ(shownText(c().statusLabel), "failed");
     EXPECT_EQ(window->w(), app::MainWindow::kClientWidth) << "the window keeps its size";
 }
 
@@ -283,10 +322,11 @@ TEST_F(MainWindowTest, CancellingTheDialogChangesNothing)
         EXPECT_EQ(shownText(c().statusLabel), "complete");
         EXPECT_TRUE(dialog.answers.empty());
     }
-    // A file chosen after all sets the status back to idle; the results stay.
+    // The same file chosen again: its results stay. Another file: the status is idle again.
+    choose("/tmp/first.vmd");
+    EXPECT_EQ(shownText(c().widthLabel), "320");
     choose("/tmp/second.vmd");
     EXPECT_EQ(shownText(c().statusLabel), "idle");
-    EXPECT_EQ(shownText(c().widthLabel), "320");
 }
 
 TEST_F(MainWindowTest, ExportShowsTheProductionsSize)
@@ -393,24 +433,48 @@ TEST_F(MainWindowTest, StatusReadsProcessingOnScreenWhileTheRunBlocks)
     EXPECT_EQ(duringText, "processing...");
     EXPECT_GT(idleRight, 5);
     EXPECT_GT(duringRight, idleRight + 20) << "the wider word is on the screen";
-    EXPECT_EQ(shownText(c().statusLabel), "idle");
+    EXPECT_EQ(shownText(c().statusLabel), "failed") << "no design was loaded";
 }
 
-TEST_F(MainWindowTest, ExportWithoutAProductionReturnsToIdleAndKeepsTheLastResult)
+// Width, Height and Play Count belong to the design chosen: another design shows none of the
+// previous one's, and an export that failed says so in the status.
+TEST_F(MainWindowTest, TheValuesShownAreTheChosenDesignsAndAFailureIsSaid)
 {
-    choose("/tmp/good.vmd");
-    fake.production = app::ProductionInfo{550, 400, 2};
-    c().exportBtn->do_callback();
-    choose("/tmp/broken.vmd");
-    fake.production.reset();
-    c().exportBtn->do_callback();
-    EXPECT_EQ(shownText(c().statusLabel), "idle");
-    EXPECT_EQ(shownText(c().widthLabel), "550");
-    EXPECT_EQ(shownText(c().heightLabel), "400");
-    EXPECT_EQ(shownText(c().countLabel), "2");
+    using Kind = model::LoadFailure::Kind;
+    struct Case {
+        const char* design;
+        std::optional<app::ProductionInfo> production; // none: the design did not load
+        std::optional<Kind> failure;
+        const char* status;
+        const char* width;
+        const char* height;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"/tmp/good.vmd", app::ProductionInfo{550, 400, 2}, {}, "complete", "550", "400", "2"},
+        {"/tmp/small.vmd", app::ProductionInfo{320, 200, 1}, {}, "complete", "320", "200", "1"},
+        {"/tmp/broken.vmd", {}, Kind::Corrupted, "failed", "<not loaded>", "<not loaded>", "<not loaded>"},
+        {"/tmp/good.vmd", app::ProductionInfo{550, 400, 2}, {}, "complete", "550", "400", "2"},
+        {"/tmp/missing.vmd", {}, Kind::CannotOpen, "failed", "<not loaded>", "<not loaded>", "<not loaded>"},
+        // Declining to open an older format is the user's choice, not a failure.
+        {"/tmp/old.vmd", {}, Kind::Cancelled, "idle", "<not loaded>", "<not loaded>", "<not loaded>"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.design);
+        choose(k.design);
+        for (const Fl_Box* value : {c().widthLabel, c().heightLabel, c().countLabel})
+            EXPECT_EQ(shownText(value), "<not loaded>") << "chosen, not yet exported";
+        fake.production = k.production;
+        fake.loadFailure = k.failure;
+        c().exportBtn->do_callback();
+        EXPECT_EQ(shownText(c().statusLabel), k.status);
+        EXPECT_EQ(shownText(c().widthLabel), k.width);
+        EXPECT_EQ(shownText(c().heightLabel), k.height);
+        EXPECT_EQ(shownText(c().countLabel), k.count);
+    }
 }
 
-TEST_F(MainWindowTest, AFailedRunIsReportedAndTheStatusReturnsToIdle)
+TEST_F(MainWindowTest, AFailedRunIsReportedAndTheStatusSaysFailed)
 {
     struct Case {
         std::function<void()> fail;
@@ -427,7 +491,7 @@ TEST_F(MainWindowTest, AFailedRunIsReportedAndTheStatusReturnsToIdle)
         fake.production = app::ProductionInfo{1, 2, 3};
         fake.duringRun = k.fail;
         c().exportBtn->do_callback();
-        EXPECT_EQ(shownText(c().statusLabel), "idle");
+        EXPECT_EQ(shownText(c().statusLabel), "failed");
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].caption, "Export failed");
         EXPECT_EQ(boxes.shown[0].text, k.expectedText);
@@ -445,7 +509,7 @@ TEST_F(MainWindowTest, ExportBeforeChoosingAFileRunsWithEmptyPaths)
     c().exportBtn->do_callback();
     ASSERT_EQ(fake.runs.size(), 1u);
     EXPECT_EQ(fake.runs[0], std::make_pair(std::string(), std::string()));
-    EXPECT_EQ(shownText(c().statusLabel), "idle");
+    EXPECT_EQ(shownText(c().statusLabel), "failed");
 }
 
 TEST_F(MainWindowTest, TwoExportsInARowUseTheirOwnFiles)

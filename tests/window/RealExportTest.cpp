@@ -91,9 +91,9 @@ TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
         app::MainWindow window(services);
         const app::MainWindowControls& c = window.controls();
 
-        // Export before any file was chosen: nothing to load, back to idle.
+        // Export before any file was chosen: nothing to load, the export failed.
         c.exportBtn->do_callback();
-        EXPECT_EQ(windowtest::shownText(c.statusLabel), "idle");
+        EXPECT_EQ(windowtest::shownText(c.statusLabel), "failed");
 
         dialog.answers.push_back((dir / "Showcase.vmd").string());
         c.selectInputBtn->do_callback();

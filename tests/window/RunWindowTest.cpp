@@ -7,6 +7,7 @@
 #include "app/window/WindowMessageBoxes.h"
 #include "platform/Cursor.h"
 #include "platform/MessageBox.h"
+#include "platform/Program.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -226,7 +227,7 @@ TEST(RunWindow, RunsUntilClosedWithItsOwnDialogsAndCursor)
     Fl::remove_timeout(driveWindow, &steps);
 
     ASSERT_TRUE(steps.done);
-    EXPECT_EQ(steps.caption, "Vemo Exporter for Flash 5.1.3");
+    EXPECT_EQ(steps.caption, platform::programNameAndVersion());
     EXPECT_TRUE(steps.boxesWereTheWindows);
     EXPECT_TRUE(steps.cursorWasTheWindows);
     EXPECT_EQ(runs, 1);
@@ -234,7 +235,7 @@ TEST(RunWindow, RunsUntilClosedWithItsOwnDialogsAndCursor)
     EXPECT_EQ(steps.failure.text, "Export to SWF failed:\n\nThe file could not be opened.");
     EXPECT_EQ(steps.failure.buttons, std::vector<std::string>{"OK"});
     EXPECT_EQ(steps.failure.otherWidgets, 1);
-    EXPECT_EQ(steps.statusAfter, "idle");
+    EXPECT_EQ(steps.statusAfter, "failed");
     EXPECT_EQ(designPaths, std::vector<std::string>{""});
     EXPECT_EQ(&platform::messageBoxBackend(), &before);
     EXPECT_EQ(platform::cursorBackend(), nullptr);

@@ -66,13 +66,14 @@ struct ScriptedDialog {
 struct FakeExport {
     std::vector<std::pair<std::string, std::string>> runs;
     std::vector<std::string> designPaths;
-    std::optional<app::ProductionInfo> production;
-    std::function<void()> duringRun;   // called inside each run
-    std::vector<std::string> warnings; // the warnings each run reports
-    std::vector<std::string> plays;    // designs Play was pressed for
-    std::string playFailure;           // when set, Play throws this
-    bool browser = true;               // a desktop browser opens the page
-    std::vector<std::string> opened;   // addresses opened in it
+    std::optional<app::ProductionInfo> production;       // none: the design did not load
+    std::optional<model::LoadFailure::Kind> loadFailure; // why, when it did not
+    std::function<void()> duringRun;                     // called inside each run
+    std::vector<std::string> warnings;                   // the warnings each run reports
+    std::vector<std::string> plays;                      // designs Play was pressed for
+    std::string playFailure;                             // when set, Play throws this
+    bool browser = true;                                 // a desktop browser opens the page
+    std::vector<std::string> opened;                     // addresses opened in it
     app::WindowServices services(ScriptedDialog& dialog)
     {
         app::WindowServices s;
@@ -82,6 +83,10 @@ struct FakeExport {
                 duringRun();
             app::ExportReport report;
             report.written = production.has_value();
+            if (loadFailure) {
+                report.loadFailure.emplace();
+                report.loadFailure->kind = *loadFailure;
+            }
             report.warnings = warnings;
             return report;
         };

@@ -1,5 +1,10 @@
 #include "app/window/LoadBoxes.h"
 
+#include "platform/Printable.h"
+
+#include <optional>
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -12,14 +17,14 @@ const char* const kOlderFormatText =
     "install the new player files to your webserver.\n\nProceed?";
 const char* const kNewerFormatText =
     "You have attempted to open a design file with a format not supported by this version of Vemo "
-    "studio.\n\nYou will need a more recent version of Vemo to edit this file.\n\n";
+    "studio.\n\nYou will need a more recent version of Vemo to edit this file.";
 const char* const kPlayerFileText =
     "You can not edit this .vmx player file directly. You must instead open the .vmd design file with the "
     "same name.\nWhen the .vmd design file is saved it will update your .vmx player file.\n\nNote: you can "
     "open .vmx files created with versions of Vemo prior to version 4.2 but after saving you must edit your "
     "design files (.vmd) not player files (.vmx).";
-const char* const kReadErrorText = "Error reading file - possible causes:\n\n- it was created with a "
-                                   "newer version of Vemo studio\n\n- it may be corrupted";
+const char* const kReadErrorCauses = " - possible causes:\n\n- it was created with a newer version of Vemo "
+                                     "studio\n\n- it may be corrupted";
 
 // The boxes of loading are task-modal and topmost.
 platform::MessageBoxStyle boxStyle(platform::MbIcon icon,
@@ -50,45 +55,54 @@ LoadBox noticeBox(const platform::Notice& notice)
     return {notice.text, notice.caption, style};
 }
 
+// A load that failed is one box that names the file and says why (none when the user declined).
+// What reading announced before it gave up is left out: the reader's own complaint is the reason, and
+// repairs to a design that was not loaded change nothing.
+std::optional<LoadBox> failureBox(const model::LoadFailure& failure)
+{
+    using Kind = model::LoadFailure::Kind;
+    const std::string file = platform::quoted(failure.file);
+    const std::string version = std::to_string(failure.version);
+    const auto box = [](std::string text, std::string caption) {
+        return LoadBox{std::move(text), std::move(caption), fileBoxStyle(platform::MbIcon::Error)};
+    };
+    switch (failure.kind) {
+    case Kind::Cancelled:
+        return std::nullopt;
+    case Kind::WrongExtension:
+        return box("The file " + file + " is " + failure.reason + ".", "Not a design file");
+    case Kind::CannotOpen:
+        return box("The file " + file + " could not be opened: " + failure.reason + ".", "Cannot open file");
+    case Kind::NewerFormat:
+        return box("The file " + file + " is of format version " + version + ".\n\n" + kNewerFormatText,
+                   "Newer format detected");
+    case Kind::PlayerFileTooNew:
+        return box("The file " + file + " is a player file of version " + version + ".\n\n" + kPlayerFileText,
+                   "Open design files (.vmd) not player files (.vmx)");
+    case Kind::Corrupted:
+        return box("Corrupted file " + file + ": " + platform::printable(failure.reason) +
+                       "\n\nError reading file" + kReadErrorCauses,
+                   "Corrupted file");
+    case Kind::NotDesignFile:
+    case Kind::Empty:
+        break;
+    }
+    return box("Error reading file " + file + kReadErrorCauses, "Error reading file");
+}
+
 } // namespace
 
 std::vector<LoadBox> loadBoxes(const model::LoadResult& loaded)
 {
     std::vector<LoadBox> boxes;
-    const std::vector<platform::Notice>& notices = loaded ? loaded->notices : loaded.error().notices;
-    for (const platform::Notice& notice : notices)
-        boxes.push_back(noticeBox(notice));
-    if (loaded)
+    if (!loaded) {
+        if (std::optional<LoadBox> box = failureBox(loaded.error()))
+            boxes.push_back(std::move(*box));
         return boxes;
-    using Kind = model::LoadFailure::Kind;
-    const model::LoadFailure& failure = loaded.error();
-    switch (failure.kind) {
-    case Kind::WrongExtension:
-        boxes.push_back(
-            {"The file is " + failure.reason + ".", failure.file, fileBoxStyle(platform::MbIcon::Error)});
-        return boxes;
-    case Kind::Cancelled:
-        return boxes;
-    case Kind::CannotOpen:
-        boxes.push_back({"The file could not be opened: " + failure.reason + ".", failure.file,
-                         fileBoxStyle(platform::MbIcon::None)});
-        break;
-    case Kind::NewerFormat:
-        // A refusal, not a warning: the file is not opened.
-        boxes.push_back({kNewerFormatText, "Newer format detected", boxStyle(platform::MbIcon::Error)});
-        break;
-    case Kind::PlayerFileTooNew:
-        boxes.push_back({kPlayerFileText, "Open design files (.vmd) not player files (.vmx)",
-                         boxStyle(platform::MbIcon::None)});
-        break;
-    case Kind::Corrupted:
-        boxes.push_back({"Corrupted file", failure.file, fileBoxStyle(platform::MbIcon::Error)});
-        break;
-    case Kind::NotDesignFile:
-    case Kind::Empty:
-        break;
     }
-    boxes.push_back({kReadErrorText, failure.file, fileBoxStyle(platform::MbIcon::Error)});
+    boxes.reserve(loaded->notices.size());
+    for (const platform::Notice& notice : loaded->notices)
+        boxes.push_back(noticeBox(notice));
     return boxes;
 }
 

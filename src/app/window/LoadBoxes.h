@@ -1,5 +1,5 @@
-// What loading a design answered, as the window shows it: message boxes. The texts and captions are
-// those the studio showed, so that a user of the studio meets the same words.
+// What loading a design answered, as the window shows it: message boxes, in the studio's words where
+// it had them, so that a user of the studio meets the same words.
 #pragma once
 
 #include "model/LoadResult.h"
@@ -17,10 +17,11 @@ struct LoadBox {
     platform::MessageBoxStyle style;
 };
 
-// The boxes for a load, in order: first the notices of the read (each a task-modal box with its
-// icon), then for a failure the box of its kind ("The file could not be opened: ...", "Newer format
-// detected", "Corrupted file", ...) and, for every kind but a wrong extension and a cancelled load,
-// "Error reading file - possible causes: ...", captioned with the file's name.
+// The boxes for a load, in order. A load that succeeded: the notices of the read (what it repaired),
+// each a task-modal box with its icon. A load that failed: one box with the error icon that names the
+// file and says why ("The file 'x.vmd' could not be opened: ...", "Corrupted file 'x.vmd': ...", the
+// studio's words for a newer format), captioned with what happened; none when the user declined to
+// open an older format.
 std::vector<LoadBox> loadBoxes(const model::LoadResult& loaded);
 
 // Shows them (platform::messageBox).

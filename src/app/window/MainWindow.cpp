@@ -4,6 +4,7 @@
 #include "app/window/FltkLabel.h"
 #include "app/window/WindowWidgets.h"
 #include "platform/MessageBox.h"
+#include "platform/Program.h"
 #include "platform/SystemColors.h"
 #include "platform/Text.h"
 
@@ -28,6 +29,9 @@ const char* const kNotLoaded = "<not loaded>";
 const char* const kIdle = "idle";
 const char* const kProcessing = "processing...";
 const char* const kComplete = "complete";
+const char* const kFailed = "failed"; // the box shown with it says why
+const char* const kPlaying = "playing in the browser";
+const char* const kPlayingWithoutBrowser = "playing, no browser opened";
 
 Fl_Color faceColor()
 {
@@ -91,8 +95,9 @@ std::string formatShort(std::int16_t value)
 } // namespace
 
 MainWindow::MainWindow(WindowServices services)
-    : Fl_Double_Window(kClientWidth, kClientHeight, kCaption), services_(std::move(services))
+    : Fl_Double_Window(kClientWidth, kClientHeight), services_(std::move(services))
 {
+    copy_label(platform::programNameAndVersion().c_str());
     build();
     initialise();
 }
@@ -222,6 +227,8 @@ void MainWindow::changeInput()
     }
 
     setLabelText(c_.statusLabel, kIdle);
+    if (*chosen != inputText_)
+        showDesignChosen();
     inputText_ = *chosen;
     setLabelText(c_.inputFileLabel, inputText_);
     inputChosen_ = true;
@@ -269,6 +276,15 @@ void MainWindow::outputTypeChanged()
     saveFileName_.clear();
 }
 
+void MainWindow::showDesignChosen()
+{
+    // What the window showed of the previous design is not this one's: its values come with its
+    // export, and an address it played at plays the previous design.
+    for (Fl_Box* value : {c_.widthLabel, c_.heightLabel, c_.countLabel})
+        setLabelText(value, kNotLoaded);
+    c_.memo1->setText(kNotice);
+}
+
 void MainWindow::exportDesign()
 {
     // The run blocks the window: show the new status before it starts.
@@ -277,11 +293,11 @@ void MainWindow::exportDesign()
     try {
         runExport();
     } catch (const std::exception& e) {
-        setLabelText(c_.statusLabel, kIdle);
+        setLabelText(c_.statusLabel, kFailed);
         platform::messageBox(std::string("Export to SWF failed:\n\n") + e.what(), "Export failed",
                              {platform::MbIcon::Error, platform::MbButtons::Ok});
     } catch (...) {
-        setLabelText(c_.statusLabel, kIdle);
+        setLabelText(c_.statusLabel, kFailed);
         platform::messageBox("Export to SWF failed due to an unknown reason.", "Export failed",
                              {platform::MbIcon::Error, platform::MbButtons::Ok});
     }
@@ -295,12 +311,15 @@ void MainWindow::playDesign()
     Fl::flush();
     try {
         const std::string url = services_.play(inputText_);
-        setLabelText(c_.statusLabel, kIdle);
-        if (!services_.openBrowser || !services_.openBrowser(url))
-            platform::messageBox("The movie plays at\n" + url + "\nOpen that address in a browser.", "Play",
-                                 {platform::MbIcon::Information, platform::MbButtons::Ok});
+        // The address stays in the window while the movie plays: a browser that was asked may still
+        // not come up, and without one the user opens it by hand.
+        const bool opened = services_.openBrowser && services_.openBrowser(url);
+        setLabelText(c_.statusLabel, opened ? kPlaying : kPlayingWithoutBrowser);
+        c_.memo1->setText(std::string(opened ? "The movie plays at\n"
+                                             : "No browser could be opened. The movie plays at\n") +
+                          url + "\nuntil this window closes or Play is pressed again.");
     } catch (const std::exception& e) {
-        setLabelText(c_.statusLabel, kIdle);
+        setLabelText(c_.statusLabel, kFailed);
         platform::messageBox(std::string("Playing failed:\n\n") + e.what(), "Play failed",
                              {platform::MbIcon::Error, platform::MbButtons::Ok});
     }
@@ -312,7 +331,10 @@ void MainWindow::runExport()
     const std::optional<ProductionInfo> production =
         services_.loadedProduction ? services_.loadedProduction() : std::nullopt;
     if (!production || !report.written) {
-        setLabelText(c_.statusLabel, kIdle); // the load boxes have said why
+        // The load boxes have said why; a user who declined to open an older format has not failed.
+        const bool declined =
+            report.loadFailure && report.loadFailure->kind == model::LoadFailure::Kind::Cancelled;
+        setLabelText(c_.statusLabel, declined ? kIdle : kFailed);
         return;
     }
     setLabelText(c_.statusLabel, completeText(report.warnings.size()));

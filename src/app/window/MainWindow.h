@@ -49,11 +49,11 @@ public:
     // 19-pixel caption bar, as the classic desktop drew it.
     static constexpr int kClientWidth = 588;
     static constexpr int kClientHeight = 359;
-    static constexpr const char* kCaption = "Vemo Exporter for Flash 5.1.3";
     static constexpr const char* kNotice = "Turns Vemo designs into Flash movies for any Flash player.\n"
                                            "Choose a design file, then press Export.";
 
-    // Builds the window, centred on the screen, not yet shown. Needs a display.
+    // Builds the window, titled with the program's name and version, centred on the screen, not yet shown.
+    // Needs a display.
     explicit MainWindow(WindowServices services);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -70,6 +70,7 @@ private:
     void build();
     void initialise();
     void changeInput();
+    void showDesignChosen();
     void changeOutput();
     void outputTypeChanged();
     void exportDesign();

@@ -50,6 +50,12 @@ NoticeMemo::NoticeMemo(int x, int y, int w, int h, std::string text)
     color(FL_WHITE);
 }
 
+void NoticeMemo::setText(std::string text)
+{
+    text_ = std::move(text);
+    redraw();
+}
+
 int NoticeMemo::handle(int event)
 {
     switch (event) {

@@ -35,6 +35,7 @@ class NoticeMemo : public Fl_Widget {
 public:
     NoticeMemo(int x, int y, int w, int h, std::string text);
     const std::string& text() const { return text_; }
+    void setText(std::string text);
     int handle(int event) override;
 
 protected:
