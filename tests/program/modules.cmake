@@ -29,7 +29,8 @@ endforeach()
 
 # The export module brings what exporting needs, and no window toolkit or X11.
 needed("${EXPORT_MODULE}" exporting)
-foreach(wanted libfreetype.so.6 libfontconfig.so.1 libjpeg.so.62 libpng16.so.16 libz.so.1)
+foreach(wanted libfreetype.so.6 libfontconfig.so.1 libjpeg.so.62 libpng16.so.16 libz.so.1 libsndfile.so.1
+    libmpg123.so.0 libsamplerate.so.0 libmp3lame.so.0)
   if(NOT wanted IN_LIST exporting)
     message(FATAL_ERROR "the export module does not need ${wanted}: ${exporting}")
   endif()
