@@ -1,10 +1,12 @@
 # The program: `vemo2swf` holds the command line (reading it, --help, --version) and needs nothing
 # but the C and C++ libraries, so that it starts as fast as a trivial program; each mode runs in a
 # module loaded when the mode is asked for (src/app/launch/Modules.h):
-#   lib/vemo2swf/export.so   -e, --dump, --batch, --merge-reports, --serve, --play
+#   lib/vemo2swf/export.so   -e, --dump, --batch, --merge-reports, --serve, --play, --render,
+#                            --poster, --thumbnail (the renderer's rasteriser is a static library)
 #   lib/vemo2swf/window.so   the window (FLTK, X11), and everything export.so does
-# A mode that brings a library of its own (a renderer, video) gets a module of its own: its mode
-# files go in a module's source list here, and its forwarder in src/app/launch/ProgramModes.cpp.
+# A mode's file goes in a module's source list here, and its forwarder in
+# src/app/launch/ProgramModes.cpp; a mode that brings a shared library no other mode loads (video,
+# say) gets a module of its own.
 
 set(VEMO_MODULE_SUBDIR lib/vemo2swf)
 set(app ${PROJECT_SOURCE_DIR}/src/app)
@@ -41,8 +43,8 @@ endfunction()
 
 vemo_module(export
   SOURCES ${VEMO_COMMAND_LINE_SOURCES} ${app}/ExportMode.cpp ${app}/BatchMode.cpp ${app}/WebModes.cpp
-          ${app}/launch/WindowElsewhere.cpp ${app}/launch/Modules.cpp
-  LINKS vemo_app_export vemo_app_web vemo_app_batch ${CMAKE_DL_LIBS})
+          ${app}/RenderMode.cpp ${app}/launch/WindowElsewhere.cpp ${app}/launch/Modules.cpp
+  LINKS vemo_app_export vemo_app_web vemo_app_batch vemo_app_render ${CMAKE_DL_LIBS})
 # The app layer whole: every mode, the window's among them.
 vemo_module(window LINKS vemo_app)
 

@@ -1,12 +1,13 @@
 // The parts of the program loaded when a mode needs them, so that starting the program loads only
 // what its mode uses: the program itself holds the command line (reading it, --help, --version) and
 // needs nothing but the C and C++ libraries; the modes run in modules:
-//   lib/vemo2swf/export.so   -e, --dump, --batch and its workers, --merge-reports, --serve, --play
+//   lib/vemo2swf/export.so   -e, --dump, --batch and its workers, --merge-reports, --serve, --play,
+//                            --render, --poster, --thumbnail
 //                            (fonts, picture readers, sound readers and LAME, zlib)
 //   lib/vemo2swf/window.so   the window (FLTK and X11), with everything export.so does
-// A mode that needs a library of its own (a renderer, video) gets a module of its own. A module is
-// found beside the program: <prefix>/lib/vemo2swf/ for an installed one, lib/vemo2swf/ beside it in
-// the build tree.
+// A mode that needs a shared library no other mode loads (video, say) gets a module of its own. A
+// module is found beside the program: <prefix>/lib/vemo2swf/ for an installed one, lib/vemo2swf/
+// beside it in the build tree.
 #pragma once
 
 #include "app/CommandLine.h"

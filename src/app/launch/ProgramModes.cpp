@@ -20,6 +20,16 @@ std::string checkMergeReportsMode(const Command&)
     return "";
 }
 
+std::string checkRenderMode(const Command&)
+{
+    return "";
+}
+
+std::string checkPosterMode(const Command&)
+{
+    return "";
+}
+
 int runExportMode(const Command& command)
 {
     return runInModule(kExportModule, command);
@@ -41,6 +51,21 @@ int runMergeReportsMode(const Command& command)
 }
 
 int runBatchWorkerMode(const Command& command)
+{
+    return runInModule(kExportModule, command);
+}
+
+int runRenderMode(const Command& command)
+{
+    return runInModule(kExportModule, command);
+}
+
+int runPosterMode(const Command& command)
+{
+    return runInModule(kExportModule, command);
+}
+
+int runThumbnailMode(const Command& command)
 {
     return runInModule(kExportModule, command);
 }
