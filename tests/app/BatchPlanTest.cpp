@@ -8,6 +8,7 @@
 #include "support/DesignSamples.h"
 
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <set>
 #include <sys/stat.h>
@@ -328,6 +329,41 @@ TEST(BatchPlan, ASharePlansTheWholeBatchAndKeepsItsDesigns)
     }
     EXPECT_EQ(seen.size(), 12u);
     EXPECT_EQ(whole.fingerprint(), fingerprint);
+}
+
+// A long job file costs the batch a few bytes a job, not the lines' names (some 200 bytes a job
+// here): they wait in a temporary file, and the report's entries are written aside as the designs
+// are settled. (A 100,000-line file once took 372 MB.)
+TEST(BatchPlan, ALongJobFileCostsAFewBytesAJob)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build's allocator keeps no count that mallinfo2 reads";
+#endif
+    constexpr int kJobs = 20'000;
+    TempDir dir;
+    {
+        std::ofstream jobs(dir.path() / "jobs.txt");
+        for (int i = 0; i < kJobs; ++i)
+            jobs << "-e \"designs/folder " << i % 100 << "/the design numbered " << i
+                 << ".vmd\" \"movies/folder " << i % 100 << "/the movie numbered " << i << ".swf\"\n";
+    }
+    app::BatchOptions options;
+    options.jobFiles = {dir.path() / "jobs.txt"};
+    const auto inUse = [] {
+        const struct mallinfo2 info = ::mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const std::size_t before = inUse();
+    app::BatchPlan plan = app::planBatch(options);
+    app::ReportEntries entries;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        app::BatchTask task = plan.prepare(i);
+        task.entry.error = "cannot export " + task.entry.source + ": No such file or directory";
+        entries.add(task.entry, false);
+    }
+    ASSERT_EQ(entries.size(), static_cast<size_t>(kJobs));
+    const std::size_t perJob = (inUse() - before) / kJobs;
+    EXPECT_LE(perJob, 64u) << "bytes a job";
 }
 
 } // namespace

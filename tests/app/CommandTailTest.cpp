@@ -5,6 +5,7 @@
 #include "app/batch/JobFile.h"
 
 #include <sstream>
+#include <streambuf>
 
 namespace {
 
@@ -86,6 +87,23 @@ TEST(JobFile, AMissingFileIsAnErrorNamingIt)
     }
 }
 
+// An endless job file of comment lines, each nearly as long as a job line may be (as a stream from a
+// program that never stops would give), made as it is read.
+class EndlessComments : public std::streambuf {
+public:
+    EndlessComments() : block_(app::kMaxJobLine - 1, '#') { block_.back() = '\n'; }
+
+protected:
+    int_type underflow() override
+    {
+        setg(block_.data(), block_.data(), block_.data() + block_.size());
+        return traits_type::to_int_type(block_.front());
+    }
+
+private:
+    std::string block_;
+};
+
 TEST(JobFile, LinesAreBoundedAndANulByteIsRefused)
 {
     std::vector<app::Job> jobs;
@@ -117,6 +135,18 @@ TEST(JobFile, LinesAreBoundedAndANulByteIsRefused)
     EXPECT_THROW(read("-e a.vmd a.swf\n-e " + std::string(app::kMaxJobLine, 'x') + "\n"), app::JobFileError);
     read("-e a.vmd " + std::string(app::kMaxJobLine - 12, 'x') + "\n");
     EXPECT_EQ(jobs.size(), 1u);
+
+    // Lines of a length allowed that never end stop at the largest job file taken.
+    EndlessComments endless;
+    std::istream in(&endless);
+    try {
+        app::readJobs(
+            in, "jobs.txt", [&](app::Job&& j) { jobs.push_back(std::move(j)); },
+            [&](app::JobFileProblem&& p) { problems.push_back(std::move(p)); });
+        ADD_FAILURE() << "an endless job file was read to its end";
+    } catch (const app::JobFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("is larger than 1024 MiB"), std::string::npos) << e.what();
+    }
 }
 
 } // namespace

@@ -363,6 +363,29 @@ TEST_F(Batch, JobLinesMayNotLeaveTheOutputFolder)
     EXPECT_TRUE(fs::exists(dir / "absolute.swf"));
 }
 
+// A movie that cannot be written is found before its design is read: the design's missing pictures
+// are never looked for, and the other job goes on.
+TEST_F(Batch, AMovieThatCannotBeWrittenFailsBeforeItsDesignIsRead)
+{
+    std::ofstream(dir / "jobs.txt") << "-e arch/sub/deeper/B.VMD /sys/vemo2swf-test.swf\n"
+                                       "-e arch/sub/deeper/B.VMD /sys/vemo2swf-test/B.swf\n"
+                                       "-e arch/a.vmd out/a.swf\n";
+    const e2e::Run r = e2e::runProgram(VEMO_EXE, {"--jobs", "jobs.txt", "--report", "report.json"}, dir);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.find("vemo2swf: warning: "), std::string::npos) << r.err;
+    const json report = json::parse(e2e::slurp(dir / "report.json"));
+    ASSERT_EQ(report["designs"].size(), 3u);
+    const char* says[] = {"cannot create '/sys/vemo2swf-test.swf': ",
+                          "cannot create the folder '/sys/vemo2swf-test': "};
+    for (size_t i = 0; i < 2; ++i) {
+        const json& d = report["designs"][i];
+        EXPECT_EQ(d["status"], "failed") << d;
+        EXPECT_NE(d["error"].get<std::string>().find(says[i]), std::string::npos) << d;
+        EXPECT_EQ(d["warnings"].size(), 0u) << d;
+    }
+    EXPECT_TRUE(fs::exists(dir / "out/a.swf"));
+}
+
 TEST_F(Batch, UsageErrorsExitWithTwo)
 {
     const std::vector<std::vector<std::string>> wrong = {{"--batch", "arch"},
