@@ -269,7 +269,9 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
         const std::string& token = tokens[i];
         if (operandsOnly) {
             c.operands.push_back(token);
-        } else if (token == "--") {
+            continue;
+        }
+        if (token == "--") {
             operandsOnly = true;
         } else if (const ModeSpec* m = findMode(modes, token)) {
             if (c.mode == m)
@@ -289,13 +291,22 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
             if (spec.value.kind != ValueType::Kind::Flag) {
                 const bool missing = !o.attachedValue && i + 1 == tokens.size();
                 const std::string text = o.attachedValue ? *o.attachedValue : missing ? "" : tokens[++i];
+                std::string needs = name;
+                needs += " needs ";
+                needs += valueRequirement(spec.value);
                 if (missing) {
-                    problem(name + " needs " + valueRequirement(spec.value) + " (" + name + " " +
-                            std::string(spec.value.placeholder) + ")");
+                    needs += " (";
+                    needs += name;
+                    needs += ' ';
+                    needs += spec.value.placeholder;
+                    needs += ')';
+                    problem(std::move(needs));
                     break;
                 }
                 if (!readValue(spec.value, text, value)) {
-                    problem(name + " needs " + valueRequirement(spec.value) + ", not " + quotedToken(text));
+                    needs += ", not ";
+                    needs += quotedToken(text);
+                    problem(std::move(needs));
                     break;
                 }
             }

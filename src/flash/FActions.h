@@ -38,6 +38,11 @@ class FActionStop : public FActionSimple {
 public:
     FActionStop() : FActionSimple(0x07) {}
 };
+// Stops every sound that is playing.
+class FActionStopSounds : public FActionSimple {
+public:
+    FActionStopSounds() : FActionSimple(0x09) {}
+};
 class FActionAdd : public FActionSimple {
 public:
     FActionAdd() : FActionSimple(0x0A) {}

@@ -55,6 +55,13 @@ FCTPlaceObject2 FCTPlaceObject2::place(std::uint16_t depth, std::uint16_t charac
     return FCTPlaceObject2(true, false, depth, characterId, matrix, colourTransform, std::move(name));
 }
 
+FCTPlaceObject2 FCTPlaceObject2::replace(std::uint16_t depth, std::uint16_t characterId,
+                                         std::optional<FMatrix> matrix,
+                                         std::optional<FCXFormWAlpha> colourTransform)
+{
+    return FCTPlaceObject2(true, true, depth, characterId, matrix, colourTransform, std::nullopt);
+}
+
 FCTPlaceObject2 FCTPlaceObject2::move(std::uint16_t depth, std::optional<FMatrix> matrix,
                                       std::optional<FCXFormWAlpha> colourTransform)
 {

@@ -68,6 +68,10 @@ public:
                                  std::optional<FMatrix> matrix = std::nullopt,
                                  std::optional<FCXFormWAlpha> colourTransform = std::nullopt,
                                  std::optional<FString> name = std::nullopt);
+    // Another character in place of the one at depth, keeping the depth.
+    static FCTPlaceObject2 replace(std::uint16_t depth, std::uint16_t characterId,
+                                   std::optional<FMatrix> matrix,
+                                   std::optional<FCXFormWAlpha> colourTransform);
     // A change to the character already at depth.
     static FCTPlaceObject2 move(std::uint16_t depth, std::optional<FMatrix> matrix,
                                 std::optional<FCXFormWAlpha> colourTransform);

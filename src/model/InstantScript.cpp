@@ -30,6 +30,47 @@ std::string onOff(std::uint8_t flag)
 }
 } // namespace
 
+std::string operationShortName(int operation)
+{
+    switch (operation) {
+    case oGotoN:
+    case oGotoNext:
+    case oGotoPrevious:
+    case oRewind:
+        return "Scene Link";
+    case oGotoUrl:
+    case oGotoUrlFrame:
+        return "Goto URL";
+    case oSetTextSingle:
+    case oSetTextMulti:
+        return "Set text";
+    case oSetFontStyle:
+        return "Set style";
+    case oSetImage:
+        return "Set image";
+    case oSetPrefix:
+        return "Set prefix";
+    case oGotoFrame:
+        return "Goto frame";
+    case oSetCycling:
+        return "Cycling";
+    case oOffsetFrame:
+        return "Next frame";
+    case oSetAudio:
+        return "Set audio";
+    case oPlayAudio:
+        return "Play audio";
+    case oLoopAudio:
+        return "Loop/Stop audio";
+    case oReset:
+        return "Reset";
+    case oTrails:
+        return "Trails";
+    default:
+        return "No desc!";
+    }
+}
+
 InstantScript::InstantScript() = default;
 
 InstantScript::InstantScript(std::uint8_t operation) : operation_(operation)

@@ -39,6 +39,9 @@ enum Operation : std::uint8_t {
     oTrails = 102,
 };
 
+// The short name of an operation as script groups show it ("Set prefix", "Play audio").
+std::string operationShortName(int operation);
+
 class InstantScript : public Script {
 public:
     InstantScript();

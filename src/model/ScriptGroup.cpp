@@ -115,6 +115,11 @@ void ScriptGroup::reset()
         script->reset();
 }
 
+std::string ScriptGroup::description() const
+{
+    return timed_ ? attributeName(kind_) : operationShortName(kind_);
+}
+
 void ScriptGroup::renumberPaths()
 {
     if (!timed_ || kind_ != aPath)

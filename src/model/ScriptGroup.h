@@ -38,6 +38,8 @@ public:
     // Removes and destroys the script; answers whether scripts remain.
     virtual bool deleteScript(Script* script);
     virtual void reset();
+    // What the group's scripts do: the attribute's name ("Path", "Color") or the operation's.
+    virtual std::string description() const;
     virtual void renumberPaths();
 
     bool timed() const { return timed_; }

@@ -1,6 +1,7 @@
 #include "model/ActorGroup.h"
 #include "model/EllipseActor.h"
 #include "model/ImageActor.h"
+#include "model/ImageCycler.h"
 #include "model/MultiLineTextActor.h"
 #include "model/RectangleActor.h"
 #include "model/ShapeActor.h"
@@ -9,6 +10,8 @@
 #include "swf/ActorGroupSwf.h"
 #include "swf/ColorActorSwf.h"
 #include "swf/ImageActorSwf.h"
+#include "swf/ImageCyclerSwf.h"
+#include "swf/SoundActorSwf.h"
 #include "swf/TextActorSwf.h"
 #include "swf/design/MenuSwf.h"
 
@@ -32,6 +35,11 @@ std::unique_ptr<ActorSwf> makeActorExport(model::Actor& actor)
         return std::make_unique<MultiLineTextActorSwf>(*multi);
     if (auto* image = dynamic_cast<model::ImageActor*>(&actor))
         return std::make_unique<ImageActorSwf>(*image);
+    if (auto* cycler = dynamic_cast<model::ImageCycler*>(&actor)) {
+        if (cycler->isAudio())
+            return std::make_unique<SoundActorSwf>(*cycler);
+        return std::make_unique<ImageCyclerSwf>(*cycler);
+    }
     return nullptr;
 }
 

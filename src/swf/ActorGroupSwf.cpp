@@ -4,7 +4,10 @@
 #include "model/ActorGroup.h"
 #include "model/Scene.h"
 #include "swf/Actions.h"
+#include "swf/LeftOut.h"
 #include "swf/Timing.h"
+
+#include <algorithm>
 
 namespace swf {
 
@@ -26,10 +29,14 @@ void ActorGroupSwf::appendChild(std::unique_ptr<ActorSwf> child)
 
 void ActorGroupSwf::createChildren()
 {
-    for (const auto& child : group().children())
-        if (child)
-            if (std::unique_ptr<ActorSwf> e = makeChildExport(*child))
-                appendChild(std::move(e));
+    for (const auto& child : group().children()) {
+        if (!child)
+            continue;
+        if (std::unique_ptr<ActorSwf> e = makeChildExport(*child))
+            appendChild(std::move(e));
+        else
+            reportLeftOutActor(*child, exportedScene());
+    }
 }
 
 std::unique_ptr<ActorSwf> ActorGroupSwf::makeChildExport(model::Actor& actor)
@@ -48,8 +55,17 @@ void ActorGroupSwf::begin(int index)
 
 void ActorGroupSwf::beginChildren()
 {
-    for (size_t i = 0; i < children_.size(); ++i)
-        children_[i]->begin(static_cast<int>(i));
+    const auto numbered = static_cast<int>(
+        std::count_if(children_.begin(), children_.end(), [](const auto& c) { return c->takesIndex(); }));
+    int next = 0, after = numbered;
+    for (const auto& child : children_)
+        child->begin(child->takesIndex() ? next++ : after++);
+}
+
+void ActorGroupSwf::sceneEnding(ActorGroupSwf& sceneClip)
+{
+    for (const auto& child : children_)
+        child->sceneEnding(sceneClip);
 }
 
 void ActorGroupSwf::addDefinition(std::unique_ptr<flash::FObj> definition)
@@ -143,6 +159,7 @@ void SceneSwf::beforeFrame()
 
 void SceneSwf::end()
 {
+    sceneEnding(*this);
     auto list = std::make_unique<flash::FCTDoAction>();
     if (scene().duration(false) == kUntilStopped) {
         addStopActions(*list, true);

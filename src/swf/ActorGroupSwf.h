@@ -44,6 +44,7 @@ public:
     virtual bool hasTimeline() const { return true; }
     virtual void beforeFrame() {}
     virtual void afterFrame();
+    void sceneEnding(ActorGroupSwf& sceneClip) override;
 
     model::ActorGroup& group() const;
     const std::vector<std::unique_ptr<ActorSwf>>& children() const { return children_; }

@@ -51,6 +51,15 @@ std::string ActorSwf::uniqueName(const model::Actor& object) const
     return uniqueActorName(object);
 }
 
+const model::Scene* ActorSwf::exportedScene() const
+{
+    const ActorSwf* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    const auto* scene = dynamic_cast<const SceneSwf*>(top);
+    return scene ? &scene->scene() : nullptr;
+}
+
 void ActorSwf::start(std::unique_ptr<flash::FDT> definition, int index)
 {
     setDefinition(std::move(definition), index);

@@ -20,7 +20,8 @@ class FDTSprite;
 
 namespace model {
 class Actor;
-}
+class Scene;
+} // namespace model
 
 namespace swf {
 
@@ -78,6 +79,12 @@ public:
     // Builds the definition and the first placement; index is the position among the parent's
     // exported children, and the depth of the placement.
     virtual void begin(int index) = 0;
+    // Whether the export counts among its clip's numbered children. Those that do not (image cyclers
+    // and sounds) are numbered after all of them, so that adding them moves no other actor's depth
+    // or instance name.
+    virtual bool takesIndex() const { return true; }
+    // The scene's last frame is being written into sceneClip: what still plays is stopped there.
+    virtual void sceneEnding(ActorGroupSwf& sceneClip) {}
     virtual std::string uniqueName(const model::Actor& object) const;
     virtual int depth() const { return index_; }
     // setDefinition, then the first placement.
@@ -109,6 +116,8 @@ public:
     std::optional<std::uint16_t> definitionId() const { return definitionId_; }
 
     model::Actor& actor() const { return actor_; }
+    // The model scene whose export holds this one (none outside a scene's tree).
+    const model::Scene* exportedScene() const;
     ActorGroupSwf* parent() const { return parent_; }
     void setParent(ActorGroupSwf* parent) { parent_ = parent; }
     int index() const { return index_; }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace flash {
 class FObjCollection;
@@ -14,11 +15,15 @@ class Actor;
 
 namespace swf {
 
+class MovieMedia;
 class SwfFontDictionary;
 
 struct ExportContext {
     flash::FObjCollection* movie = nullptr;
     SwfFontDictionary* fonts = nullptr;
+    MovieMedia* media = nullptr;
+    // What a warning said was left out of the movie, so that it is said once.
+    std::unordered_set<const void*> reportedLeftOut;
     // Names given to model actors, numbered in the order they were first asked for, so that the
     // same design always gives the same movie.
     std::unordered_map<const model::Actor*, int> actorNames;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "swf/ActorSwf.h"
+#include "swf/PictureBitmaps.h"
 
 #include "flash/FDTShapes.h"
 
@@ -35,14 +36,14 @@ public:
     virtual void exportGif(const std::string& file, flash::FDTDefineShape3& shape);
 
     // The fill colour of the box drawn for a picture that cannot be shown.
-    static constexpr std::uint8_t kSubstituteRed = 255, kSubstituteAlpha = 128;
+    static constexpr std::uint8_t kSubstituteRed = swf::kSubstituteRed,
+                                  kSubstituteAlpha = swf::kSubstituteAlpha;
 
 private:
-    // Defines the bitmap in the movie and draws it, scaled from iw × ih pixels to the box.
-    void drawBitmap(flash::FDTDefineShape3& shape, std::unique_ptr<flash::FDT> bitmap, int iw, int ih);
+    // The picture's bitmap, defined in the movie, drawn in the box; or the substitute.
+    void exportPicture(const std::string& file, PictureFormat format, flash::FDTDefineShape3& shape);
     // The half-transparent red box, with `vemo2swf: warning: ` and the reason on standard error.
     void drawSubstitute(flash::FDTDefineShape3& shape, const std::string& reason);
-    void drawRectangle(flash::FDTDefineShape3& shape, std::uint32_t fill);
 
     flash::Twips width_, height_; // the box
 };

@@ -29,41 +29,44 @@ std::vector<std::string> joined(const std::vector<std::string>& a,
     return all;
 }
 
+enum class ProductionFolder { Images, Audio };
+
 // The folders a name is looked in, in order: the current directory, the design file's folder,
-// and the image folder in each.
-std::vector<Folder> searchFolders()
+// and each production folder asked for in each.
+std::vector<Folder> searchFolders(std::initializer_list<ProductionFolder> productionFolders)
 {
     fs::path designFolder;
-    std::string imageFolder;
+    const model::Production* production = nullptr;
     if (const model::ProductionManager* manager = model::ProductionManager::currentManager()) {
         if (!manager->path().empty())
             designFolder = fs::path(manager->path()).parent_path();
-        if (const model::Production* production = manager->production())
-            imageFolder = production->imageDirectory();
+        production = manager->production();
     }
 
     std::vector<Folder> folders{{fs::path(), {}}};
     if (!designFolder.empty())
         folders.push_back({designFolder, {}});
-    platform::WindowsPath images = platform::parseWindowsPath(imageFolder);
-    if (images.root == platform::WindowsPath::Root::Windows && !images.components.empty())
-        images.components.erase(images.components.begin(), images.components.end() - 1);
-    if (images.root == platform::WindowsPath::Root::Slash) {
-        folders.push_back({fs::path("/"), images.components});
-    } else if (!images.components.empty()) {
-        folders.push_back({fs::path(), images.components});
-        if (!designFolder.empty())
-            folders.push_back({designFolder, images.components});
+    for (const ProductionFolder which : productionFolders) {
+        const std::string folder = !production                         ? std::string()
+                                   : which == ProductionFolder::Images ? production->imageDirectory()
+                                                                       : production->audioDirectory();
+        platform::WindowsPath stored = platform::parseWindowsPath(folder);
+        if (stored.root == platform::WindowsPath::Root::Windows && !stored.components.empty())
+            stored.components.erase(stored.components.begin(), stored.components.end() - 1);
+        if (stored.root == platform::WindowsPath::Root::Slash) {
+            folders.push_back({fs::path("/"), stored.components});
+        } else if (!stored.components.empty()) {
+            folders.push_back({fs::path(), stored.components});
+            if (!designFolder.empty())
+                folders.push_back({designFolder, stored.components});
+        }
     }
     return folders;
 }
 
-} // namespace
-
-ImageFileSearch findImageFile(const std::string& name)
+FileSearch findFile(const std::string& name, const std::vector<Folder>& folders)
 {
     const platform::WindowsPath stored = platform::parseWindowsPath(name);
-    const std::vector<Folder> folders = searchFolders();
     const auto& parts = stored.components;
     if (parts.empty())
         return {}; // nothing but separators and dots: no file
@@ -80,7 +83,7 @@ ImageFileSearch findImageFile(const std::string& name)
                 places.push_back({folder.base, joined(folder.components, from, parts.end())});
     }
 
-    ImageFileSearch search;
+    FileSearch search;
     std::vector<fs::path> seen;
     for (const Folder& place : places) {
         fs::path shown = place.base;
@@ -99,6 +102,26 @@ ImageFileSearch findImageFile(const std::string& name)
         }
     }
     return search;
+}
+
+} // namespace
+
+FileSearch findImageFile(const std::string& name)
+{
+    return findFile(name, searchFolders({ProductionFolder::Images}));
+}
+
+FileSearch findSoundFile(const std::string& name)
+{
+    return findFile(name, searchFolders({ProductionFolder::Audio, ProductionFolder::Images}));
+}
+
+std::string placesTried(const FileSearch& search)
+{
+    std::string places;
+    for (const std::string& place : search.tried)
+        places += (places.empty() ? "" : ", ") + place;
+    return places;
 }
 
 } // namespace swf

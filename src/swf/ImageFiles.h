@@ -1,6 +1,6 @@
-// Finding the file an image actor names. Names come from designs made on Windows: '\' separates
-// folders, a drive letter names a disk that is not here, and the case of a name need not be the
-// case on disk. Names are relative to the design file's folder; a file that is not there is looked
+// Finding the files that image actors, image cyclers and sounds name. Names come from designs made on
+// Windows: '\' separates folders, a drive letter names a disk that is not here, and the case of a name need
+// not be the case on disk. Names are relative to the design file's folder; a file that is not there is looked
 // for in the production's image folder.
 #pragma once
 
@@ -10,7 +10,7 @@
 
 namespace swf {
 
-struct ImageFileSearch {
+struct FileSearch {
     std::optional<std::string> found; // the first place where something by that name exists
     std::vector<std::string> tried;   // every place looked at, in order, in UTF-8
 };
@@ -24,6 +24,13 @@ struct ImageFileSearch {
 // component is taken as it is written, then ignoring case (the first match in byte order). Places
 // that come out the same are looked at once. A name of nothing but separators and dots is looked
 // for nowhere.
-ImageFileSearch findImageFile(const std::string& name);
+FileSearch findImageFile(const std::string& name);
+
+// A sound's file: the same places, with the production's audio folder (in the current directory and
+// in the design file's folder) looked in before its image folder.
+FileSearch findSoundFile(const std::string& name);
+
+// Every place that a search looked at, for a warning: "a, b, c".
+std::string placesTried(const FileSearch& search);
 
 } // namespace swf

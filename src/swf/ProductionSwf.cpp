@@ -9,21 +9,28 @@
 #include "swf/Actions.h"
 #include "swf/ExportContext.h"
 #include "swf/FontRequirementsVisitor.h"
+#include "swf/ImageCyclerSwf.h"
+#include "swf/LeftOut.h"
+#include "swf/MovieMedia.h"
+#include "swf/SoundActorSwf.h"
 #include "swf/SwfFont.h"
 
+#include <algorithm>
 #include <string>
 
 namespace swf {
 
 ProductionSwf::ProductionSwf(model::Production& production)
     : production_(production), movie_(std::make_unique<flash::FObjCollection>()),
-      fonts_(std::make_unique<SwfFontDictionary>())
+      fonts_(std::make_unique<SwfFontDictionary>()), media_(std::make_unique<MovieMedia>())
 {
     // Every movie numbers its characters from 1, even after an export that failed half-way.
     flash::FObjCollection::resetCharacterIds();
     exportContext().movie = movie_.get();
     exportContext().fonts = fonts_.get();
+    exportContext().media = media_.get();
     exportContext().actorNames.clear();
+    exportContext().reportedLeftOut.clear();
 }
 
 ProductionSwf::~ProductionSwf()
@@ -31,16 +38,35 @@ ProductionSwf::~ProductionSwf()
     scenes_.clear();
     exportContext().movie = nullptr;
     exportContext().fonts = nullptr;
+    exportContext().media = nullptr;
     exportContext().actorNames.clear();
+    exportContext().reportedLeftOut.clear();
 }
+
+namespace {
+// Whether the actor is, or holds at any depth, an export of one of the kinds.
+template <typename... Kinds>
+bool holdsAny(const ActorSwf& actor)
+{
+    if ((dynamic_cast<const Kinds*>(&actor) || ...))
+        return true;
+    if (const auto* group = dynamic_cast<const ActorGroupSwf*>(&actor))
+        return std::any_of(group->children().begin(), group->children().end(),
+                           [](const auto& child) { return holdsAny<Kinds...>(*child); });
+    return false;
+}
+} // namespace
 
 void ProductionSwf::prepareScenes()
 {
     for (const auto& scene : production_.scenes()) {
         auto sceneSwf = std::make_unique<SceneSwf>(*scene);
         sceneSwf->createChildren();
+        hasSounds_ = hasSounds_ || holdsAny<SoundActorSwf>(*sceneSwf);
+        sceneHoldsMedia_.push_back(holdsAny<SoundActorSwf, ImageCyclerSwf>(*sceneSwf));
         scenes_.push_back(std::move(sceneSwf));
     }
+    reportLeftOutScripts(production_);
     FontRequirementsVisitor visitor(*fonts_);
     production_.accept(visitor);
     fonts_->addFontsToMovie(*movie_);
@@ -48,17 +74,24 @@ void ProductionSwf::prepareScenes()
 
 void ProductionSwf::beginScene(size_t sceneIndex)
 {
+    // The pictures and sounds that the scene brings in mid-way are defined before its clip.
+    // A scene without cyclers or sounds needs none, and its clip then goes into the movie as it is
+    // made instead of waiting for the group to close.
+    media_->beginScene(*movie_, sceneIndex, sceneHoldsMedia_.at(sceneIndex));
+    frame_ = 0;
     scenes_.at(sceneIndex)->begin(static_cast<int>(sceneIndex));
 }
 
 void ProductionSwf::exportSceneFrame(size_t sceneIndex)
 {
+    media_->setFrame(frame_++);
     scenes_.at(sceneIndex)->exportFrame();
 }
 
 void ProductionSwf::endScene(size_t sceneIndex)
 {
     scenes_.at(sceneIndex)->end();
+    media_->endScene();
 }
 
 void ProductionSwf::addOpeningFrames(size_t sceneCount)
@@ -122,14 +155,16 @@ void ProductionSwf::addOpeningFrames(size_t sceneCount)
     movie.addObject(std::make_unique<flash::FCTFrameLabel>(flash::FString("mainplay")));
     movie.addObject(std::make_unique<flash::FCTRemoveObject2>(1));
     auto dispatch = std::make_unique<flash::FCTDoAction>();
-    addDispatchActions(*dispatch, sceneCount);
+    addDispatchActions(*dispatch, sceneCount, hasSounds_);
     movie.addObject(std::move(dispatch));
     movie.addObject(std::make_unique<flash::FCTShowFrame>());
 }
 
-void addDispatchActions(flash::FCTDoAction& list, size_t sceneCount)
+void addDispatchActions(flash::FCTDoAction& list, size_t sceneCount, bool stopSounds)
 {
     using namespace actions;
+    if (stopSounds)
+        add<flash::FActionStopSounds>(list);
     const std::string lastIndex = std::to_string(static_cast<long long>(sceneCount) - 1);
     // Byte sizes of the skipped blocks: actions 41 to 43, and 29 to 40.
     const int B = 16 + static_cast<int>(lastIndex.size());

@@ -16,6 +16,7 @@ class Production;
 
 namespace swf {
 
+class MovieMedia;
 class SwfFontDictionary;
 
 class ProductionSwf : public SEventHandlerSwf {
@@ -37,16 +38,25 @@ public:
     void addOpeningFrames(size_t sceneCount);
 
     flash::FObjCollection& movie() { return *movie_; }
+    // The pictures and sounds of cyclers and sound actors, with the movie's sound track.
+    const MovieMedia& media() const { return *media_; }
+    // Whether any scene holds a sound actor.
+    bool hasSounds() const { return hasSounds_; }
     const std::vector<std::unique_ptr<SceneSwf>>& scenes() const { return scenes_; }
 
 private:
     model::Production& production_;
     std::unique_ptr<flash::FObjCollection> movie_;
     std::unique_ptr<SwfFontDictionary> fonts_;
+    std::unique_ptr<MovieMedia> media_;
     std::vector<std::unique_ptr<SceneSwf>> scenes_;
+    std::int64_t frame_ = 0; // of the scene being exported
+    bool hasSounds_ = false;
+    std::vector<bool> sceneHoldsMedia_; // per scene: whether it holds cyclers or sounds
 };
 
-// The dispatcher's actions for a production of sceneCount scenes (frame 3 of the main timeline).
-void addDispatchActions(flash::FCTDoAction& list, size_t sceneCount);
+// The dispatcher's actions for a production of sceneCount scenes (frame 3 of the main timeline). With
+// stopSounds, it first stops every sound, so that no sound goes on into the next scene.
+void addDispatchActions(flash::FCTDoAction& list, size_t sceneCount, bool stopSounds = false);
 
 } // namespace swf

@@ -12,6 +12,7 @@
 #include "flash/FFont.h"
 #include "flash/FMovieFile.h"
 #include "flash/FSprite.h"
+#include "flash/FTagGroup.h"
 #include "flash/FText.h"
 #include "support/SwfWalker.h"
 
@@ -482,6 +483,28 @@ void shortLongAndFinishedClips(FObjCollection& movie, bool finishClips, const By
     movie.addObject(FCTShowFrame());
 }
 
+// A group of definitions before a clip, added to while the clip is recorded (pictures that a scene
+// brings in mid-way): the clip waits for the group.
+void definitionsGroupedBeforeAClip(FObjCollection& movie, bool finishClips, const Bytes& jpeg)
+{
+    auto group = std::make_unique<FTagGroup>();
+    FTagGroup* definitions = group.get();
+    movie.addObject(std::move(group));
+    auto clip = std::make_unique<FDTSprite>();
+    FDTSprite* sceneClip = clip.get();
+    movie.addObject(std::move(clip));
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame % 10 == 0)
+            definitions->addObject(std::make_unique<FDTDefineBitsJPEG2>(jpeg));
+        sceneClip->addObject(FCTShowFrame());
+    }
+    if (finishClips) {
+        sceneClip->finish();
+        definitions->finish();
+    }
+    movie.addObject(FCTShowFrame());
+}
+
 void everyTag(FObjCollection& movie, bool, const Bytes& jpeg)
 {
     buildEveryTag(movie, jpeg);
@@ -507,6 +530,7 @@ TEST_F(MovieTest, AMovieWrittenAsItIsMadeEqualsTheHeldMovie)
         {"every tag kind", everyTag},
         {"two scenes of two layers", twoScenes},
         {"short, growing and finished clips", shortLongAndFinishedClips},
+        {"definitions grouped before a clip", definitionsGroupedBeforeAClip},
     };
     const Bytes jpeg = aJpeg();
     for (const auto& c : cases) {

@@ -310,8 +310,9 @@ std::vector<CharacterUse> SwfWalker::characterUses() const
             in = BitReader(body(tag));
         }
         switch (tag.code) {
-        case 4: // PlaceObject
-        case 5: // RemoveObject
+        case 4:  // PlaceObject
+        case 5:  // RemoveObject
+        case 15: // StartSound
             refer(uses, in.u16(), tag.code, index);
             break;
         case 26: { // PlaceObject2

@@ -95,7 +95,7 @@ public:
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
     // Definitions and references in file order. References are PlaceObject/PlaceObject2 characters,
-    // RemoveObject, button records, bitmap fills of DefineShape3, fonts of DefineText2 and
+    // RemoveObject, StartSound, button records, bitmap fills of DefineShape3, fonts of DefineText2 and
     // DefineEditText.
     std::vector<CharacterUse> characterUses() const;
     // Ids referred to before (or without) their definition; empty for a sound movie.

@@ -186,15 +186,44 @@ std::string pngPicture(const testsupport::TempDir& dir)
     return file;
 }
 
+// Takes the image cyclers and sounds out of the production's scenes. Before they were exported the
+// movies of these designs were pinned as they are without them.
+void removeCyclers(model::ActorGroup& group)
+{
+    std::vector<model::Actor*> cyclers;
+    for (const auto& child : group.children()) {
+        if (!child)
+            continue;
+        if (dynamic_cast<model::ImageCycler*>(child.get()))
+            cyclers.push_back(child.get());
+        else if (auto* inner = dynamic_cast<model::ActorGroup*>(child.get()))
+            removeCyclers(*inner);
+    }
+    for (model::Actor* cycler : cyclers)
+        group.removeActor(cycler);
+}
+
+std::unique_ptr<model::Production> withoutCyclers(std::unique_ptr<model::Production> p)
+{
+    for (std::size_t i = 0; i < p->sceneCount(); ++i)
+        removeCyclers(*p->sceneAt(i));
+    return p;
+}
+
 TEST(ExportIdentity, EveryActorKindWithEveryProfile)
 {
     testsupport::TempDir dir;
-    expectPinned("every-kind-with-every-profile", exportBytes(everyKindWithEveryProfile(pngPicture(dir))));
+    expectPinned("every-kind-with-every-profile",
+                 exportBytes(withoutCyclers(everyKindWithEveryProfile(pngPicture(dir)))));
+    // With its image cyclers (their pictures missing: red boxes that follow their paths).
+    expectPinned("every-kind-with-cyclers", exportBytes(everyKindWithEveryProfile(pngPicture(dir))));
 }
 
 TEST(ExportIdentity, MenusBannersAndButtons)
 {
-    expectPinned("menus-banners-and-buttons", exportBytes(testsupport::productionWithMenu()));
+    expectPinned("menus-banners-and-buttons", exportBytes(withoutCyclers(testsupport::productionWithMenu())));
+    // With its image cycler (a red box) and its sound (never played: only the dispatcher's stop).
+    expectPinned("menus-with-a-cycler-and-a-sound", exportBytes(testsupport::productionWithMenu()));
 }
 
 TEST(ExportIdentity, SmallStressDesign)

@@ -15,7 +15,8 @@
 // however loaded the machine is.
 //
 // Errors: every error-level console message of the page (Ruffle logs its own errors as console
-// messages starting "%cERROR") and every uncaught page error is kept in `player.errors`;
+// messages starting "%cERROR"), the warning Ruffle gives for a sound of the movie it cannot play
+// ("Cannot start sound: ..."), and every uncaught page error is kept in `player.errors`;
 // `assertNoErrors()` throws when there is one.
 
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -237,7 +238,8 @@ export class Player {
         page.on('console', (message) => {
             const text = message.text();
             this.messages.push(`${message.type()}: ${text}`);
-            if (message.type() === 'error' || /^%c?ERROR\b/.test(text)) this.errors.push(plainMessage(text));
+            if (message.type() === 'error' || /^%c?ERROR\b/.test(text) || /Cannot start sound/.test(text))
+                this.errors.push(plainMessage(text));
         });
         page.on('pageerror', (error) => this.errors.push(`page error: ${error.message}`));
         page.on('crash', () => this.errors.push('the page crashed'));
