@@ -4,6 +4,8 @@
 //   -e, --dump            app/ExportMode.cpp   (one export; the dump)
 //   --batch (--jobs)      app/BatchMode.cpp    (the batch and its workers; --merge-reports)
 //   --serve, --play       app/WebModes.cpp     (the local server)
+//   --render, --poster,   app/RenderMode.cpp   (a frame as a picture)
+//   --thumbnail
 //   (none)                app/WindowMode.cpp   (the window)
 //   --help, --version     app/Commands.cpp
 #pragma once
@@ -25,6 +27,9 @@ inline constexpr std::string_view kMergeReports = "--merge-reports";
 inline constexpr std::string_view kBatchWorker = "--batch-worker"; // started by a batch; not in the usage
 inline constexpr std::string_view kServe = "--serve";
 inline constexpr std::string_view kPlay = "--play";
+inline constexpr std::string_view kRender = "--render";
+inline constexpr std::string_view kPoster = "--poster";
+inline constexpr std::string_view kThumbnail = "--thumbnail";
 inline constexpr std::string_view kHelp = "--help";
 inline constexpr std::string_view kVersion = "--version";
 } // namespace mode
@@ -43,6 +48,11 @@ inline constexpr std::string_view kMemoryLimit = "--memory-limit";
 inline constexpr std::string_view kWorker = "--worker";
 inline constexpr std::string_view kShard = "--shard";
 inline constexpr std::string_view kPort = "--port";
+inline constexpr std::string_view kFrame = "--frame";
+inline constexpr std::string_view kAt = "--at";
+inline constexpr std::string_view kSize = "--size";
+inline constexpr std::string_view kScale = "--scale";
+inline constexpr std::string_view kTrace = "--trace";
 } // namespace option
 
 // The tables.

@@ -18,6 +18,12 @@ int runMergeReportsMode(const Command& command);
 std::string checkMergeReportsMode(const Command& command);
 int runBatchWorkerMode(const Command& command);
 
+int runRenderMode(const Command& command);
+std::string checkRenderMode(const Command& command);
+int runPosterMode(const Command& command);
+int runThumbnailMode(const Command& command);
+std::string checkPosterMode(const Command& command);
+
 int runServeMode(const Command& command);
 int runPlayMode(const Command& command);
 

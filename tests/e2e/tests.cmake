@@ -55,6 +55,28 @@ add_test(NAME e2e_html_page_transfer
     -P ${CMAKE_CURRENT_LIST_DIR}/html-page.cmake)
 set_tests_properties(e2e_html_page_transfer PROPERTIES LABELS e2e TIMEOUT 300)
 
+# The renderer against the real player: the example and the designs of make_render_designs (every
+# actor kind, pictures of each kind, texts, see-through and fading shapes in nested groups, a menu
+# and scene changes), exported, played in the real player and drawn by vemo2swf --render; chosen
+# frames are compared pixel by pixel (see render/compare.json for the limits and their reasons).
+add_executable(make_render_designs ${CMAKE_CURRENT_LIST_DIR}/render/make_render_designs.cpp)
+target_link_libraries(make_render_designs PRIVATE vemo_test_support)
+vemo_strict_warnings(make_render_designs)
+add_test(NAME e2e_render_agreement
+  COMMAND ${CMAKE_COMMAND}
+    -DNODE=${VEMO_NODE}
+    -DHARNESS=${CMAKE_CURRENT_LIST_DIR}/player
+    -DEXE=$<TARGET_FILE:vemo2swf>
+    -DMAKER=$<TARGET_FILE:make_render_designs>
+    -DSHOWCASE=${PROJECT_SOURCE_DIR}/examples/showcase.vmd
+    -DCOMPARE=${CMAKE_CURRENT_LIST_DIR}/render/compare.json
+    -DOUT=${PROJECT_BINARY_DIR}/e2e/render-agreement
+    -P ${CMAKE_CURRENT_LIST_DIR}/render/agreement.cmake)
+set_tests_properties(e2e_render_agreement PROPERTIES LABELS e2e TIMEOUT 600)
+if(TARGET test_e2e)
+  add_dependencies(test_e2e make_render_designs)
+endif()
+
 # A batch split among the four tasks of a Slurm array job on a real Slurm cluster of this machine
 # (its controller, node and authentication daemon started and stopped by the test, with a private
 # configuration), the shares' reports merged and compared with one machine's batch. Skipped (77)

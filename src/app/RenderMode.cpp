@@ -1,0 +1,75 @@
+// --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, and --trace;
+// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S.
+#include "app/Commands.h"
+#include "app/Modes.h"
+#include "app/render/RenderCommand.h"
+
+namespace app {
+
+namespace {
+
+// A thumbnail's default size: the stage scaled to fit within it.
+constexpr std::pair<int, int> kThumbnailBox{160, 120};
+
+std::string checkPicture(const Command& command)
+{
+    if (!command.has(option::kOutput))
+        return std::string(command.mode->name) + " needs -o OUT.png, the picture to write";
+    if (command.has(option::kSize) && command.has(option::kScale))
+        return "--size and --scale both choose the picture's size: give one";
+    return "";
+}
+
+// What every picture of a source takes: the source, the picture and its size.
+RenderRequest pictureRequest(const Command& command)
+{
+    RenderRequest request;
+    request.source = command.operands[0];
+    request.output = command.text(option::kOutput).value_or("");
+    if (const std::optional<SizeValue> size = command.size(option::kSize))
+        request.size = std::pair(static_cast<int>(size->width), static_cast<int>(size->height));
+    request.scale = command.number(option::kScale);
+    return request;
+}
+
+} // namespace
+
+std::string checkRenderMode(const Command& command)
+{
+    if (command.has(option::kFrame) && command.has(option::kAt))
+        return "--frame and --at both choose the frame: give one";
+    return checkPicture(command);
+}
+
+int runRenderMode(const Command& command)
+{
+    RenderRequest request = pictureRequest(command);
+    if (const std::optional<std::int64_t> frame = command.count(option::kFrame))
+        request.frame = static_cast<std::uint64_t>(*frame);
+    request.atMs = command.number(option::kAt);
+    request.trace = command.has(option::kTrace);
+    return runRenderCommand(request);
+}
+
+std::string checkPosterMode(const Command& command)
+{
+    return checkPicture(command);
+}
+
+int runPosterMode(const Command& command)
+{
+    RenderRequest request = pictureRequest(command);
+    request.poster = true;
+    return runRenderCommand(request);
+}
+
+int runThumbnailMode(const Command& command)
+{
+    RenderRequest request = pictureRequest(command);
+    request.poster = true;
+    if (!request.size && !request.scale)
+        request.fit = kThumbnailBox;
+    return runRenderCommand(request);
+}
+
+} // namespace app

@@ -1,0 +1,47 @@
+// Buttons (DefineButton, DefineButton2): the characters of each state with their placement, and
+// the actions run on transitions. A movie without a mouse shows the up state.
+#pragma once
+
+#include "render/Expected.h"
+#include "render/Records.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace render {
+
+enum ButtonState : std::uint8_t {
+    kButtonUp = 0x01,
+    kButtonOver = 0x02,
+    kButtonDown = 0x04,
+    kButtonHit = 0x08
+};
+
+struct ButtonRecord {
+    std::uint8_t states = 0; // ButtonState bits
+    std::uint16_t characterId = 0;
+    std::uint16_t depth = 0;
+    Matrix matrix;
+    ColourTransform colour;
+};
+
+// Actions run on the transitions set in `conditions` (DefineButton: on release).
+struct ButtonActions {
+    std::uint16_t conditions = 0;
+    std::span<const std::uint8_t> actions;
+};
+
+struct Button {
+    std::vector<ButtonRecord> records;
+    std::vector<ButtonActions> actions;
+    bool trackAsMenu = false;
+};
+
+// DefineButton (7) and DefineButton2 (34), after the character id.
+Expected<Button> readButton(BitReader& in);
+Expected<Button> readButton2(BitReader& in);
+// DefineButtonCxform (23), after the button id: one colour transform per record, in order.
+void readButtonColourTransforms(BitReader& in, Button& button);
+
+} // namespace render

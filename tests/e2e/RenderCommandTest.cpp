@@ -1,0 +1,149 @@
+// vemo2swf --render from the shell: a design or a movie drawn to a PNG, the frame and size chosen,
+// Trace and GetURL printed with --trace, and the failures a user can meet, each with one line and
+// its exit status, never leaving a picture behind.
+#include <gtest/gtest.h>
+
+#include "ProgramRunner.h"
+
+#include "render/PngEncode.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using e2e::runProgram;
+
+const std::string kExe = VEMO_EXE;
+
+render::Picture readPicture(const std::filesystem::path& file)
+{
+    const std::string bytes = e2e::slurp(file);
+    return render::decodePng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::array<int, 3> rgbAt(const render::Picture& p, int x, int y)
+{
+    const std::uint8_t* px = p.at(x, y);
+    return {px[0], px[1], px[2]};
+}
+
+TEST(RenderCommand, DrawsADesignsFrameAtTheSizeAsked)
+{
+    const auto dir = e2e::scratch("render-design");
+    // The example's first scene, one second in: the band along the bottom, the shapes above.
+    const e2e::Run r =
+        runProgram(kExe, {"--render", e2e::showcase().string(), "-o", "one.png", "--at", "1000"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(
+        r.err.find("wrote '" + (dir / "one.png").string() + "': 480 x 320 pixels, frame 25, 0 warnings"),
+        std::string::npos)
+        << r.err;
+    const render::Picture p = readPicture(dir / "one.png");
+    ASSERT_EQ(p.width, 480);
+    EXPECT_EQ(rgbAt(p, 240, 300), (std::array<int, 3>{30, 50, 110})) << "the band";
+    EXPECT_EQ(rgbAt(p, 5, 5), (std::array<int, 3>{250, 246, 232})) << "the background";
+
+    const e2e::Run half = runProgram(
+        kExe, {"--render", e2e::showcase().string(), "-o", "half.png", "--frame", "25", "--scale", "0.5"},
+        dir);
+    ASSERT_EQ(half.status, 0) << half.err;
+    const render::Picture h = readPicture(dir / "half.png");
+    EXPECT_EQ(h.width, 240);
+    EXPECT_EQ(h.height, 160);
+    EXPECT_EQ(rgbAt(h, 120, 150), (std::array<int, 3>{30, 50, 110}));
+}
+
+TEST(RenderCommand, PosterAndThumbnailShowTheFrameWhereMostIsOnScreen)
+{
+    const auto dir = e2e::scratch("render-poster");
+    const std::string design = e2e::showcase().string();
+    const e2e::Run poster = runProgram(kExe, {"--poster", design, "-o", "poster.png"}, dir);
+    ASSERT_EQ(poster.status, 0) << poster.err;
+    // The example's first scene once all its shapes are in.
+    const std::string chosen = "480 x 320 pixels, frame 105,";
+    EXPECT_NE(poster.err.find(chosen), std::string::npos) << poster.err;
+    const e2e::Run frame = runProgram(kExe, {"--render", design, "-o", "frame.png", "--frame", "105"}, dir);
+    ASSERT_EQ(frame.status, 0) << frame.err;
+    EXPECT_EQ(e2e::slurp(dir / "poster.png"), e2e::slurp(dir / "frame.png"));
+
+    const e2e::Run thumbnail = runProgram(kExe, {"--thumbnail", design, "-o", "small.png"}, dir);
+    ASSERT_EQ(thumbnail.status, 0) << thumbnail.err;
+    EXPECT_NE(thumbnail.err.find("160 x 107 pixels, frame 105,"), std::string::npos) << thumbnail.err;
+    const render::Picture small = readPicture(dir / "small.png");
+    EXPECT_EQ(small.width, 160);
+    EXPECT_EQ(small.height, 107);
+    EXPECT_EQ(rgbAt(small, 80, 102), (std::array<int, 3>{30, 50, 110})) << "the band";
+
+    const e2e::Run sized =
+        runProgram(kExe, {"--thumbnail", design, "-o", "sized.png", "--size", "64x64"}, dir);
+    ASSERT_EQ(sized.status, 0) << sized.err;
+    EXPECT_EQ(readPicture(dir / "sized.png").width, 64);
+}
+
+TEST(RenderCommand, TracePrintsTheMoviesTraceAndGetUrlLines)
+{
+    // A movie of one frame: Trace "hello", then GetURL of a page.
+    const std::vector<std::uint8_t> actions = [] {
+        std::vector<std::uint8_t> a{0x96, 7, 0, 0, 'h', 'e', 'l', 'l', 'o', 0, 0x26};
+        const std::string url = std::string("https://example.com/") + '\0' + '\0';
+        a.insert(a.end(), {0x83, static_cast<std::uint8_t>(url.size()), 0});
+        a.insert(a.end(), url.begin(), url.end());
+        a.push_back(0);
+        return a;
+    }();
+    std::vector<std::uint8_t> movie{'F',  'W',  'S',  4,    0,    0,    0, 0,  0x68, 0x00,
+                                    0x0F, 0xA0, 0x00, 0x03, 0xE8, 0x00, 0, 12, 1,    0};
+    movie.push_back(static_cast<std::uint8_t>((12 << 6 | 0x3F) & 0xFF));
+    movie.push_back(static_cast<std::uint8_t>((12 << 6 | 0x3F) >> 8));
+    const auto n = static_cast<std::uint32_t>(actions.size());
+    movie.insert(movie.end(), {static_cast<std::uint8_t>(n), 0, 0, 0});
+    movie.insert(movie.end(), actions.begin(), actions.end());
+    movie.insert(movie.end(), {0x40, 0x00, 0, 0}); // ShowFrame, End
+    movie[4] = static_cast<std::uint8_t>(movie.size());
+    const auto dir = e2e::scratch("render-trace");
+    std::ofstream(dir / "t.swf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+    const e2e::Run r = runProgram(kExe, {"-q", "--render", "t.swf", "-o", "t.png", "--trace"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "hello\nGetURL https://example.com/\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(RenderCommand, FailuresSayWhatIsWrongAndWriteNothing)
+{
+    const auto dir = e2e::scratch("render-failures");
+    std::ofstream(dir / "not.swf") << "just some text, not a movie";
+    std::filesystem::create_directory(dir / "folder.png");
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {{"--render", "not.swf", "-o", "x.png"}, 1, "cannot render 'not.swf': not a Flash movie"},
+        {{"--render", "missing.swf", "-o", "x.png"},
+         1,
+         "cannot render 'missing.swf': No such file or directory"},
+        {{"--render", "missing.vmd", "-o", "x.png"}, 1, "cannot render 'missing.vmd'"},
+        {{"--render", e2e::showcase().string(), "-o", "folder.png"}, 1, "folder.png"},
+        {{"--render", "not.swf"}, 2, "--render needs -o OUT.png"},
+        {{"--render", "-o", "x.png"}, 2, "--render needs one source"},
+        {{"--render", "a.swf", "-o", "x.png", "--frame", "0"}, 2, "--frame needs a whole number from 1"},
+        {{"--render", "a.swf", "-o", "x.png", "--size", "100"}, 2, "--size needs a size WIDTHxHEIGHT"},
+        {{"--render", "a.swf", "-o", "x.png", "--frame", "2", "--at", "5"}, 2, "give one"},
+        {{"--render", "a.swf", "-o", "x.png", "--bogus"}, 2, "unknown option '--bogus'"},
+        {{"--poster", "not.swf", "-o", "x.png"}, 1, "cannot render 'not.swf': not a Flash movie"},
+        {{"--poster", "not.swf"}, 2, "--poster needs -o OUT.png"},
+        {{"--thumbnail", "a.swf", "-o", "x.png", "--frame", "3"}, 2, "--frame"},
+        {{"--thumbnail", "a.swf", "-o", "x.png", "--size", "9x9", "--scale", "2"}, 2, "give one"},
+    };
+    for (const auto& c : cases) {
+        const e2e::Run r = runProgram(kExe, c.args, dir);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.png")) << c.message;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.png"));
+}
+
+} // namespace
