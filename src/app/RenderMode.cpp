@@ -1,8 +1,11 @@
 // --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, and --trace;
-// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S.
+// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video SOURCE -o
+// OUT.mp4 with --size WxH or --scale S and --seconds S.
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/render/RenderCommand.h"
+#include "app/render/VideoCommand.h"
+#include "app/render/VideoEncoder.h"
 
 namespace app {
 
@@ -14,7 +17,9 @@ constexpr std::pair<int, int> kThumbnailBox{160, 120};
 std::string checkPicture(const Command& command)
 {
     if (!command.has(option::kOutput))
-        return std::string(command.mode->name) + " needs -o OUT.png, the picture to write";
+        return std::string(command.mode->name) + (command.is(mode::kVideo)
+                                                      ? " needs -o OUT.mp4 or -o OUT.webm, the video to write"
+                                                      : " needs -o OUT.png, the picture to write");
     if (command.has(option::kSize) && command.has(option::kScale))
         return "--size and --scale both choose the picture's size: give one";
     return "";
@@ -70,6 +75,28 @@ int runThumbnailMode(const Command& command)
     if (!request.size && !request.scale)
         request.fit = kThumbnailBox;
     return runRenderCommand(request);
+}
+
+std::string checkVideoMode(const Command& command)
+{
+    const std::string problem = checkPicture(command);
+    if (!problem.empty())
+        return problem;
+    if (!videoFormatOf(command.text(option::kOutput).value_or("")))
+        return "--video writes an .mp4 (H.264) or a .webm (VP9) video: name -o OUT.mp4 or OUT.webm";
+    return "";
+}
+
+int runVideoMode(const Command& command)
+{
+    const RenderRequest picture = pictureRequest(command);
+    VideoRequest request;
+    request.source = picture.source;
+    request.output = picture.output;
+    request.size = picture.size;
+    request.scale = picture.scale;
+    request.seconds = command.number(option::kSeconds).value_or(kDefaultVideoSeconds);
+    return runVideoCommand(request);
 }
 
 } // namespace app
