@@ -79,8 +79,7 @@ int runThumbnailMode(const Command& command)
 
 std::string checkVideoMode(const Command& command)
 {
-    const std::string problem = checkPicture(command);
-    if (!problem.empty())
+    if (std::string problem = checkPicture(command); !problem.empty())
         return problem;
     if (!videoFormatOf(command.text(option::kOutput).value_or("")))
         return "--video writes an .mp4 (H.264) or a .webm (VP9) video: name -o OUT.mp4 or OUT.webm";

@@ -1,23 +1,18 @@
 #include "app/render/VideoEncoder.h"
 
+#include "app/render/FfmpegLibraries.h"
 #include "platform/FileNames.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
-#include <climits>
 #include <sys/stat.h>
 
 namespace app {
 
 namespace {
+
+const FfmpegLibraries& ffmpeg()
+{
+    return ffmpegLibraries();
+}
 
 // The muxer's buffer between the encoder and the file.
 constexpr int kIoBufferBytes = 1 << 16;
@@ -25,7 +20,7 @@ constexpr int kIoBufferBytes = 1 << 16;
 std::string avText(int code)
 {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    ffmpeg().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -79,15 +74,18 @@ struct VideoEncoder::State {
 
     ~State()
     {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        sws_freeContext(scaler);
-        avcodec_free_context(&codec);
+        // Nothing was made when the libraries could not be opened.
+        if (!format && !codec)
+            return;
+        ffmpeg().av_packet_free(&packet);
+        ffmpeg().av_frame_free(&frame);
+        ffmpeg().sws_freeContext(scaler);
+        ffmpeg().avcodec_free_context(&codec);
         if (io) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ffmpeg().av_freep(&io->buffer);
+            ffmpeg().avio_context_free(&io);
         }
-        avformat_free_context(format);
+        ffmpeg().avformat_free_context(format);
     }
 };
 
@@ -96,22 +94,22 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
 {
     // The libraries' own lines would bypass the program's messages: their failures reach the
     // caller as errors instead.
-    av_log_set_level(AV_LOG_QUIET);
+    ffmpeg().av_log_set_level(AV_LOG_QUIET);
     State& s = *state_;
     s.width = width;
     s.height = height;
     const bool mp4 = format == VideoFormat::Mp4;
-    check(avformat_alloc_output_context2(&s.format, nullptr, mp4 ? "mp4" : "webm", nullptr),
+    check(ffmpeg().avformat_alloc_output_context2(&s.format, nullptr, mp4 ? "mp4" : "webm", nullptr),
           "the video's container cannot be made");
 
     const char* encoderName = mp4 ? "libx264" : "libvpx-vp9";
-    const AVCodec* encoder = avcodec_find_encoder_by_name(encoderName);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(encoderName);
     if (!encoder)
         throw VideoError(std::string("this system's FFmpeg has no ") + encoderName + " encoder");
-    s.codec = avcodec_alloc_context3(encoder);
+    s.codec = ffmpeg().avcodec_alloc_context3(encoder);
     if (!s.codec)
         throw VideoError("out of memory");
-    const AVRational rate = av_d2q(frameRate, 1 << 16);
+    const AVRational rate = ffmpeg().av_d2q(frameRate, 1 << 16);
     s.codec->width = width;
     s.codec->height = height;
     s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -122,50 +120,51 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
     s.codec->color_range = AVCOL_RANGE_MPEG;
     if (mp4) {
         // FFmpeg's own defaults for H.264.
-        av_opt_set(s.codec->priv_data, "preset", "medium", 0);
-        av_opt_set(s.codec->priv_data, "crf", "23", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "preset", "medium", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "crf", "23", 0);
     } else {
         // Constant quality, as for H.264, at a speed that suits a whole archive.
-        av_opt_set(s.codec->priv_data, "crf", "32", 0);
-        av_opt_set(s.codec->priv_data, "deadline", "good", 0);
-        av_opt_set(s.codec->priv_data, "cpu-used", "4", 0);
-        av_opt_set(s.codec->priv_data, "row-mt", "1", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "crf", "32", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "deadline", "good", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "cpu-used", "4", 0);
+        ffmpeg().av_opt_set(s.codec->priv_data, "row-mt", "1", 0);
         s.codec->bit_rate = 0;
     }
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    check(avcodec_open2(s.codec, encoder, nullptr),
+    check(ffmpeg().avcodec_open2(s.codec, encoder, nullptr),
           std::string("the ") + encoderName + " encoder cannot start");
 
-    s.stream = avformat_new_stream(s.format, nullptr);
+    s.stream = ffmpeg().avformat_new_stream(s.format, nullptr);
     if (!s.stream)
         throw VideoError("out of memory");
     s.stream->time_base = s.codec->time_base;
     s.stream->avg_frame_rate = rate;
-    check(avcodec_parameters_from_context(s.stream->codecpar, s.codec), "the video's stream cannot be made");
+    check(ffmpeg().avcodec_parameters_from_context(s.stream->codecpar, s.codec),
+          "the video's stream cannot be made");
 
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kIoBufferBytes));
     if (!buffer)
         throw VideoError("out of memory");
-    s.io = avio_alloc_context(buffer, kIoBufferBytes, 1, out, nullptr, writeToFile, seekInFile);
+    s.io = ffmpeg().avio_alloc_context(buffer, kIoBufferBytes, 1, out, nullptr, writeToFile, seekInFile);
     if (!s.io) {
-        av_free(buffer);
+        ffmpeg().av_free(buffer);
         throw VideoError("out of memory");
     }
     s.format->pb = s.io;
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
-    check(avformat_write_header(s.format, nullptr), "the video's header cannot be written");
+    check(ffmpeg().avformat_write_header(s.format, nullptr), "the video's header cannot be written");
 
-    s.scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                              nullptr, nullptr, nullptr);
-    s.frame = av_frame_alloc();
-    s.packet = av_packet_alloc();
+    s.scaler = ffmpeg().sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P,
+                                       SWS_BICUBIC, nullptr, nullptr, nullptr);
+    s.frame = ffmpeg().av_frame_alloc();
+    s.packet = ffmpeg().av_packet_alloc();
     if (!s.scaler || !s.frame || !s.packet)
         throw VideoError("out of memory");
     s.frame->format = AV_PIX_FMT_YUV420P;
     s.frame->width = width;
     s.frame->height = height;
-    check(av_frame_get_buffer(s.frame, 0), "out of memory");
+    check(ffmpeg().av_frame_get_buffer(s.frame, 0), "out of memory");
 }
 
 VideoEncoder::~VideoEncoder() = default;
@@ -173,22 +172,22 @@ VideoEncoder::~VideoEncoder() = default;
 void VideoEncoder::addFrame(const std::uint8_t* rgba)
 {
     State& s = *state_;
-    check(av_frame_make_writable(s.frame), "out of memory");
+    check(ffmpeg().av_frame_make_writable(s.frame), "out of memory");
     const std::uint8_t* const planes[1] = {rgba};
     const int strides[1] = {s.width * 4};
-    sws_scale(s.scaler, planes, strides, 0, s.height, s.frame->data, s.frame->linesize);
+    ffmpeg().sws_scale(s.scaler, planes, strides, 0, s.height, s.frame->data, s.frame->linesize);
     s.frame->pts = s.next++;
-    check(avcodec_send_frame(s.codec, s.frame), "a frame cannot be encoded");
+    check(ffmpeg().avcodec_send_frame(s.codec, s.frame), "a frame cannot be encoded");
     drain(false);
 }
 
 void VideoEncoder::finish()
 {
     State& s = *state_;
-    check(avcodec_send_frame(s.codec, nullptr), "the encoder cannot be flushed");
+    check(ffmpeg().avcodec_send_frame(s.codec, nullptr), "the encoder cannot be flushed");
     drain(true);
-    check(av_write_trailer(s.format), "the video's end cannot be written");
-    avio_flush(s.io);
+    check(ffmpeg().av_write_trailer(s.format), "the video's end cannot be written");
+    ffmpeg().avio_flush(s.io);
     if (s.io->error < 0)
         check(s.io->error, "the video cannot be written");
 }
@@ -197,13 +196,13 @@ void VideoEncoder::drain(bool flushing)
 {
     State& s = *state_;
     for (;;) {
-        const int got = avcodec_receive_packet(s.codec, s.packet);
+        const int got = ffmpeg().avcodec_receive_packet(s.codec, s.packet);
         if (got == AVERROR(EAGAIN) || (flushing && got == AVERROR_EOF))
             return;
         check(got, "a frame cannot be encoded");
-        av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
+        ffmpeg().av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
         s.packet->stream_index = s.stream->index;
-        check(av_interleaved_write_frame(s.format, s.packet), "the video cannot be written");
+        check(ffmpeg().av_interleaved_write_frame(s.format, s.packet), "the video cannot be written");
     }
 }
 
