@@ -28,6 +28,14 @@ void* open(Library& library)
     return library.handle;
 }
 
+template <class Function>
+void bindFunction(Function& pointer, Library& library, const char* name)
+{
+    pointer = reinterpret_cast<Function>(dlsym(open(library), name));
+    if (!pointer)
+        throw VideoError(std::string(library.soname) + " has no " + name);
+}
+
 FfmpegLibraries load()
 {
     Library avutil{VEMO_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR)};
@@ -35,10 +43,7 @@ FfmpegLibraries load()
     Library avformat{VEMO_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR)};
     Library swscale{VEMO_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR)};
     FfmpegLibraries f;
-#define VEMO_FFMPEG_LOAD(library, name)                                                                      \
-    f.name = reinterpret_cast<decltype(f.name)>(dlsym(open(library), #name));                                \
-    if (!f.name)                                                                                             \
-        throw VideoError(std::string(library.soname) + " has no " #name);
+#define VEMO_FFMPEG_LOAD(library, name) bindFunction(f.name, library, #name);
     VEMO_FFMPEG_FUNCTIONS(VEMO_FFMPEG_LOAD)
 #undef VEMO_FFMPEG_LOAD
     return f;

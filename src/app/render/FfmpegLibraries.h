@@ -51,6 +51,8 @@ namespace app {
     X(swscale, sws_scale)
 
 struct FfmpegLibraries {
+// `name` is a function's name, not an expression: it cannot take parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define VEMO_FFMPEG_POINTER(library, name) decltype(&::name) name = nullptr;
     VEMO_FFMPEG_FUNCTIONS(VEMO_FFMPEG_POINTER)
 #undef VEMO_FFMPEG_POINTER
