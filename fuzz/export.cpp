@@ -1,8 +1,10 @@
 // Fuzz target: a design file's bytes read as the loader reads them (header, prologue, production)
 // and exported to a movie in memory. Pictures are looked for beside the example design, so that
 // names like "images/blocks.gif" find real files; fonts are the installed ones, as in the tests.
-// A production whose scenes would play more than a few hundred frames is skipped before playing,
-// so that no input runs for long; the product itself plays any length.
+// Every scene is played, but for a few frames: a scene that would play longer is cut short before
+// the export (its duration set to what the frame budget gives it), so that no input runs for long
+// and every input still has all its scenes, actors and scripts exported; the product itself plays
+// any length. A production of more scenes than the budget has frames for is skipped.
 #include "flash/FErrors.h"
 #include "graphics/ImageError.h"
 #include "model/Production.h"
@@ -25,7 +27,10 @@
 
 namespace {
 
-constexpr std::int64_t kFrameBudget = 400;
+// Frames played for one input, all scenes together; each scene gets at least two (its first frame
+// and the one past its end).
+constexpr std::int64_t kFrameBudget = 48;
+constexpr std::int64_t kFewestSceneFrames = 2;
 
 // Message boxes are answered and forgotten.
 class Silent : public platform::MessageBoxBackend {
@@ -36,32 +41,52 @@ public:
     }
 };
 
-// The frames the export would play, counted as it counts them (frame rate from the first scene,
-// the same corrections of a period it cannot use).
-std::int64_t framesToPlay(model::Production& production)
+// The frame timing the export takes from the first scene (with the same corrections of a period it
+// cannot use).
+swf::FrameTiming movieTiming(model::Production& production)
 {
-    if (production.sceneCount() == 0)
-        return 0;
     int period = production.sceneAt(0)->framePeriod();
     if (period <= 0)
         period = swf::kDefaultFramePeriod;
     swf::FrameTiming timing = swf::frameTiming(period);
     if (timing.frameRate > 255)
         timing = swf::frameTiming(4);
-    std::int64_t frames = 0;
-    for (size_t i = 0; i < production.sceneCount() && frames <= kFrameBudget; ++i) {
-        model::Scene& scene = *production.sceneAt(i);
-        const std::int32_t duration = scene.duration(false);
-        std::int32_t latest = 0;
-        if (duration == swf::kUntilStopped) {
-            model::LatestStartOfSceneActionFinder finder;
-            scene.accept(finder);
-            latest = finder.latest();
-        }
-        const int scenePeriod = scene.framePeriod() > 0 ? scene.framePeriod() : swf::kDefaultFramePeriod;
-        frames += swf::frameCount(swf::sceneDuration(duration, latest, scenePeriod), timing.interval);
+    return timing;
+}
+
+// The frames the export would play for the scene, counted as it counts them.
+std::int64_t sceneFrames(model::Scene& scene, const swf::FrameTiming& timing)
+{
+    const std::int32_t duration = scene.duration(false);
+    std::int32_t latest = 0;
+    if (duration == swf::kUntilStopped) {
+        model::LatestStartOfSceneActionFinder finder;
+        scene.accept(finder);
+        latest = finder.latest();
     }
-    return frames;
+    const int scenePeriod = scene.framePeriod() > 0 ? scene.framePeriod() : swf::kDefaultFramePeriod;
+    return swf::frameCount(swf::sceneDuration(duration, latest, scenePeriod), timing.interval);
+}
+
+// Cuts every scene to its share of the frame budget; false when the production has more scenes than
+// the budget has frames for.
+bool fitFrameBudget(model::Production& production)
+{
+    const std::size_t scenes = production.sceneCount();
+    if (scenes == 0)
+        return true;
+    const std::int64_t share = kFrameBudget / static_cast<std::int64_t>(scenes);
+    if (share < kFewestSceneFrames)
+        return false;
+    const swf::FrameTiming timing = movieTiming(production);
+    for (std::size_t i = 0; i < scenes; ++i) {
+        model::Scene& scene = *production.sceneAt(i);
+        if (sceneFrames(scene, timing) > share) {
+            // The last frame is the first whose time passes the duration.
+            scene.setDuration(static_cast<std::int32_t>(swf::frameTime(share - 2, timing.interval)));
+        }
+    }
+    return true;
 }
 
 std::uint32_t littleEndian32(const std::vector<std::uint8_t>& bytes, size_t at)
@@ -74,9 +99,14 @@ std::uint32_t littleEndian32(const std::vector<std::uint8_t>& bytes, size_t at)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Silent silent;
-    platform::setMessageBoxBackend(&silent);
-    model::registerStreamClasses();
+    // Once per process.
+    static const bool ready = [] {
+        static Silent silent;
+        platform::setMessageBoxBackend(&silent);
+        model::registerStreamClasses();
+        return true;
+    }();
+    (void)ready;
 
     ufos::ObjInputStream in(std::make_unique<ufos::MemoryInputStream>(data, size), ufos::kDesignSignature);
     if (!in.isValid() || in.version() > ufos::kDesignVersion)
@@ -96,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model::Production* loaded = production.get();
     manager.setProduction(std::move(production));
     loaded->postLoad();
-    if (framesToPlay(*loaded) > kFrameBudget)
+    if (!fitFrameBudget(*loaded))
         return 0;
 
     std::vector<std::uint8_t> movie;

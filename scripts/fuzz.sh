@@ -7,7 +7,7 @@
 # Each target's corpus grows in build/fuzz/corpus/NAME (seeded from fuzz/corpus/NAME, kept between
 # runs); what a target finds (crash-*, timeout-*, leak-*, oom-*) goes to build/fuzz/findings/NAME/
 # and its log to build/fuzz/logs/NAME.log. A target that stops on a finding is started again until
-# its time is used up. At the end one line per target: executions, coverage, findings.
+# its time is used up. At the end one line per target: executions, executions per second, coverage, findings.
 # Installs the Debian packages that are missing (clang and its libFuzzer runtime), as deps.sh does.
 set -euo pipefail
 
@@ -36,9 +36,11 @@ fi
 
 out=build/fuzz
 echo "== building ${targets[*]} with libFuzzer in $out"
+# A fresh clone has no build folder yet: the configure log goes inside the one made here.
+mkdir -p "$out"
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DVEMO_LIBFUZZER=ON -DVEMO_SANITIZE=ON -DVEMO_TESTS=OFF \
-    -DVEMO_BENCH=OFF >"$out.configure.log" 2>&1 || { cat "$out.configure.log" >&2; exit 1; }
+    -DVEMO_BENCH=OFF >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out" -j2 --target "${targets[@]/#/fuzz_}"
 
 mkdir -p "$out/logs"
@@ -54,7 +56,8 @@ run_target() {
     load | production | export) options+=(-dict=fuzz/dict/objects.dict) ;;
     serve) options+=(-dict=fuzz/dict/http.dict) ;;
     esac
-    local started
+    local started begun
+    begun=$(date +%s)
     while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
         started=$(date +%s)
         "$out/fuzz/fuzz_$name" "${options[@]}" -max_total_time="$left" "$corpus" "fuzz/corpus/$name" \
@@ -62,6 +65,8 @@ run_target() {
         # A finding at once (a seed that fails) would only be found again: give up the rest.
         [ $(($(date +%s) - started)) -lt 5 ] && [ $((deadline - $(date +%s))) -gt 0 ] && break
     done
+    # The seconds it ran, for its executions per second.
+    echo $(($(date +%s) - begun)) >"$out/logs/$name.seconds"
 }
 
 # Two at a time.
@@ -75,10 +80,12 @@ done
 wait
 
 echo "== results (${seconds}s each; corpora in $out/corpus, findings in $out/findings)"
-printf '%-14s %12s %8s %8s %8s  %s\n' target executions cov ft corpus findings
+printf '%-14s %12s %8s %8s %8s %8s  %s\n' target executions exec/s cov ft corpus findings
 for name in "${targets[@]}"; do
     log="$out/logs/$name.log"
     runs=$(grep -h '^stat::number_of_executed_units:' "$log" | awk '{s += $2} END {print s + 0}')
+    ran=$(cat "$out/logs/$name.seconds" 2>/dev/null || echo 0)
+    rate=$([ "$ran" -gt 0 ] && echo $((runs / ran)) || echo -)
     last=$(grep -hE '^#[0-9]+.*cov: ' "$log" | tail -1)
     cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
     ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
@@ -86,5 +93,5 @@ for name in "${targets[@]}"; do
     found=$(find "$out/findings/$name" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' \
         -o -name 'oom-*' \) | wc -l)
     list=$(find "$out/findings/$name" -type f -printf '%f ' | head -c 300)
-    printf '%-14s %12s %8s %8s %8s  %s\n' "$name" "$runs" "${cov:--}" "${ft:--}" "$files" "$found${list:+ ($list)}"
+    printf '%-14s %12s %8s %8s %8s %8s  %s\n' "$name" "$runs" "$rate" "${cov:--}" "${ft:--}" "$files" "$found${list:+ ($list)}"
 done

@@ -18,6 +18,11 @@ int entry(int argc, char** argv)
         platform::usageError(command.problem);
         return platform::kExitUsage;
     }
+    return runCommand(command);
+}
+
+int runCommand(const Command& command)
+{
     // The one place -q is decided: the console leaves out notes, progress and the lines that say
     // what was written.
     platform::consoleDiagnostics().setQuiet(command.has(option::kQuiet));

@@ -7,10 +7,8 @@
 
 namespace flash {
 
-namespace {
-
-// The value of the largest magnitude among values (the first of equals), for an overflow message.
-[[noreturn]] void throwTooWide(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
+// The value of the largest magnitude among values (the first of equals) is named.
+void throwTooWide(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
 {
     std::uint32_t largest = 0;
     std::int32_t widest = 0;
@@ -21,19 +19,6 @@ namespace {
         }
     }
     throwOverflow(what, widest, "a signed field of at most " + std::to_string(limit) + " bits");
-}
-
-} // namespace
-
-unsigned checkedSignedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what)
-{
-    std::uint32_t any = 0;
-    for (std::int32_t v : values)
-        any |= magnitude(v);
-    const unsigned bits = FSWFStream::fieldWidth(any, 1);
-    if (bits > limit)
-        throwTooWide(values, limit, what);
-    return bits;
 }
 
 FColor::FColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)

@@ -73,9 +73,22 @@ struct FMatrixFields {
     std::int32_t translateX = 0, translateY = 0;
 };
 
+// OverflowError naming `what` and the widest of values, for a field of at most `limit` bits.
+[[noreturn]] void throwTooWide(std::initializer_list<std::int32_t> values, unsigned limit, const char* what);
+
 // The signed width of the largest magnitude among values or'ed together (FSWFStream::fieldWidth
 // with extra 1); OverflowError naming `what` and the widest value when it passes limit.
-unsigned checkedSignedWidth(std::initializer_list<std::int32_t> values, unsigned limit, const char* what);
+inline unsigned checkedSignedWidth(std::initializer_list<std::int32_t> values, unsigned limit,
+                                   const char* what)
+{
+    std::uint32_t any = 0;
+    for (std::int32_t v : values)
+        any |= magnitude(v);
+    const unsigned bits = FSWFStream::fieldWidth(any, 1);
+    if (bits > limit)
+        throwTooWide(values, limit, what);
+    return bits;
+}
 
 // has-scale, scale width and the two scales; has-rotate, rotate width and the two skews; the
 // translate width and the two translations; byte alignment. OverflowError for a value beyond 31

@@ -2,6 +2,7 @@
 // heights are given in twips; a design gives pixels.
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -18,7 +19,12 @@ public:
     static constexpr Twips fromPixels(std::int32_t pixels) { return Twips(pixels * kPerPixel); }
     // Pixels with a fraction, to the nearest twip, halves rounded up (as the player expects of
     // positions and sizes).
-    static Twips roundedFromPixels(float pixels);
+    static Twips roundedFromPixels(float pixels)
+    {
+        const double v = static_cast<double>(pixels) * kPerPixel;
+        const double f = floorOf(v);
+        return Twips(static_cast<std::int32_t>(f) + ((v - f) >= 0.5 ? 1 : 0));
+    }
 
     constexpr std::int32_t value() const { return value_; }
     // Whole pixels, the fraction dropped toward zero.
@@ -43,6 +49,17 @@ public:
     constexpr auto operator<=>(const Twips&) const = default;
 
 private:
+    // std::floor, without the library's bit-by-bit version on processors it cannot assume: below
+    // 2^52 a double converts to an integer exactly, and truncation is the floor or one above it.
+    static double floorOf(double v)
+    {
+        constexpr double kExact = 4503599627370496.0; // 2^52
+        if (!(std::fabs(v) < kExact))
+            return std::floor(v); // large, infinite or not a number
+        const double t = static_cast<double>(static_cast<std::int64_t>(v));
+        return t > v ? t - 1.0 : t;
+    }
+
     std::int32_t value_ = 0;
 };
 

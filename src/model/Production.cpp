@@ -225,12 +225,6 @@ void Production::setSize(int width, int height)
     changed();
 }
 
-void Production::getSize(int& width, int& height) const
-{
-    width = width_;
-    height = height_;
-}
-
 void Production::insertScene(std::unique_ptr<Scene> scene, int index)
 {
     if (!scene)

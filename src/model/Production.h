@@ -29,7 +29,8 @@ public:
     virtual int anySceneRefers(const Actor* actor, bool skipSelf, bool clear);
     virtual Scene* lastSceneMatching(const Actor* actor);
     virtual void setSize(int width, int height);
-    virtual void getSize(int& width, int& height) const;
+    // The stage: x the width, y the height, in pixels.
+    virtual Point getSize() const { return {width_, height_}; }
     // Index < 0 (or past the end) appends.
     virtual void insertScene(std::unique_ptr<Scene> scene, int index);
     virtual void deleteScene(Scene* scene);

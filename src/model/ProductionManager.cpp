@@ -71,10 +71,11 @@ void ProductionManager::setProductionSize(int width, int height)
         production_->setSize(width, height);
 }
 
-void ProductionManager::getProductionSize(int& width, int& height) const
+std::optional<Point> ProductionManager::productionSize() const
 {
-    if (production_)
-        production_->getSize(width, height);
+    if (!production_)
+        return std::nullopt;
+    return production_->getSize();
 }
 
 void ProductionManager::showScene(Scene* scene)
@@ -136,21 +137,18 @@ void ProductionManager::startScene(Scene* scene)
 
 void ProductionManager::setProduction(std::unique_ptr<Production> production)
 {
-    int width = 0, height = 0;
-    setModified(replaceProduction(std::move(production), width, height));
+    setModified(replaceProduction(std::move(production)));
 }
 
-bool ProductionManager::replaceProduction(std::unique_ptr<Production> production, int& width, int& height)
+bool ProductionManager::replaceProduction(std::unique_ptr<Production> production)
 {
     const bool modified = undo::isModified();
     showScene(nullptr);
     production_.reset();
     production_ = std::move(production);
     showScene(nullptr);
-    if (production_) {
-        production_->getSize(width, height);
+    if (production_)
         showScene(production_->sceneAt(0));
-    }
     return modified;
 }
 

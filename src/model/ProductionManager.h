@@ -2,12 +2,14 @@
 // manager registers itself as the current one while it exists.
 #pragma once
 
+#include "model/Basics.h"
 #include "model/LoadResult.h"
 #include "platform/Notice.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,8 @@ public:
     static ProductionManager* currentManager();
 
     virtual void setProductionSize(int width, int height);
-    virtual void getProductionSize(int& width, int& height) const;
+    // The production's stage (Production::getSize), none without a production.
+    virtual std::optional<Point> productionSize() const;
     virtual Scene* currentScene() const { return currentScene_; }
     // setCurrentScene, keeping the modified flag.
     virtual void showScene(Scene* scene);
@@ -56,7 +59,7 @@ public:
     virtual void setProduction(std::unique_ptr<Production> production);
     // Destroys the old production, installs the new one and shows its first scene; answers the
     // modified flag noted before.
-    virtual bool replaceProduction(std::unique_ptr<Production> production, int& width, int& height);
+    virtual bool replaceProduction(std::unique_ptr<Production> production);
     virtual void setPath(const std::string& path) { path_ = path; }
     virtual std::string path() const { return path_; }
     // A new production with one scene named "Scene 1"; clears the modified flag.

@@ -159,11 +159,10 @@ ExportFigures SwfProductionManager::exportMovie(const std::function<flash::FByte
     for (const std::int64_t n : frames)
         figures.frames += n;
 
-    int width = 0, height = 0;
-    production->getSize(width, height);
+    const model::Point stage = production->getSize();
     ProductionSwf exporter(*production);
-    exporter.movie().startOutput(openOutput(), flash::Twips::fromPixels(width).value(),
-                                 flash::Twips::fromPixels(height).value(), timing.frameRate);
+    exporter.movie().startOutput(openOutput(), flash::Twips::fromPixels(stage.x).value(),
+                                 flash::Twips::fromPixels(stage.y).value(), timing.frameRate);
     exporter.prepareScenes();
 
     if (sceneCount == 0)

@@ -8,7 +8,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${pref
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}${err}")
 endif()
-foreach(file bin/vemo2swf share/vemo2swf/fontconfig/vemo-fonts.conf share/vemo2swf/player/ruffle.js
+foreach(file bin/vemo2swf lib/vemo2swf/export.so lib/vemo2swf/window.so share/vemo2swf/fontconfig/vemo-fonts.conf share/vemo2swf/player/ruffle.js
     share/vemo2swf/player/package.json share/man/man1/vemo2swf.1.gz)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "the installation lacks ${file}")

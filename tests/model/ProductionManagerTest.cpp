@@ -24,9 +24,7 @@ TEST(ProductionManager, RegistersItselfWhileItExists)
         EXPECT_EQ(manager.mode(), 2);
         EXPECT_FALSE(manager.flag());
         EXPECT_EQ(manager.production(), nullptr);
-        int w = -1, h = -1;
-        manager.getProductionSize(w, h);
-        EXPECT_EQ(w, -1) << "no production: nothing reported";
+        EXPECT_EQ(manager.productionSize(), std::nullopt) << "no production: nothing reported";
     }
     EXPECT_EQ(ProductionManager::currentManager(), nullptr);
 }
@@ -56,19 +54,14 @@ TEST(ProductionManager, NewProductionAndInstallingIt)
     EXPECT_EQ(manager.production(), raw);
     EXPECT_EQ(manager.currentScene(), raw->sceneAt(0));
     EXPECT_EQ(manager.current(), raw->sceneAt(0));
-    int w = 0, h = 0;
-    manager.getProductionSize(w, h);
-    EXPECT_EQ(w, 500);
-    EXPECT_EQ(h, 260);
+    EXPECT_EQ(manager.productionSize(), (Point{500, 260}));
     manager.setProductionSize(320, 200);
-    manager.getProductionSize(w, h);
-    EXPECT_EQ(w, 320);
+    EXPECT_EQ(manager.productionSize(), (Point{320, 200}));
 
     auto other = modeltest::smallProduction();
-    int rw = 0, rh = 0;
     undo::setModified(true);
-    EXPECT_TRUE(manager.replaceProduction(std::move(other), rw, rh));
-    EXPECT_EQ(rw, 500);
+    EXPECT_TRUE(manager.replaceProduction(std::move(other)));
+    EXPECT_EQ(manager.productionSize(), (Point{500, 260}));
     EXPECT_EQ(manager.currentScene(), manager.production()->sceneAt(0));
     manager.setProduction(nullptr);
     EXPECT_EQ(manager.production(), nullptr);

@@ -31,9 +31,8 @@ WindowServices windowServices(swf::SwfProductionManager& manager)
         const model::Production* p = manager.production();
         if (!p)
             return std::nullopt;
-        int width = 0, height = 0;
-        p->getSize(width, height);
-        return ProductionInfo{static_cast<std::int16_t>(width), static_cast<std::int16_t>(height),
+        const model::Point size = p->getSize();
+        return ProductionInfo{static_cast<std::int16_t>(size.x), static_cast<std::int16_t>(size.y),
                               p->playCount()};
     };
     services.setDesignPath = [&manager](const std::string& path) { manager.setPath(path); };

@@ -182,17 +182,18 @@ void Menu::rebuild()
         item->setGroup(nullptr);
 
     // 2. The stage the description text spans.
-    int W = 0, H = 0;
+    Point stage;
     if (const ProductionManager* manager = ProductionManager::currentManager();
         manager && manager->production()) {
-        manager->getProductionSize(W, H);
+        stage = manager->production()->getSize();
     } else {
         for (const Actor* a = getParent(); a; a = a->getParent())
             if (const auto* scene = dynamic_cast<const Scene*>(a); scene && scene->production()) {
-                scene->production()->getSize(W, H);
+                stage = scene->production()->getSize();
                 break;
             }
     }
+    const int W = stage.x, H = stage.y;
 
     // 3. How far below the menu's top the description text begins.
     const int x = x_, y = y_;
