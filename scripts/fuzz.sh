@@ -7,7 +7,8 @@
 # Each target's corpus grows in build/fuzz/corpus/NAME (seeded from fuzz/corpus/NAME, kept between
 # runs); what a target finds (crash-*, timeout-*, leak-*, oom-*) goes to build/fuzz/findings/NAME/
 # and its log to build/fuzz/logs/NAME.log. A target that stops on a finding is started again until
-# its time is used up. At the end one line per target: executions, executions per second, coverage, findings.
+# its time is used up. At the end one line per target: executions, executions per second of the
+# clock and of processor time, coverage, findings.
 # Installs the Debian packages that are missing (clang and its libFuzzer runtime), as deps.sh does.
 set -euo pipefail
 
@@ -58,14 +59,20 @@ run_target() {
     esac
     local started begun
     begun=$(date +%s)
+    : >"$out/logs/$name.cpu"
     while left=$((deadline - $(date +%s))) && [ "$left" -gt 0 ]; do
         started=$(date +%s)
-        "$out/fuzz/fuzz_$name" "${options[@]}" -max_total_time="$left" "$corpus" "fuzz/corpus/$name" \
-            >>"$log" 2>&1 || true
+        # Its processor time too (user and system seconds): on a busy machine the wall clock says
+        # more about the others than about the target.
+        {
+            TIMEFORMAT='%3U %3S'
+            time "$out/fuzz/fuzz_$name" "${options[@]}" -max_total_time="$left" "$corpus" \
+                "fuzz/corpus/$name" >>"$log" 2>&1
+        } 2>>"$out/logs/$name.cpu" || true
         # A finding at once (a seed that fails) would only be found again: give up the rest.
         [ $(($(date +%s) - started)) -lt 5 ] && [ $((deadline - $(date +%s))) -gt 0 ] && break
     done
-    # The seconds it ran, for its executions per second.
+    # The seconds it ran, for its executions per second of the clock.
     echo $(($(date +%s) - begun)) >"$out/logs/$name.seconds"
 }
 
@@ -80,12 +87,15 @@ done
 wait
 
 echo "== results (${seconds}s each; corpora in $out/corpus, findings in $out/findings)"
-printf '%-14s %12s %8s %8s %8s %8s  %s\n' target executions exec/s cov ft corpus findings
+printf '%-14s %12s %8s %10s %8s %8s %8s  %s\n' target executions exec/s exec/cpu-s cov ft corpus \
+    findings
 for name in "${targets[@]}"; do
     log="$out/logs/$name.log"
     runs=$(grep -h '^stat::number_of_executed_units:' "$log" | awk '{s += $2} END {print s + 0}')
     ran=$(cat "$out/logs/$name.seconds" 2>/dev/null || echo 0)
     rate=$([ "$ran" -gt 0 ] && echo $((runs / ran)) || echo -)
+    cpurate=$(awk -v runs="$runs" '{s += $1 + $2} END {if (s > 0) printf "%d", runs / s; else print "-"}' \
+        "$out/logs/$name.cpu" 2>/dev/null || echo -)
     last=$(grep -hE '^#[0-9]+.*cov: ' "$log" | tail -1)
     cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
     ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$last")
@@ -93,5 +103,5 @@ for name in "${targets[@]}"; do
     found=$(find "$out/findings/$name" -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'leak-*' \
         -o -name 'oom-*' \) | wc -l)
     list=$(find "$out/findings/$name" -type f -printf '%f ' | head -c 300)
-    printf '%-14s %12s %8s %8s %8s %8s  %s\n' "$name" "$runs" "$rate" "${cov:--}" "${ft:--}" "$files" "$found${list:+ ($list)}"
+    printf '%-14s %12s %8s %10s %8s %8s %8s  %s\n' "$name" "$runs" "$rate" "$cpurate" "${cov:--}" "${ft:--}" "$files" "$found${list:+ ($list)}"
 done
