@@ -5,7 +5,7 @@
 //   --batch (--jobs)      app/BatchMode.cpp    (the batch and its workers; --merge-reports)
 //   --serve, --play       app/WebModes.cpp     (the local server)
 //   --render, --poster,   app/RenderMode.cpp   (a frame as a picture)
-//   --thumbnail
+//   --thumbnail, --video
 //   (none)                app/WindowMode.cpp   (the window)
 //   --help, --version     app/Commands.cpp
 #pragma once
@@ -30,6 +30,7 @@ inline constexpr std::string_view kPlay = "--play";
 inline constexpr std::string_view kRender = "--render";
 inline constexpr std::string_view kPoster = "--poster";
 inline constexpr std::string_view kThumbnail = "--thumbnail";
+inline constexpr std::string_view kVideo = "--video";
 inline constexpr std::string_view kHelp = "--help";
 inline constexpr std::string_view kVersion = "--version";
 } // namespace mode
@@ -54,6 +55,7 @@ inline constexpr std::string_view kAt = "--at";
 inline constexpr std::string_view kSize = "--size";
 inline constexpr std::string_view kScale = "--scale";
 inline constexpr std::string_view kTrace = "--trace";
+inline constexpr std::string_view kSeconds = "--seconds";
 } // namespace option
 
 // The tables.

@@ -23,6 +23,8 @@ std::string checkRenderMode(const Command& command);
 int runPosterMode(const Command& command);
 int runThumbnailMode(const Command& command);
 std::string checkPosterMode(const Command& command);
+int runVideoMode(const Command& command);
+std::string checkVideoMode(const Command& command);
 
 int runServeMode(const Command& command);
 int runPlayMode(const Command& command);

@@ -1,9 +1,12 @@
 // --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, and --trace;
-// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S.
+// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video SOURCE -o
+// OUT.mp4 with --size WxH or --scale S and --seconds S.
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/render/Posters.h"
 #include "app/render/RenderCommand.h"
+#include "app/render/VideoCommand.h"
+#include "app/render/VideoEncoder.h"
 
 namespace app {
 
@@ -12,7 +15,9 @@ namespace {
 std::string checkPicture(const Command& command)
 {
     if (!command.has(option::kOutput))
-        return std::string(command.mode->name) + " needs -o OUT.png, the picture to write";
+        return std::string(command.mode->name) + (command.is(mode::kVideo)
+                                                      ? " needs -o OUT.mp4 or -o OUT.webm, the video to write"
+                                                      : " needs -o OUT.png, the picture to write");
     if (command.has(option::kSize) && command.has(option::kScale))
         return "--size and --scale both choose the picture's size: give one";
     return "";
@@ -68,6 +73,27 @@ int runThumbnailMode(const Command& command)
     if (!request.size && !request.scale)
         request.fit = kThumbnailBox;
     return runRenderCommand(request);
+}
+
+std::string checkVideoMode(const Command& command)
+{
+    if (std::string problem = checkPicture(command); !problem.empty())
+        return problem;
+    if (!videoFormatOf(command.text(option::kOutput).value_or("")))
+        return "--video writes an .mp4 (H.264) or a .webm (VP9) video: name -o OUT.mp4 or OUT.webm";
+    return "";
+}
+
+int runVideoMode(const Command& command)
+{
+    const RenderRequest picture = pictureRequest(command);
+    VideoRequest request;
+    request.source = picture.source;
+    request.output = picture.output;
+    request.size = picture.size;
+    request.scale = picture.scale;
+    request.seconds = command.number(option::kSeconds).value_or(kDefaultVideoSeconds);
+    return runVideoCommand(request);
 }
 
 } // namespace app

@@ -294,4 +294,21 @@ void Player::removeClone(Clip& clip)
         }
 }
 
+namespace {
+
+bool timelineStopped(const Clip& clip)
+{
+    return !clip.timeline || !clip.playing || clip.frameCount() <= 1;
+}
+
+} // namespace
+
+bool Player::waitsForAClick() const
+{
+    return timelineStopped(*root_) &&
+           std::all_of(root_->children.begin(), root_->children.end(), [](const auto& child) {
+               return !child.second.clip || timelineStopped(*child.second.clip);
+           });
+}
+
 } // namespace render

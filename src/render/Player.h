@@ -38,6 +38,9 @@ public:
     std::uint64_t framesShown() const { return framesShown_; }
     // The movie's time at the frame shown, in milliseconds.
     double timeMs() const;
+    // The main timeline and the clips placed on it (a movie's scenes) have stopped, or have a single
+    // frame: the movie goes no further without a click, whatever loops inside them.
+    bool waitsForAClick() const;
 
     const Clip& root() const { return *root_; }
     const Movie& movie() const { return movie_; }

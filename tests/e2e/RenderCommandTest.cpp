@@ -81,6 +81,57 @@ TEST(RenderCommand, PosterAndThumbnailShowTheFrameWhereMostIsOnScreen)
     EXPECT_EQ(readPicture(dir / "sized.png").width, 64);
 }
 
+// What ffprobe finds in a video: "codec_name=h264", "width=480", "nb_read_frames=171",
+// "duration=6.840000", one a line.
+std::string probe(const std::filesystem::path& video)
+{
+    const e2e::Run r = runProgram("ffprobe",
+                                  {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                                   "stream=codec_name,width,height,nb_read_frames:format=duration", "-of",
+                                   "default=noprint_wrappers=1", video.string()},
+                                  video.parent_path());
+    EXPECT_EQ(r.status, 0) << "ffprobe (Debian package ffmpeg): " << r.err;
+    return r.out;
+}
+
+double probedSeconds(const std::string& probed)
+{
+    const std::size_t at = probed.find("duration=");
+    return at == std::string::npos ? -1 : std::stod(probed.substr(at + 9));
+}
+
+TEST(RenderCommand, VideoPlaysTheMovieToItsEndOrTheSecondsAsked)
+{
+    const auto dir = e2e::scratch("render-video");
+    const std::string design = e2e::showcase().string();
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+        const char* codec;
+        int width, height, frames;
+        double seconds;
+    } cases[] = {
+        // The example at 25 frames a second waits for a click after its last scene: 171 frames.
+        {{"--scale", "0.5"}, "whole.mp4", "h264", 240, 160, 171, 6.84},
+        // Sizes are held to even numbers, as the encoders' colour needs.
+        {{"--size", "161x101", "--seconds", "1"}, "second.webm", "vp9", 160, 100, 25, 1.0},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--video", design, "-o", c.file};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const e2e::Run r = runProgram(kExe, args, dir);
+        ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find(std::to_string(c.frames) + " frames"), std::string::npos) << r.err;
+        const std::string probed = probe(dir / c.file);
+        EXPECT_NE(probed.find(std::string("codec_name=") + c.codec + "\n"), std::string::npos) << probed;
+        EXPECT_NE(probed.find("width=" + std::to_string(c.width) + "\n"), std::string::npos) << probed;
+        EXPECT_NE(probed.find("height=" + std::to_string(c.height) + "\n"), std::string::npos) << probed;
+        EXPECT_NE(probed.find("nb_read_frames=" + std::to_string(c.frames) + "\n"), std::string::npos)
+            << probed;
+        EXPECT_NEAR(probedSeconds(probed), c.seconds, 0.05) << probed;
+    }
+}
+
 TEST(RenderCommand, TracePrintsTheMoviesTraceAndGetUrlLines)
 {
     // A movie of one frame: Trace "hello", then GetURL of a page.
@@ -136,13 +187,25 @@ TEST(RenderCommand, FailuresSayWhatIsWrongAndWriteNothing)
         {{"--poster", "not.swf"}, 2, "--poster needs -o OUT.png"},
         {{"--thumbnail", "a.swf", "-o", "x.png", "--frame", "3"}, 2, "--frame"},
         {{"--thumbnail", "a.swf", "-o", "x.png", "--size", "9x9", "--scale", "2"}, 2, "give one"},
+        {{"--video", "not.swf", "-o", "x.mp4"}, 1, "cannot make a video of 'not.swf': not a Flash movie"},
+        {{"--video", "missing.vmd", "-o", "x.webm"}, 1, "cannot make a video of 'missing.vmd'"},
+        {{"--video", "not.swf", "-o", "x.png"}, 2, "name -o OUT.mp4 or OUT.webm"},
+        {{"--video", "not.swf"}, 2, "--video needs -o OUT.mp4 or -o OUT.webm"},
+        {{"--video", "not.swf", "-o", "x.mp4", "--seconds", "0"}, 2, "--seconds"},
     };
     for (const auto& c : cases) {
         const e2e::Run r = runProgram(kExe, c.args, dir);
         EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "x.png")) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.mp4")) << c.message;
+        EXPECT_FALSE(std::filesystem::exists(dir / "x.webm")) << c.message;
     }
+    // Nothing half-written stays beside the pictures and videos that were not made.
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_TRUE(entry.path().filename().string().starts_with(".run-") ||
+                    entry.path().filename() == "not.swf" || entry.path().filename() == "folder.png")
+            << entry.path();
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.png"));
 }
 

@@ -30,6 +30,11 @@ std::string checkPosterMode(const Command&)
     return "";
 }
 
+std::string checkVideoMode(const Command&)
+{
+    return "";
+}
+
 int runExportMode(const Command& command)
 {
     return runInModule(kExportModule, command);
@@ -66,6 +71,11 @@ int runPosterMode(const Command& command)
 }
 
 int runThumbnailMode(const Command& command)
+{
+    return runInModule(kExportModule, command);
+}
+
+int runVideoMode(const Command& command)
 {
     return runInModule(kExportModule, command);
 }

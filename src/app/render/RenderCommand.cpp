@@ -1,9 +1,8 @@
 #include "app/render/RenderCommand.h"
 
-#include "app/export/LoadFailure.h"
+#include "app/render/MovieSource.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
-#include "platform/FileNames.h"
 #include "platform/Printable.h"
 #include "platform/ReplaceFile.h"
 #include "render/Movie.h"
@@ -11,13 +10,10 @@
 #include "render/PngEncode.h"
 #include "render/PosterFrame.h"
 #include "render/Renderer.h"
-#include "swf/SwfProductionManager.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 
@@ -25,75 +21,8 @@ namespace app {
 
 namespace {
 
-// The most pixels a picture may have (a bound on memory: 1 GiB of pixels).
-constexpr double kLargestPicture = 16384.0 * 16384.0;
-
-class RenderFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The largest frame number asked for by time (a bound on the playback's time).
 constexpr std::uint64_t kLastFrame = 10'000'000;
-
-std::vector<std::uint8_t> readMovieFile(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw RenderFailure(std::strerror(errno));
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > render::kLargestMovieBytes) {
-            std::fclose(file);
-            throw RenderFailure("the file is larger than any movie this program reads");
-        }
-    }
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed)
-        throw RenderFailure(std::strerror(error));
-    return bytes;
-}
-
-// The design exported to a movie in memory, as -e would write it; what loading repaired is told as
-// -e tells it.
-std::vector<std::uint8_t> exportDesign(const std::string& source)
-{
-    swf::SwfProductionManager manager;
-    manager.setPath(source);
-    const model::LoadResult loaded = manager.open();
-    if (!loaded)
-        throw RenderFailure(loadFailureText(loaded.error()));
-    reportLoaded(*loaded, source);
-    return manager.exportSwfBytes();
-}
-
-std::pair<int, int> pictureSize(const RenderRequest& request, const render::Rect& stage)
-{
-    if (request.size)
-        return *request.size;
-    double scale = request.scale.value_or(1.0);
-    if (request.fit) {
-        const double stageWidth =
-            std::max<double>(1, static_cast<double>(stage.width()) / render::kTwipsPerPixel);
-        const double stageHeight =
-            std::max<double>(1, static_cast<double>(stage.height()) / render::kTwipsPerPixel);
-        scale = std::min(request.fit->first / stageWidth, request.fit->second / stageHeight);
-    }
-    const double w = std::round(static_cast<double>(stage.width()) / render::kTwipsPerPixel * scale);
-    const double h = std::round(static_cast<double>(stage.height()) / render::kTwipsPerPixel * scale);
-    if (request.fit)
-        return {std::max(1, static_cast<int>(w)), std::max(1, static_cast<int>(h))};
-    if (!(w >= 1 && h >= 1) || w * h > kLargestPicture)
-        throw RenderFailure("the picture would be " + std::to_string(static_cast<long long>(w)) + " x " +
-                            std::to_string(static_cast<long long>(h)) +
-                            " pixels; choose a size with --size WxH");
-    return {static_cast<int>(w), static_cast<int>(h)};
-}
 
 std::string counted(std::size_t n, const char* one, const char* many)
 {
@@ -121,9 +50,7 @@ int runRenderCommand(const RenderRequest& request)
     const std::string output = std::filesystem::absolute(request.output, ignored).lexically_normal().string();
     try {
         platform::checkReplaceable(output);
-        const bool isMovie = platform::hasExtension(request.source, ".swf");
-        const std::vector<std::uint8_t> bytes =
-            isMovie ? readMovieFile(request.source) : exportDesign(request.source);
+        const std::vector<std::uint8_t> bytes = movieBytes(request.source);
 
         render::Warnings warnings([](const std::string& text) { platform::warning(text); });
         render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, warnings);
@@ -139,7 +66,8 @@ int runRenderCommand(const RenderRequest& request)
         render::Player player(m, request.trace ? trace : render::Player::TraceSink());
         const std::uint64_t frame =
             request.poster ? render::choosePosterFrame(m) : frameToShow(request, m.header().frameRate);
-        const auto [width, height] = pictureSize(request, m.header().stage);
+        const auto [width, height] =
+            pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
         while (player.framesShown() < frame)
             player.advance();
         render::Renderer renderer(m);
