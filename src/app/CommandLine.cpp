@@ -280,39 +280,40 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
                 problem(std::string(m->name) + " cannot be combined with " + std::string(c.mode->name));
             c.mode = m;
         } else if (const OptionToken o = findOption(options, token); o.option) {
-            const OptionSpec& spec = *o.option;
+            const OptionSpec& definition = *o.option;
             const std::string name(o.spelled);
-            if (c.has(spec.name) && !spec.repeatable && spec.value.kind != ValueType::Kind::Flag) {
+            if (c.has(definition.name) && !definition.repeatable &&
+                definition.value.kind != ValueType::Kind::Flag) {
                 problem(name + " is given twice");
                 break;
             }
             OptionValue value;
             value.spelled = name;
-            if (spec.value.kind != ValueType::Kind::Flag) {
+            if (definition.value.kind != ValueType::Kind::Flag) {
                 const bool missing = !o.attachedValue && i + 1 == tokens.size();
                 const std::string text = o.attachedValue ? *o.attachedValue : missing ? "" : tokens[++i];
                 std::string needs = name;
                 needs += " needs ";
-                needs += valueRequirement(spec.value);
+                needs += valueRequirement(definition.value);
                 if (missing) {
                     needs += " (";
                     needs += name;
                     needs += ' ';
-                    needs += spec.value.placeholder;
+                    needs += definition.value.placeholder;
                     needs += ')';
                     problem(std::move(needs));
                     break;
                 }
-                if (!readValue(spec.value, text, value)) {
+                if (!readValue(definition.value, text, value)) {
                     needs += ", not ";
                     needs += quotedToken(text);
                     problem(std::move(needs));
                     break;
                 }
             }
-            c.options[std::string(spec.name)].push_back(std::move(value));
-            if (!spec.impliesMode.empty() && !impliedMode)
-                impliedMode = findModeByName(modes, spec.impliesMode);
+            c.options[std::string(definition.name)].push_back(std::move(value));
+            if (!definition.impliesMode.empty() && !impliedMode)
+                impliedMode = findModeByName(modes, definition.impliesMode);
         } else if (looksLikeOption(token)) {
             problem("unknown option " + quotedToken(token));
         } else {

@@ -80,7 +80,7 @@ function diffPicture(PNG, result, width, height) {
 
 async function main() {
     const args = parseArgs(process.argv.slice(2));
-    const spec = JSON.parse(readFileSync(args.file, 'utf8'));
+    const plan = JSON.parse(readFileSync(args.file, 'utf8'));
     const out = args.out || dirname(args.file);
     mkdirSync(out, { recursive: true });
     const PNG = await importPng();
@@ -88,7 +88,7 @@ async function main() {
     let failed = false;
     const figures = [];
     try {
-        for (const movie of spec.movies) {
+        for (const movie of plan.movies) {
             const swf = isAbsolute(movie.swf) ? movie.swf : join(dirname(args.file), movie.swf);
             const name = basename(swf, '.swf');
             const limits = { ...DEFAULTS, ...movie };
