@@ -1,5 +1,5 @@
 // The end-to-end export of the stress designs (20 scenes of 200 actors that move, fade and change
-// colour in every frame), as `vemo2swf -e` runs it: loading the design file, playing every scene
+// color in every frame), as `vemo2swf -e` runs it: loading the design file, playing every scene
 // and writing the movie. Reports actor-frames per second of CPU time and movie bytes per
 // actor-frame, for 0.3, 1 and 3 million actor-frames, beside the floor: the same placements
 // computed, encoded and written by the least code that can (support/FloorMovie.h).

@@ -1,6 +1,6 @@
-// Writing a movie of one clip with a million move placements (matrix and colour transform), the
+// Writing a movie of one clip with a million move placements (matrix and color transform), the
 // shape of an exported scene. The placements are written into the clip as they are added: straight
-// from their matrix and colour transform, as the export does, or as placement values made on the
+// from their matrix and color transform, as the export does, or as placement values made on the
 // stack. The baseline is the floor: the same placements encoded by a minimal bit packer into one
 // buffer (support/FloorMovie.h).
 #include <benchmark/benchmark.h>
@@ -49,11 +49,11 @@ std::unique_ptr<FObjCollection> buildMovie(Placements placements = Placements::D
         const std::int32_t a = 65536 + (frame % 97) * 300, c = (i % 89) * 700 - 30000;
         const std::int32_t alpha = (frame * 7 + depth) % 257;
         const FMatrix matrix = FMatrix::scaledAndSkewed(a, a, c, -c, (i * 37) % 11000, (i * 53) % 8000);
-        const FCXFormWAlpha colour = FCXFormWAlpha::multiply({256, 256, 256, alpha});
+        const FCXFormWAlpha color = FCXFormWAlpha::multiply({256, 256, 256, alpha});
         if (placements == Placements::Direct)
-            clip->addMove(depth, &matrix, &colour);
+            clip->addMove(depth, &matrix, &color);
         else
-            clip->addObject(FCTPlaceObject2::move(depth, matrix, colour));
+            clip->addObject(FCTPlaceObject2::move(depth, matrix, color));
         if (i % kActorsPerFrame == kActorsPerFrame - 1)
             clip->addObject(FCTShowFrame());
     }

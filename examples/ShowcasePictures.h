@@ -1,5 +1,5 @@
 // The picture files of the example production, written by its generator: blocks and bands of flat
-// colour that are easy to find on the screen, one file per format the exporter takes.
+// color that are easy to find on the screen, one file per format the exporter takes.
 #pragma once
 
 #include <algorithm>
@@ -26,11 +26,11 @@ struct Picture {
 
     Picture(int w, int h, Rgba fill) : width(w), height(h), pixels(static_cast<size_t>(w * h), fill) {}
     // Paints the block [x0, x1) × [y0, y1).
-    void fill(int x0, int y0, int x1, int y1, Rgba colour)
+    void fill(int x0, int y0, int x1, int y1, Rgba color)
     {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                pixels[static_cast<size_t>(y * width + x)] = colour;
+                pixels[static_cast<size_t>(y * width + x)] = color;
     }
 };
 
@@ -41,7 +41,7 @@ inline File openForWriting(const std::string& path)
     return File(std::fopen(path.c_str(), "wb"), &std::fclose);
 }
 
-// A GIF of at most 256 colours (given as `palette`; pixels are looked up in it). The LZW stream is
+// A GIF of at most 256 colors (given as `palette`; pixels are looked up in it). The LZW stream is
 // written with 9-bit codes only: every pixel is a literal code, and a clear code comes often enough
 // that the decoder's table never grows to 10-bit codes. Larger than the best encoding, but simple.
 inline bool writeGif(const std::string& path, const Picture& picture, const std::vector<Rgba>& palette)
@@ -108,7 +108,7 @@ inline bool writeGif(const std::string& path, const Picture& picture, const std:
     return file && std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
 }
 
-// A JPEG of the picture's colours (alpha ignored), baseline or progressive.
+// A JPEG of the picture's colors (alpha ignored), baseline or progressive.
 inline bool writeJpeg(const std::string& path, const Picture& picture, bool progressive)
 {
     File file = openForWriting(path);

@@ -1,7 +1,7 @@
 // Builds the bundled example production through the model and saves it as a design file:
 //   make_showcase OUTPUT.vmd
 // The example shows what the exporter does: several scenes with moving, resizing, rotating, fading
-// and colour-changing shapes of every kind, nested groups, the common layers, text, pictures from
+// and color-changing shapes of every kind, nested groups, the common layers, text, pictures from
 // GIF, JPEG and PNG files, and a menu whose items go to another scene, to the next one or to a web
 // page, and show a description while the mouse is over them. The picture files are written too,
 // into "images" beside OUTPUT.vmd.
@@ -106,8 +106,8 @@ std::unique_ptr<model::Production> buildShowcase()
 {
     auto p = std::make_unique<model::Production>();
     p->setSize(480, 320);
-    p->setBackgroundColour(rgb(250, 246, 232));
-    p->setTextColour(rgb(30, 50, 110));
+    p->setBackgroundColor(rgb(250, 246, 232));
+    p->setTextColor(rgb(30, 50, 110));
     p->setPlayCount(1);
     p->setImageDirectory("images");
 

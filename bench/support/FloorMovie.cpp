@@ -228,7 +228,7 @@ struct FloorActor {
     std::int32_t x0, y0, w0, h0, x1, y1, w1, h1;
     std::array<std::int32_t, 3> c0, c1;
     std::int32_t intensity;
-    std::uint8_t across, down, fade, colour; // profiles: x and width, y and height, intensity, colour
+    std::uint8_t across, down, fade, color; // profiles: x and width, y and height, intensity, color
     std::int32_t period;
     std::int32_t naturalW, naturalH; // twips
 };
@@ -264,7 +264,7 @@ FloorActor stressActor(int n)
             h * 20};
 }
 
-// What a placement shows: the matrix and colour terms it is written from.
+// What a placement shows: the matrix and color terms it is written from.
 struct FloorPlacement {
     std::int32_t sx, sy, tx, ty;
     std::array<std::int32_t, 4> mult;
@@ -299,10 +299,10 @@ FloorPlacement profiled(const FloorActor& a, std::int32_t t, std::int32_t end)
         return model::shapedProgressAt(tc, 0, end, profile, a.period);
     };
     const std::int32_t across = at(a.across), down = at(a.down);
-    const std::int32_t fade = at(a.fade), colour = at(a.colour);
+    const std::int32_t fade = at(a.fade), color = at(a.color);
     std::array<int, 3> rgb{};
     for (std::size_t c = 0; c < 3; ++c)
-        rgb[c] = model::roundHalfUp(model::valueAtProgress(a.c0[c], a.c1[c], colour));
+        rgb[c] = model::roundHalfUp(model::valueAtProgress(a.c0[c], a.c1[c], color));
     return placementOf(a, model::valueAtProgress(a.x0, a.x1, across),
                        model::valueAtProgress(a.y0, a.y1, down), model::valueAtProgress(a.w0, a.w1, across),
                        model::valueAtProgress(a.h0, a.h1, down),

@@ -51,7 +51,7 @@ public:
     // The movie header for a stage of 16-bit sizes in twips; endMovie fills in length and frames.
     void movieHeader(std::int32_t width, std::int32_t height, int framesPerSecond);
     // A PlaceObject2 that moves (or, with a character id, places) at depth, with a matrix (scale, and
-    // a rotation when r0 or r1 is not 0) and a colour transform of multiply terms.
+    // a rotation when r0 or r1 is not 0) and a color transform of multiply terms.
     void placement(std::uint16_t depth, std::uint16_t character, std::int32_t sx, std::int32_t sy,
                    std::int32_t r0, std::int32_t r1, std::int32_t tx, std::int32_t ty,
                    const std::array<std::int32_t, 4>& mult);
@@ -103,7 +103,7 @@ enum class FloorMotion {
 };
 
 // The movie of the stress design of `size`: its scenes of actors, each placed in every frame in
-// which its position, size, intensity or colour changed. Writes it to path; answers its size.
+// which its position, size, intensity or color changed. Writes it to path; answers its size.
 std::uint64_t writeFloorStressMovie(const StressSize& size, FloorMotion motion, const std::string& path);
 
 } // namespace stress

@@ -40,15 +40,15 @@ void onStart(model::Actor& actor, std::unique_ptr<model::TimedScript> script, st
     actor.addScript(model::kEventSceneStart, std::move(script));
 }
 
-std::unique_ptr<model::ColorActor> shapeFor(int n, int x, int y, int w, int h, platform::ColorRef colour)
+std::unique_ptr<model::ColorActor> shapeFor(int n, int x, int y, int w, int h, platform::ColorRef color)
 {
     switch (n % 3) {
     case 0:
-        return std::make_unique<model::RectangleActor>(x, y, w, h, colour);
+        return std::make_unique<model::RectangleActor>(x, y, w, h, color);
     case 1:
-        return std::make_unique<model::EllipseActor>(x, y, w, h, colour);
+        return std::make_unique<model::EllipseActor>(x, y, w, h, color);
     default: {
-        auto shape = std::make_unique<model::ShapeActor>(x, y, w, h, colour);
+        auto shape = std::make_unique<model::ShapeActor>(x, y, w, h, color);
         shape->setNormPoints({{5000, 0}, {9999, 9999}, {0, 9999}});
         return shape;
     }
@@ -89,7 +89,7 @@ std::unique_ptr<model::Production> buildStressDesign(const StressSize& size)
 {
     auto p = std::make_unique<model::Production>();
     p->setSize(kWidth, kHeight);
-    p->setBackgroundColour(rgb(250, 250, 250));
+    p->setBackgroundColor(rgb(250, 250, 250));
     p->setPlayCount(1);
     // The scene's last frame is the first one whose time passes its duration.
     const std::int32_t duration = kFramePeriod * (size.framesPerScene - 2);

@@ -1,5 +1,5 @@
 // Stress designs for the export benchmarks and tests, built through the model: scenes full of
-// shapes that move, fade and change colour for the whole scene, along every profile.
+// shapes that move, fade and change color for the whole scene, along every profile.
 #pragma once
 
 #include "model/Production.h"
@@ -32,7 +32,7 @@ constexpr StressSize kStress3M{20, 200, 750};
 constexpr StressSize kStress10M{20, 200, 2500};
 
 // A production of `size.scenes` scenes of 40 ms frames, each holding `size.actorsPerScene`
-// rectangles, ellipses and polygons in turn. Every actor follows a path, fades and changes colour
+// rectangles, ellipses and polygons in turn. Every actor follows a path, fades and changes color
 // from the first frame to the last; the profiles go round all eleven types, every second actor's
 // scripts repeating.
 std::unique_ptr<model::Production> buildStressDesign(const StressSize& size);

@@ -1,5 +1,5 @@
 // Bit fields written straight into memory that the caller has made room for: the fields of a small
-// record (a placement, a matrix, a colour transform) go out without a capacity check or a call per
+// record (a placement, a matrix, a color transform) go out without a capacity check or a call per
 // field. Fields are written most significant bit first, as FSWFStream writes them.
 #pragma once
 

@@ -64,28 +64,28 @@ void FDTDefineBitsJPEG2::writeTo(FSWFStream& out) const
 }
 
 FDTDefineBitsLosslessBase::FDTDefineBitsLosslessBase(bool withAlpha, Format format, int width, int height,
-                                                     std::size_t colourCount,
+                                                     std::size_t colorCount,
                                                      const std::vector<std::uint8_t>& raw)
     : withAlpha_(withAlpha), format_(format), width_(static_cast<std::uint16_t>(width)),
-      height_(static_cast<std::uint16_t>(height)), colourCount_(colourCount), compressed_(deflate(raw))
+      height_(static_cast<std::uint16_t>(height)), colorCount_(colorCount), compressed_(deflate(raw))
 {
 }
 
-std::vector<std::uint8_t> FDTDefineBitsLosslessBase::colourMappedData(
-    int width, int height, int colourCount, std::size_t bytesPerColour,
-    std::span<const std::uint8_t> colourTable, std::span<const std::uint8_t> indexRows)
+std::vector<std::uint8_t> FDTDefineBitsLosslessBase::colorMappedData(
+    int width, int height, int colorCount, std::size_t bytesPerColor,
+    std::span<const std::uint8_t> colorTable, std::span<const std::uint8_t> indexRows)
 {
     checkSize(width, height);
-    if (colourCount < 1 || colourCount > 256)
-        throwOverflow("colour count", colourCount, "a colour-mapped bitmap (1 to 256 colours)");
-    const std::size_t tableBytes = static_cast<std::size_t>(colourCount) * bytesPerColour;
+    if (colorCount < 1 || colorCount > 256)
+        throwOverflow("colour count", colorCount, "a colour-mapped bitmap (1 to 256 colours)");
+    const std::size_t tableBytes = static_cast<std::size_t>(colorCount) * bytesPerColor;
     const std::size_t pixelBytes =
         paddedRow(static_cast<std::size_t>(width)) * static_cast<std::size_t>(height);
-    requireAtLeast(colourTable.size(), tableBytes, "bitmap colour table");
+    requireAtLeast(colorTable.size(), tableBytes, "bitmap colour table");
     requireAtLeast(indexRows.size(), pixelBytes, "bitmap index rows");
     std::vector<std::uint8_t> raw;
     raw.reserve(tableBytes + pixelBytes);
-    raw.insert(raw.end(), colourTable.begin(), colourTable.begin() + static_cast<std::ptrdiff_t>(tableBytes));
+    raw.insert(raw.end(), colorTable.begin(), colorTable.begin() + static_cast<std::ptrdiff_t>(tableBytes));
     raw.insert(raw.end(), indexRows.begin(), indexRows.begin() + static_cast<std::ptrdiff_t>(pixelBytes));
     return raw;
 }
@@ -126,21 +126,21 @@ void FDTDefineBitsLosslessBase::writeTo(FSWFStream& out) const
             body.writeU8(format_);
             body.writeU16(width_);
             body.writeU16(height_);
-            if (format_ <= ColourMapped8)
-                body.writeU8(static_cast<std::uint8_t>(colourCount_ - 1));
+            if (format_ <= ColorMapped8)
+                body.writeU8(static_cast<std::uint8_t>(colorCount_ - 1));
             body.attachLargeData(compressed_.data(), compressed_.size());
         },
         true);
 }
 
 std::unique_ptr<FDTDefineBitsLossless>
-FDTDefineBitsLossless::colourMapped(int width, int height, int colourCount,
-                                    std::span<const std::uint8_t> colourTable,
+FDTDefineBitsLossless::colorMapped(int width, int height, int colorCount,
+                                    std::span<const std::uint8_t> colorTable,
                                     std::span<const std::uint8_t> indexRows)
 {
-    const auto raw = colourMappedData(width, height, colourCount, 3, colourTable, indexRows);
+    const auto raw = colorMappedData(width, height, colorCount, 3, colorTable, indexRows);
     return std::unique_ptr<FDTDefineBitsLossless>(new FDTDefineBitsLossless(
-        false, ColourMapped8, width, height, static_cast<std::size_t>(colourCount), raw));
+        false, ColorMapped8, width, height, static_cast<std::size_t>(colorCount), raw));
 }
 
 std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::rgb15(int width, int height,
@@ -163,7 +163,7 @@ std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::rgb15(int width, i
 }
 
 std::unique_ptr<FDTDefineBitsLossless>
-FDTDefineBitsLossless::trueColour(int width, int height, std::span<const std::uint32_t> pixels)
+FDTDefineBitsLossless::trueColor(int width, int height, std::span<const std::uint32_t> pixels)
 {
     const auto raw = argbData(width, height, pixels, false);
     return std::unique_ptr<FDTDefineBitsLossless>(
@@ -171,17 +171,17 @@ FDTDefineBitsLossless::trueColour(int width, int height, std::span<const std::ui
 }
 
 std::unique_ptr<FDTDefineBitsLossless2>
-FDTDefineBitsLossless2::colourMapped(int width, int height, int colourCount,
-                                     std::span<const std::uint8_t> colourTable,
+FDTDefineBitsLossless2::colorMapped(int width, int height, int colorCount,
+                                     std::span<const std::uint8_t> colorTable,
                                      std::span<const std::uint8_t> indexRows)
 {
-    const auto raw = colourMappedData(width, height, colourCount, 4, colourTable, indexRows);
+    const auto raw = colorMappedData(width, height, colorCount, 4, colorTable, indexRows);
     return std::unique_ptr<FDTDefineBitsLossless2>(new FDTDefineBitsLossless2(
-        true, ColourMapped8, width, height, static_cast<std::size_t>(colourCount), raw));
+        true, ColorMapped8, width, height, static_cast<std::size_t>(colorCount), raw));
 }
 
 std::unique_ptr<FDTDefineBitsLossless2>
-FDTDefineBitsLossless2::trueColour(int width, int height, std::span<const std::uint32_t> pixels)
+FDTDefineBitsLossless2::trueColor(int width, int height, std::span<const std::uint32_t> pixels)
 {
     const auto raw = argbData(width, height, pixels, true);
     return std::unique_ptr<FDTDefineBitsLossless2>(

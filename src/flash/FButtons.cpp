@@ -7,9 +7,9 @@ namespace flash {
 
 FButtonRecord2::FButtonRecord2(bool hitTest, bool down, bool over, bool up, std::uint16_t characterId,
                                std::uint16_t depth, FMatrix matrix,
-                               std::optional<FCXFormWAlpha> colourTransform)
+                               std::optional<FCXFormWAlpha> colorTransform)
     : hitTest_(hitTest), down_(down), over_(over), up_(up), characterId_(characterId), depth_(depth),
-      matrix_(matrix), colourTransform_(colourTransform)
+      matrix_(matrix), colorTransform_(colorTransform)
 {
 }
 
@@ -23,8 +23,8 @@ void FButtonRecord2::writeTo(FSWFStream& out) const
     out.writeU16(characterId_);
     out.writeU16(depth_);
     matrix_.writeTo(out);
-    if (colourTransform_)
-        colourTransform_->writeTo(out);
+    if (colorTransform_)
+        colorTransform_->writeTo(out);
     else
         FCXFormWAlpha::none().writeTo(out);
 }

@@ -18,12 +18,12 @@ public:
     virtual void writeTo(FSWFStream& out) const = 0;
 };
 
-// A character shown in the states whose flags are set, at a depth, with a matrix and a colour
+// A character shown in the states whose flags are set, at a depth, with a matrix and a color
 // transform (none writes the transform that changes nothing).
 class FButtonRecord2 : public FAButtonRecord {
 public:
     FButtonRecord2(bool hitTest, bool down, bool over, bool up, std::uint16_t characterId,
-                   std::uint16_t depth, FMatrix matrix, std::optional<FCXFormWAlpha> colourTransform);
+                   std::uint16_t depth, FMatrix matrix, std::optional<FCXFormWAlpha> colorTransform);
 
     std::uint16_t characterId() const { return characterId_; }
     void writeTo(FSWFStream& out) const override;
@@ -32,7 +32,7 @@ private:
     bool hitTest_, down_, over_, up_;
     std::uint16_t characterId_, depth_;
     FMatrix matrix_;
-    std::optional<FCXFormWAlpha> colourTransform_;
+    std::optional<FCXFormWAlpha> colorTransform_;
 };
 
 // Actions run on any of the transitions set with addCondition.

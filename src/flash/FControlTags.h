@@ -1,4 +1,4 @@
-// Control tags: frames, placements, removals, background colour and frame labels.
+// Control tags: frames, placements, removals, background color and frame labels.
 #pragma once
 
 #include "flash/FObj.h"
@@ -38,14 +38,14 @@ private:
     std::uint16_t depth_;
 };
 
-// Tag 9: red, green, blue (never alpha, even for a colour given with one).
+// Tag 9: red, green, blue (never alpha, even for a color given with one).
 class FCTSetBackgroundColor : public FCT {
 public:
-    explicit FCTSetBackgroundColor(FColor colour);
+    explicit FCTSetBackgroundColor(FColor color);
     void writeTo(FSWFStream& out) const override;
 
 private:
-    FColor colour_;
+    FColor color_;
 };
 
 // Tag 43: the label and a zero byte.
@@ -58,7 +58,7 @@ private:
     FString label_;
 };
 
-// Tag 26: places a character at a depth, or moves (changes) what is there. The matrix, colour
+// Tag 26: places a character at a depth, or moves (changes) what is there. The matrix, color
 // transform and name are written when present; ratio and clip depth when set. A placement is a value:
 // it can be made on the stack and added to a timeline, which writes it at once.
 class FCTPlaceObject2 : public FCT {
@@ -66,15 +66,15 @@ public:
     // A new character at depth.
     static FCTPlaceObject2 place(std::uint16_t depth, std::uint16_t characterId,
                                  std::optional<FMatrix> matrix = std::nullopt,
-                                 std::optional<FCXFormWAlpha> colourTransform = std::nullopt,
+                                 std::optional<FCXFormWAlpha> colorTransform = std::nullopt,
                                  std::optional<FString> name = std::nullopt);
     // Another character in place of the one at depth, keeping the depth.
     static FCTPlaceObject2 replace(std::uint16_t depth, std::uint16_t characterId,
                                    std::optional<FMatrix> matrix,
-                                   std::optional<FCXFormWAlpha> colourTransform);
+                                   std::optional<FCXFormWAlpha> colorTransform);
     // A change to the character already at depth.
     static FCTPlaceObject2 move(std::uint16_t depth, std::optional<FMatrix> matrix,
-                                std::optional<FCXFormWAlpha> colourTransform);
+                                std::optional<FCXFormWAlpha> colorTransform);
 
     FCTPlaceObject2(FCTPlaceObject2&&) noexcept = default;
     FCTPlaceObject2& setRatio(std::uint16_t ratio);
@@ -86,26 +86,26 @@ public:
 
     void writeTo(FSWFStream& out) const override;
 
-    // The tag of move(depth, matrix, colourTransform), written straight into out without making the
+    // The tag of move(depth, matrix, colorTransform), written straight into out without making the
     // placement. A null record is left unchanged.
     static void writeMove(FSWFStream& out, std::uint16_t depth, const FMatrix* matrix,
-                          const FCXFormWAlpha* colourTransform);
+                          const FCXFormWAlpha* colorTransform);
     // The same from the format's integers, without making records: a new matrix, new multiply terms
-    // of the colour transform (red, green, blue, alpha), or both; the export's change of an actor in
+    // of the color transform (red, green, blue, alpha), or both; the export's change of an actor in
     // every frame. OverflowError for a field that does not fit, before anything is written.
     static void writeMove(FSWFStream& out, std::uint16_t depth, const FMatrixFields* matrix,
                           const FCXFormWAlpha::Terms* multiply);
 
 private:
     FCTPlaceObject2(bool hasCharacter, bool move, std::uint16_t depth, std::uint16_t characterId,
-                    std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> colourTransform,
+                    std::optional<FMatrix> matrix, std::optional<FCXFormWAlpha> colorTransform,
                     std::optional<FString> name);
 
     bool hasCharacter_, move_;
     std::uint16_t depth_, characterId_;
     std::optional<std::uint16_t> ratio_, clipDepth_;
     std::optional<FMatrix> matrix_;
-    std::optional<FCXFormWAlpha> colourTransform_;
+    std::optional<FCXFormWAlpha> colorTransform_;
     std::optional<FString> name_;
 };
 

@@ -64,18 +64,18 @@ std::uint32_t FDTDefineShape3::addFillStyle(std::unique_ptr<FFillStyle> style)
     return fillStyles_.add(std::move(style));
 }
 
-std::uint32_t FDTDefineShape3::addSolidFillStyle(FColor colour)
+std::uint32_t FDTDefineShape3::addSolidFillStyle(FColor color)
 {
     VEMO_ASSERT_AT(!styleArraysFinished_, "!styleArraysFinished", "FDTShapes", 637);
-    colour.setWithAlpha(true);
-    return fillStyles_.add(std::make_unique<FFillStyleSolid>(colour));
+    color.setWithAlpha(true);
+    return fillStyles_.add(std::make_unique<FFillStyleSolid>(color));
 }
 
-std::uint32_t FDTDefineShape3::addLineStyle(int width, FColor colour)
+std::uint32_t FDTDefineShape3::addLineStyle(int width, FColor color)
 {
     VEMO_ASSERT_AT(!styleArraysFinished_, "!styleArraysFinished", "FDTShapes", 645);
-    colour.setWithAlpha(true);
-    return lineStyles_.add(std::make_unique<FLineStyle>(width, colour));
+    color.setWithAlpha(true);
+    return lineStyles_.add(std::make_unique<FLineStyle>(width, color));
 }
 
 void FDTDefineShape3::finishStyleArrays()

@@ -52,8 +52,8 @@ public:
 
     // Each returns the new style's 1-based index.
     std::uint32_t addFillStyle(std::unique_ptr<FFillStyle> style);
-    std::uint32_t addSolidFillStyle(FColor colour);
-    std::uint32_t addLineStyle(int width, FColor colour);
+    std::uint32_t addSolidFillStyle(FColor color);
+    std::uint32_t addLineStyle(int width, FColor color);
 
     // Fixes the styles and their index widths; later calls change nothing.
     void finishStyleArrays();

@@ -1,4 +1,4 @@
-// Records that many tags share: colours, rectangles, matrices, colour transforms and strings.
+// Records that many tags share: colors, rectangles, matrices, color transforms and strings.
 // They are small values; each writes itself into a stream given to it.
 #pragma once
 
@@ -158,7 +158,7 @@ private:
     FMatrixFields fields_;
 };
 
-// The multiply terms of a colour transform alone (8.8 fixed point, 256 is 1.0), for red, green,
+// The multiply terms of a color transform alone (8.8 fixed point, 256 is 1.0), for red, green,
 // blue and alpha: written as has-add 0, has-mult 1, the width (4 bits), the four terms, byte
 // alignment. OverflowError for a term beyond 15 bits, before anything is written.
 template <class Bits>
@@ -172,7 +172,7 @@ void writeMultiplyFields(Bits& out, const std::array<std::int32_t, 4>& mult)
     out.flushBits();
 }
 
-// A colour transform as placements and button records carry it: multiply terms in 8.8 fixed point
+// A color transform as placements and button records carry it: multiply terms in 8.8 fixed point
 // (256 is 1.0) and add terms, for red, green, blue and alpha. The 4-bit width field limits every
 // term to a 15-bit signed field (-16383 to 16383); a larger term raises OverflowError.
 class FCXFormWAlpha {
@@ -188,7 +188,7 @@ public:
     // has-add, has-mult, width (4 bits), the multiply terms, the add terms, byte alignment.
     void writeTo(FSWFStream& out) const;
     void writeTo(FBitWriter& out) const;
-    // The most bytes a colour transform takes: two flags, a 4-bit width and eight 15-bit terms.
+    // The most bytes a color transform takes: two flags, a 4-bit width and eight 15-bit terms.
     static constexpr std::size_t kLargestSize = 16;
 
 private:

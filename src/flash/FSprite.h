@@ -33,10 +33,10 @@ public:
     }
     // The same as adding FCTPlaceObject2::move(depth, ...), without making the placement: the change
     // of a placed character, written at once. A null record is left unchanged.
-    void addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colourTransform)
+    void addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colorTransform)
     {
         checkOpen();
-        timeline_.addMove(depth, matrix, colourTransform);
+        timeline_.addMove(depth, matrix, colorTransform);
         startWhenLarge();
     }
     // The same from the format's integers (FCTPlaceObject2::writeMove): a new matrix, new multiply

@@ -22,13 +22,13 @@ void writeStyleCount(FSWFStream& out, std::size_t count, const char* what)
 void FFillStyleSolid::writeTo(FSWFStream& out) const
 {
     out.writeU8(0x00);
-    colour_.writeRgba(out);
+    color_.writeRgba(out);
 }
 
 void FGradRecord::writeTo(FSWFStream& out) const
 {
     out.writeU8(ratio_);
-    colour_.writeRgba(out);
+    color_.writeRgba(out);
 }
 
 void FGradient::writeTo(FSWFStream& out) const
@@ -55,12 +55,12 @@ void FFillStyleBitmap::writeTo(FSWFStream& out) const
     matrix_.writeTo(out);
 }
 
-FLineStyle::FLineStyle(int width, FColor colour) : width_(checkedU16(width, "line width")), colour_(colour) {}
+FLineStyle::FLineStyle(int width, FColor color) : width_(checkedU16(width, "line width")), color_(color) {}
 
 void FLineStyle::writeTo(FSWFStream& out) const
 {
     out.writeU16(width_);
-    colour_.writeRgba(out);
+    color_.writeRgba(out);
 }
 
 std::uint32_t FFillStyleArray::add(std::unique_ptr<FAFillStyle> style)

@@ -18,35 +18,35 @@ public:
 
 class FFillStyle : public FAFillStyle {};
 
-// Type 0x00, then the colour as RGBA.
+// Type 0x00, then the color as RGBA.
 class FFillStyleSolid : public FFillStyle {
 public:
-    explicit FFillStyleSolid(FColor colour) : colour_(colour) {}
+    explicit FFillStyleSolid(FColor color) : color_(color) {}
     void writeTo(FSWFStream& out) const override;
 
 private:
-    FColor colour_;
+    FColor color_;
 };
 
-// One colour stop of a gradient.
+// One color stop of a gradient.
 class FAGradRecord {
 public:
     virtual ~FAGradRecord() = default;
     virtual void writeTo(FSWFStream& out) const = 0;
 };
 
-// Ratio (0 at the start of the gradient, 255 at its end), then the colour as RGBA.
+// Ratio (0 at the start of the gradient, 255 at its end), then the color as RGBA.
 class FGradRecord : public FAGradRecord {
 public:
-    FGradRecord(std::uint8_t ratio, FColor colour) : ratio_(ratio), colour_(colour) {}
+    FGradRecord(std::uint8_t ratio, FColor color) : ratio_(ratio), color_(color) {}
     void writeTo(FSWFStream& out) const override;
 
 private:
     std::uint8_t ratio_;
-    FColor colour_;
+    FColor color_;
 };
 
-// The colour stops in order. The format allows 1 to 8 stops in a shape; any other count raises
+// The color stops in order. The format allows 1 to 8 stops in a shape; any other count raises
 // OverflowError when written.
 class FGradient {
 public:
@@ -95,15 +95,15 @@ public:
     virtual void writeTo(FSWFStream& out) const = 0;
 };
 
-// Width in twips (OverflowError beyond 65535), then the colour as RGBA.
+// Width in twips (OverflowError beyond 65535), then the color as RGBA.
 class FLineStyle : public FALineStyle {
 public:
-    FLineStyle(int width, FColor colour);
+    FLineStyle(int width, FColor color);
     void writeTo(FSWFStream& out) const override;
 
 private:
     std::uint16_t width_;
-    FColor colour_;
+    FColor color_;
 };
 
 // The count (one byte, or 0xFF and a 16-bit count from 255 on), then the styles. add returns the

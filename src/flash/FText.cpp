@@ -15,10 +15,10 @@ constexpr std::uint8_t kEmptyStyleChange = 0x80;
 } // namespace
 
 FTextChangeRecord::FTextChangeRecord(const FTextStyle& style)
-    : hasFont_(style.fontId.has_value()), hasColour_(style.colour.has_value()),
+    : hasFont_(style.fontId.has_value()), hasColor_(style.color.has_value()),
       hasXOffset_(style.xOffset.has_value()), hasYOffset_(style.yOffset.has_value()),
       fontId_(style.fontId.value_or(0)), textHeight_(checkedU16(style.textHeight, "text height")),
-      colour_(style.colour.value_or(FColor())),
+      color_(style.color.value_or(FColor())),
       xOffset_(checkedS16(style.xOffset.value_or(0), "text x offset")),
       yOffset_(checkedS16(style.yOffset.value_or(0), "text y offset"))
 {
@@ -29,13 +29,13 @@ void FTextChangeRecord::writeTo(FSWFStream& out, unsigned, unsigned) const
     out.writeBits(1, 1); // a style change
     out.writeBits(0, 3);
     out.writeBits(hasFont_ ? 1 : 0, 1);
-    out.writeBits(hasColour_ ? 1 : 0, 1);
+    out.writeBits(hasColor_ ? 1 : 0, 1);
     out.writeBits(hasYOffset_ ? 1 : 0, 1);
     out.writeBits(hasXOffset_ ? 1 : 0, 1);
     if (hasFont_)
         out.writeU16(fontId_);
-    if (hasColour_)
-        colour_.writeRgba(out);
+    if (hasColor_)
+        color_.writeRgba(out);
     if (hasXOffset_)
         out.writeU16(static_cast<std::uint16_t>(xOffset_));
     if (hasYOffset_)
@@ -129,7 +129,7 @@ void FDTDefineEditText::writeTo(FSWFStream& out) const
         body.writeBits(bit(f.multiline), 1);
         body.writeBits(bit(f.password), 1);
         body.writeBits(bit(f.readOnly), 1);
-        body.writeBits(bit(f.hasTextColour), 1);
+        body.writeBits(bit(f.hasTextColor), 1);
         body.writeBits(bit(f.hasMaxLength), 1);
         body.writeBits(bit(f.hasFont), 1);
         body.writeBits(0, 2);
@@ -143,8 +143,8 @@ void FDTDefineEditText::writeTo(FSWFStream& out) const
             body.writeU16(f.fontId);
             body.writeU16(static_cast<std::uint16_t>(f.fontHeight));
         }
-        if (f.hasTextColour)
-            f.textColour.writeRgba(body);
+        if (f.hasTextColor)
+            f.textColor.writeRgba(body);
         if (f.hasMaxLength)
             body.writeU16(static_cast<std::uint16_t>(f.maxLength));
         if (f.hasLayout) {

@@ -20,12 +20,12 @@ public:
     virtual void writeTo(FSWFStream& out, unsigned glyphBits, unsigned advanceBits) const = 0;
 };
 
-// Changes font (with its height), colour and position for the glyphs that follow. The colour is
+// Changes font (with its height), color and position for the glyphs that follow. The color is
 // written with alpha; offsets and height must fit 16 bits (OverflowError).
 struct FTextStyle {
     std::optional<std::uint16_t> fontId = std::nullopt; // written with textHeight
     int textHeight = 0;
-    std::optional<FColor> colour = std::nullopt;
+    std::optional<FColor> color = std::nullopt;
     std::optional<int> xOffset = std::nullopt;
     std::optional<int> yOffset = std::nullopt;
 };
@@ -40,9 +40,9 @@ public:
     void writeTo(FSWFStream& out, unsigned glyphBits, unsigned advanceBits) const override;
 
 private:
-    bool hasFont_, hasColour_, hasXOffset_, hasYOffset_;
+    bool hasFont_, hasColor_, hasXOffset_, hasYOffset_;
     std::uint16_t fontId_, textHeight_;
-    FColor colour_;
+    FColor color_;
     std::int16_t xOffset_, yOffset_;
 };
 
@@ -91,7 +91,7 @@ public:
     struct Fields {
         bool hasFont = false;
         bool hasMaxLength = false;
-        bool hasTextColour = false;
+        bool hasTextColor = false;
         bool readOnly = false;
         bool password = false;
         bool multiline = false;
@@ -103,7 +103,7 @@ public:
         bool hasLayout = false;
         std::uint16_t fontId = 0;
         int fontHeight = 0;
-        FColor textColour;
+        FColor textColor;
         int maxLength = 0;
         std::uint8_t alignment = 0; // 0 left, 1 right, 2 centre, 3 justify
         int leftMargin = 0;

@@ -34,11 +34,11 @@ public:
     // Writes the tag at once and drops it, or keeps a clip still being recorded, or a tag whose large
     // data the bytes refer to until they have gone on.
     void add(std::unique_ptr<FObj> tag);
-    // FCTPlaceObject2::move(depth, matrix, colourTransform), written without making the placement;
+    // FCTPlaceObject2::move(depth, matrix, colorTransform), written without making the placement;
     // a null record is left unchanged.
-    void addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colourTransform)
+    void addMove(std::uint16_t depth, const FMatrix* matrix, const FCXFormWAlpha* colorTransform)
     {
-        FCTPlaceObject2::writeMove(tail(), depth, matrix, colourTransform);
+        FCTPlaceObject2::writeMove(tail(), depth, matrix, colorTransform);
     }
     void addMove(std::uint16_t depth, const FMatrixFields* matrix, const FCXFormWAlpha::Terms* multiply)
     {

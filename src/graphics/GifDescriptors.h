@@ -16,7 +16,7 @@ inline int littleEndian16(const std::uint8_t* bytes)
     return bytes[0] | bytes[1] << 8;
 }
 
-// The logical screen: its size, whether a global colour map follows and of what size, the
+// The logical screen: its size, whether a global color map follows and of what size, the
 // background index and the aspect byte.
 struct GifScreenDescriptor {
     static constexpr std::size_t kSize = 7;
@@ -34,7 +34,7 @@ struct GifScreenDescriptor {
     static std::optional<GifScreenDescriptor> read(ByteCursor& in);
 };
 
-// An image's place and size, and whether it has a local colour map and is interlaced.
+// An image's place and size, and whether it has a local color map and is interlaced.
 struct GifImageDescriptor {
     static constexpr std::size_t kSize = 9;
 

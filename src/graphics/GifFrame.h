@@ -20,7 +20,7 @@ struct GifFrame {
     std::vector<std::uint8_t> pixels; // width bytes per row, rows in the order decoded
 };
 
-// The picture handed to the caller: colour count and bit depth from the indices used, unused
+// The picture handed to the caller: color count and bit depth from the indices used, unused
 // entries black, an unused transparent index dropped, rows in display order and padded.
 GifImage buildGifImage(const GifFrame& frame);
 

@@ -52,7 +52,7 @@ public:
     // cannot hold the clear code and the decoder stops before its first value.
     LzwDecoder(SubBlockReader& blocks, int minCodeSize, bool verbose);
 
-    // The next decoded value (a colour index, possibly beyond the colour map), or -1 once the data
+    // The next decoded value (a color index, possibly beyond the color map), or -1 once the data
     // has stopped; stop() tells why.
     int next();
 

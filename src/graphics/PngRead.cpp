@@ -177,7 +177,7 @@ bool decodeRows(PngDecoder& d, const PngReadOptions& options)
 
 std::uint32_t rgbaAt(const std::uint8_t* p)
 {
-    // Fully transparent pixels are all the same colour, whatever RGB they carry.
+    // Fully transparent pixels are all the same color, whatever RGB they carry.
     if (p[3] == 0)
         return 0;
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |

@@ -1,5 +1,5 @@
-// PNG decoding (through libpng). Every colour type and bit depth is brought to 8-bit RGBA; a
-// picture of at most 256 distinct colours then becomes colour-mapped, any other true-colour.
+// PNG decoding (through libpng). Every color type and bit depth is brought to 8-bit RGBA; a
+// picture of at most 256 distinct colors then becomes color-mapped, any other true-color.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +18,8 @@ struct ColorMappedImage {
     std::vector<std::uint8_t> indices; // height rows of stride bytes, top row first; padding is 0
     int colorCount = 0;                // 1 to 256
     std::vector<std::uint8_t> palette; // colorCount entries of r, g, b, a (straight alpha), in the
-                                       // order the colours first appear
-    bool hasAlpha = false;             // some colour is not fully opaque
+                                       // order the colors first appear
+    bool hasAlpha = false;             // some color is not fully opaque
 };
 
 struct TrueColorImage {

@@ -1,4 +1,4 @@
-// The GIF reader: a single-image GIF87a/GIF89a file becomes one colour-mapped picture.
+// The GIF reader: a single-image GIF87a/GIF89a file becomes one color-mapped picture.
 //
 // Diagnostics go to standard error, each line prefixed "gifread: "; a file the reader cannot use
 // gives no result, and the caller draws its substitute. Only files holding exactly one image are

@@ -58,9 +58,9 @@ ColorRef ColorActor::shownColor() const
     ColorRef background = 0xFFFFFF;
     if (const ProductionManager* manager = ProductionManager::currentManager()) {
         if (const Scene* scene = manager->current())
-            background = scene->backgroundColour();
+            background = scene->backgroundColor();
         else if (const Production* production = manager->production())
-            background = production->backgroundColour();
+            background = production->backgroundColor();
     }
     const ColorRef b = platform::resolveColor(background);
     const ColorRef c = platform::resolveColor(getCurrentColor());

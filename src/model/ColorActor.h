@@ -1,4 +1,4 @@
-// An actor with a colour (design and current), the base of shapes and text.
+// An actor with a color (design and current), the base of shapes and text.
 #pragma once
 
 #include "model/Actor.h"
@@ -21,7 +21,7 @@ public:
     bool acceptsScript(bool timed, int kind) const override;
     std::string describe() const override;
 
-    // The current colour blended with the background by the current intensity (preview only).
+    // The current color blended with the background by the current intensity (preview only).
     virtual platform::ColorRef shownColor() const;
     virtual void setColor(platform::ColorRef c) { color_ = c; }
     virtual platform::ColorRef getColor() const { return color_; }

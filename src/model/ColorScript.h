@@ -1,4 +1,4 @@
-// A timed script that changes a colour actor's current colour to a target colour.
+// A timed script that changes a color actor's current color to a target color.
 #pragma once
 
 #include "model/TimedScript.h"
@@ -29,7 +29,7 @@ public:
     platform::ColorRef startColor() const { return startColor_; }
 
 private:
-    // The target as a colour actor (null for another kind): looked up when the script begins, and
+    // The target as a color actor (null for another kind): looked up when the script begins, and
     // again only if the target has changed since, not in every frame.
     ColorActor* coloredActor(bool lookUp);
 

@@ -192,21 +192,21 @@ private:
             j["action"] = object(item->action());
         }
         if (auto* p = dynamic_cast<const TextProperties*>(&o)) {
-            j["colour"] = p->colour();
-            j["highlightColour"] = p->highlightColour();
+            j["colour"] = p->color();
+            j["highlightColour"] = p->highlightColor();
             j["font"] = fontJson(p->font());
             j["boldHighlight"] = p->boldHighlight();
         }
         if (auto* bullet = dynamic_cast<const MiBulletDecoration*>(&o)) {
             j["side"] = bullet->side();
-            j["colour"] = bullet->colour();
+            j["colour"] = bullet->color();
         }
         if (auto* fill = dynamic_cast<const MiFillDecoration*>(&o)) {
-            j["colour"] = fill->colour();
-            j["highlightColour"] = fill->highlightColour();
+            j["colour"] = fill->color();
+            j["highlightColour"] = fill->highlightColor();
         }
         if (auto* border = dynamic_cast<const MiBorderDecoration*>(&o)) {
-            j["colour"] = border->colour();
+            j["colour"] = border->color();
             j["width"] = border->width();
         }
     }
@@ -220,9 +220,9 @@ private:
 
     void productionFields(const Production& p, Json& j)
     {
-        j["backgroundColour"] = p.backgroundColour();
-        j["textColour"] = p.textColour();
-        j["thirdColour"] = p.thirdColour();
+        j["backgroundColour"] = p.backgroundColor();
+        j["textColour"] = p.textColor();
+        j["thirdColour"] = p.thirdColor();
         j["studioText"] = text(p.studioText());
         j["width"] = p.width();
         j["height"] = p.height();
@@ -265,13 +265,13 @@ private:
             j["textStyle"] = object(banner->textStyle());
         }
         if (auto* multi = dynamic_cast<const MultiLineTextActor*>(&a)) {
-            // Its colour is its text actor's.
+            // Its color is its text actor's.
             j["textActor"] = object(&multi->textActor());
             j["lines"] = linesJson(multi->lines());
             return;
         }
-        if (auto* coloured = dynamic_cast<const ColorActor*>(&a))
-            j["color"] = coloured->getColor();
+        if (auto* colored = dynamic_cast<const ColorActor*>(&a))
+            j["color"] = colored->getColor();
         if (auto* rect = dynamic_cast<const RectangleActor*>(&a)) {
             j["extraA"] = rect->getExtraA();
             j["extraB"] = rect->getExtraB();
@@ -314,11 +314,11 @@ private:
     {
         j["framePeriod"] = s.framePeriod();
         j["name"] = text(s.name());
-        j["backgroundColour"] = s.backgroundColour();
+        j["backgroundColour"] = s.backgroundColor();
         j["playCount"] = s.playCount();
         j["sceneOption1"] = s.sceneOption1();
         j["sceneOption2"] = s.sceneOption2();
-        j["secondColour"] = s.secondColour();
+        j["secondColour"] = s.secondColor();
         j["production"] = object(s.production());
         j["sceneScript"] = object(s.sceneScript());
         j["mainLayer"] = object(s.mainLayer());
@@ -328,7 +328,7 @@ private:
 
     void menuFields(const Menu& m, Json& j)
     {
-        j["colour"] = m.colour();
+        j["colour"] = m.color();
         j["style"] = m.menuStyle();
         j["itemSize"] = m.itemSize();
         j["showDescription"] = m.showDescription();
@@ -345,8 +345,8 @@ private:
         j["start"] = s.getStart();
         j["actor"] = object(s.actor());
         if (auto* timed = dynamic_cast<const TimedScript*>(&s)) {
-            if (auto* colour = dynamic_cast<const ColorScript*>(&s)) {
-                j["color"] = colour->color();
+            if (auto* color = dynamic_cast<const ColorScript*>(&s)) {
+                j["color"] = color->color();
             } else if (auto* path = dynamic_cast<const Path*>(&s)) {
                 const Point target = path->getTargetPosition();
                 const Point size = path->getTargetSize();

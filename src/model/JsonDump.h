@@ -1,7 +1,7 @@
 // A loaded production written as JSON: every object as {"class": NAME, "id": N, fields...} with
 // the fields it stores (its bases' first) under their model names; an object met again is
 // {"ref": N}, N counting objects in the order they are first met. Text is converted from
-// Windows-1252 to UTF-8; colours are numbers.
+// Windows-1252 to UTF-8; colors are numbers.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-// Several lines of text; an inner text actor carries the font, colour and alignment of all lines.
+// Several lines of text; an inner text actor carries the font, color and alignment of all lines.
 #pragma once
 
 #include "model/ColorActor.h"

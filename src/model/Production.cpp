@@ -44,9 +44,9 @@ void Production::write(ufos::ObjOutputStream& out) const
         out.writeString(imageDirectory_);
         out.writeString(audioDirectory_);
         out.writeBool(cabinet_);
-        out.writeU32(backgroundColour_);
-        out.writeU32(textColour_);
-        out.writeU32(thirdColour_);
+        out.writeU32(backgroundColor_);
+        out.writeU32(textColor_);
+        out.writeU32(thirdColor_);
         out.writeU8(studioByte_);
         out.writeString(studioText_);
     }
@@ -79,9 +79,9 @@ void Production::read(ufos::ObjInputStream& in)
     imageDirectory_ = "images";
     audioDirectory_ = "audio";
     cabinet_ = false;
-    backgroundColour_ = 0xFFFFFF;
-    textColour_ = 0xFF0000;
-    thirdColour_ = 0xFFFFFF;
+    backgroundColor_ = 0xFFFFFF;
+    textColor_ = 0xFF0000;
+    thirdColor_ = 0xFFFFFF;
     studioByte_ = 1;
     studioText_.clear();
     if (!player && v >= 56) {
@@ -89,9 +89,9 @@ void Production::read(ufos::ObjInputStream& in)
         imageDirectory_ = in.readString();
         audioDirectory_ = in.readString();
         cabinet_ = in.readBool();
-        backgroundColour_ = in.readU32();
-        textColour_ = in.readU32();
-        thirdColour_ = in.readU32();
+        backgroundColor_ = in.readU32();
+        textColor_ = in.readU32();
+        thirdColor_ = in.readU32();
         if (v >= 80) {
             studioByte_ = in.readU8();
             studioText_ = in.readString();

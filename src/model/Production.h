@@ -1,4 +1,4 @@
-// The root of a design: scenes in play order, the movie size, play count, colours, resource
+// The root of a design: scenes in play order, the movie size, play count, colors, resource
 // directories and the two common layers that every scene may show.
 #pragma once
 
@@ -57,12 +57,12 @@ public:
     DesignLayer* foregroundLayer() const { return foregroundLayer_.get(); }
     DesignLayer* backgroundLayer() const { return backgroundLayer_.get(); }
 
-    platform::ColorRef backgroundColour() const { return backgroundColour_; }
-    void setBackgroundColour(platform::ColorRef c) { backgroundColour_ = c; }
-    platform::ColorRef textColour() const { return textColour_; }
-    void setTextColour(platform::ColorRef c) { textColour_ = c; }
-    platform::ColorRef thirdColour() const { return thirdColour_; }
-    void setThirdColour(platform::ColorRef c) { thirdColour_ = c; }
+    platform::ColorRef backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(platform::ColorRef c) { backgroundColor_ = c; }
+    platform::ColorRef textColor() const { return textColor_; }
+    void setTextColor(platform::ColorRef c) { textColor_ = c; }
+    platform::ColorRef thirdColor() const { return thirdColor_; }
+    void setThirdColor(platform::ColorRef c) { thirdColor_ = c; }
     const std::string& studioText() const { return studioText_; }
     void setStudioText(const std::string& t) { studioText_ = t; }
     int width() const { return width_; }
@@ -80,9 +80,9 @@ private:
     // nothing points at an object that went with the stream or with the scene.
     void dropForeignReferences();
 
-    platform::ColorRef backgroundColour_ = 0xFFFFFF;
-    platform::ColorRef textColour_ = 0;
-    platform::ColorRef thirdColour_ = 0xFFFFFF;
+    platform::ColorRef backgroundColor_ = 0xFFFFFF;
+    platform::ColorRef textColor_ = 0;
+    platform::ColorRef thirdColor_ = 0xFFFFFF;
     std::string studioText_;
     std::int16_t width_ = 500;
     std::int16_t height_ = 260;

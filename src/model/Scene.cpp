@@ -21,7 +21,7 @@ Scene::Scene() : Scene(nullptr) {}
 Scene::Scene(Production* production) : Layer(0, 0, 32000, 32000), production_(production)
 {
     if (production)
-        backgroundColour_ = production->backgroundColour();
+        backgroundColor_ = production->backgroundColor();
     auto main = std::make_unique<DesignLayer>("Main layer");
     mainLayer_ = main.get();
     insertActor(std::move(main), 0);
@@ -37,11 +37,11 @@ void Scene::write(ufos::ObjOutputStream& out) const
     writeLayerPart(out);
     out.writeI16(framePeriod_);
     out.writeString(sceneName_);
-    out.writeU32(backgroundColour_);
+    out.writeU32(backgroundColor_);
     out.writeU8(playCount_);
     out.writeU8(sceneOption1_);
     out.writeU8(sceneOption2_);
-    out.writeU32(secondColour_);
+    out.writeU32(secondColor_);
     out.writeObject(production_);
     out.writeObject(sceneScript_.get());
     if (!out.isPlayer()) {
@@ -65,7 +65,7 @@ void Scene::read(ufos::ObjInputStream& in)
     sceneName_ = in.readString();
     if (v < 38)
         duration_ = in.readI32();
-    backgroundColour_ = in.readU32();
+    backgroundColor_ = in.readU32();
     playCount_ = in.readU8();
     if (v >= 40) {
         sceneOption1_ = in.readU8();
@@ -74,7 +74,7 @@ void Scene::read(ufos::ObjInputStream& in)
         sceneOption1_ = 0;
         sceneOption2_ = 1;
     }
-    secondColour_ = v >= 49 ? in.readU32() : backgroundColour_;
+    secondColor_ = v >= 49 ? in.readU32() : backgroundColor_;
     production_ = in.readObjectAs<Production>(); // the enclosing production sets itself again
     sceneScript_.reset();
     if (v >= 40) {

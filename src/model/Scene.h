@@ -40,10 +40,10 @@ public:
     virtual void showBackgroundLayer(bool on);
     virtual bool isEmpty() const;
     virtual void addToLayer(int index, std::unique_ptr<Actor> actor, ActorGroup* layer);
-    virtual platform::ColorRef backgroundColour() const { return backgroundColour_; }
-    virtual void setBackgroundColour(platform::ColorRef c) { backgroundColour_ = c; }
-    virtual platform::ColorRef secondColour() const { return secondColour_; }
-    virtual void setSecondColour(platform::ColorRef c) { secondColour_ = c; }
+    virtual platform::ColorRef backgroundColor() const { return backgroundColor_; }
+    virtual void setBackgroundColor(platform::ColorRef c) { backgroundColor_ = c; }
+    virtual platform::ColorRef secondColor() const { return secondColor_; }
+    virtual void setSecondColor(platform::ColorRef c) { secondColor_ = c; }
     virtual std::int16_t framePeriod() const { return framePeriod_; }
     virtual void setFramePeriod(std::int16_t ms) { framePeriod_ = ms; }
     virtual bool equals(const Scene* a, const Scene* b) const { return a == b; }
@@ -81,11 +81,11 @@ private:
     std::unique_ptr<Script> sceneScript_;
     std::int16_t framePeriod_ = 40;
     std::string sceneName_ = "untitled";
-    platform::ColorRef backgroundColour_ = 0xFFFFFF;
+    platform::ColorRef backgroundColor_ = 0xFFFFFF;
     std::uint8_t playCount_ = 1;
     std::uint8_t sceneOption1_ = 0;
     std::uint8_t sceneOption2_ = 1;
-    platform::ColorRef secondColour_ = 0xFFFFFF;
+    platform::ColorRef secondColor_ = 0xFFFFFF;
     Production* production_ = nullptr;
     DesignLayer* mainLayer_ = nullptr; // owned as a child
     DesignLayer* foregroundLayer_ = nullptr;

@@ -1,6 +1,6 @@
-// System colours: the classic Windows default colour of each system colour index.
-// Colours are Windows colour values 0x00BBGGRR; a value whose top byte is 0x80 names a system
-// colour by the index in its low 16 bits.
+// System colors: the classic Windows default color of each system color index.
+// Colors are Windows color values 0x00BBGGRR; a value whose top byte is 0x80 names a system
+// color by the index in its low 16 bits.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,10 @@ constexpr bool isSystemColor(ColorRef c)
     return (c >> 24) == 0x80;
 }
 
-// The default colour of a system colour index (COLOR_BTNFACE = 15, ...); 0 for an unknown index.
+// The default color of a system color index (COLOR_BTNFACE = 15, ...); 0 for an unknown index.
 ColorRef sysColor(int index);
 
-// A system colour reference resolved to its colour; any other value unchanged.
+// A system color reference resolved to its color; any other value unchanged.
 ColorRef resolveColor(ColorRef c);
 
 } // namespace platform

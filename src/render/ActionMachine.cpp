@@ -78,7 +78,7 @@ constexpr std::uint8_t kPushString = 0, kPushFloat = 1, kPushNull = 2, kPushUnde
                        kPushDouble = 6, kPushInteger = 7;
 constexpr std::uint8_t kGotoPlay = 0x01, kGotoSceneBias = 0x02;
 constexpr double kPercent = 100.0;
-constexpr double kColourUnit = 256.0;
+constexpr double kColorUnit = 256.0;
 
 enum Property : std::uint8_t {
     kX,
@@ -188,7 +188,7 @@ Value ActionMachine::getProperty(Clip& clip, int index) const
     case kFramesLoaded:
         return Value::number(static_cast<double>(clip.frameCount()));
     case kAlpha:
-        return Value::number(self ? self->colour.aMul / kColourUnit * kPercent : kPercent);
+        return Value::number(self ? self->color.aMul / kColorUnit * kPercent : kPercent);
     case kVisible:
         return truth(!self || self->visible);
     case kRotation:
@@ -248,7 +248,7 @@ void ActionMachine::setProperty(Clip& clip, int index, const Value& value)
         rebuild(xScale, yScale, n * std::numbers::pi / 180.0);
         break;
     case kAlpha:
-        self->colour.aMul = static_cast<std::int32_t>(std::clamp(n, -1e6, 1e6) * kColourUnit / kPercent);
+        self->color.aMul = static_cast<std::int32_t>(std::clamp(n, -1e6, 1e6) * kColorUnit / kPercent);
         break;
     case kVisible:
         self->visible = n != 0;

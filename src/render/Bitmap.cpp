@@ -12,7 +12,7 @@ namespace render {
 
 namespace {
 
-constexpr std::uint8_t kColourMapped = 3;
+constexpr std::uint8_t kColorMapped = 3;
 constexpr std::uint8_t kRgb15 = 4;
 constexpr std::uint8_t kRgb32 = 5;
 
@@ -143,12 +143,12 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
     const std::uint8_t format = in.u8();
     const std::size_t width = in.u16();
     const std::size_t height = in.u16();
-    std::size_t colours = 0;
-    if (format == kColourMapped)
-        colours = std::size_t{in.u8()} + 1;
+    std::size_t colors = 0;
+    if (format == kColorMapped)
+        colors = std::size_t{in.u8()} + 1;
     if (in.overrun())
         return readError("the bitmap's header is cut short");
-    if (format != kColourMapped && format != kRgb15 && format != kRgb32)
+    if (format != kColorMapped && format != kRgb15 && format != kRgb32)
         return readError("a lossless bitmap of unknown format " + std::to_string(format));
     if (!sizeAllowed(width, height))
         return readError("a bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -156,9 +156,9 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
     const std::size_t entryBytes = withAlpha ? 4 : 3;
     std::size_t rowBytes = width * 4;
     std::size_t tableBytes = 0;
-    if (format == kColourMapped) {
+    if (format == kColorMapped) {
         rowBytes = (width + 3) & ~std::size_t{3};
-        tableBytes = colours * entryBytes;
+        tableBytes = colors * entryBytes;
     } else if (format == kRgb15) {
         rowBytes = (width * 2 + 3) & ~std::size_t{3};
     }
@@ -174,8 +174,8 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
         const std::uint8_t* row = data.data() + tableBytes + y * rowBytes;
         for (std::size_t x = 0; x < width; ++x) {
             std::uint8_t* p = bitmap.pixels.data() + (y * width + x) * 4;
-            if (format == kColourMapped) {
-                if (row[x] >= colours) {
+            if (format == kColorMapped) {
+                if (row[x] >= colors) {
                     p[0] = p[1] = p[2] = 0;
                     p[3] = withAlpha ? 0 : 255;
                     continue;
@@ -202,7 +202,7 @@ Expected<Bitmap> decodeLossless(bool withAlpha, std::span<const std::uint8_t> bo
                 p[1] = s[2];
                 p[2] = s[3];
             }
-            // A premultiplied colour never exceeds its alpha; damaged data is held to it.
+            // A premultiplied color never exceeds its alpha; damaged data is held to it.
             for (int c = 0; c < 3; ++c)
                 p[c] = std::min(p[c], p[3]);
         }

@@ -1,5 +1,5 @@
 // Bitmaps: JPEG (DefineBits with the movie's JPEGTables, DefineBitsJPEG2, DefineBitsJPEG3 with its
-// alpha channel) and lossless pixels (DefineBitsLossless and DefineBitsLossless2: colour maps,
+// alpha channel) and lossless pixels (DefineBitsLossless and DefineBitsLossless2: color maps,
 // 15-bit and 32-bit pixels), decoded to premultiplied RGBA.
 #pragma once
 

@@ -8,7 +8,7 @@ constexpr std::uint16_t kReleaseCondition = 0x0008; // over-down to over-up
 constexpr std::uint8_t kStateBits = 0x0F;
 
 // Reads records up to the end marker; false when they are cut short.
-bool readRecords(BitReader& in, Button& button, bool withColour)
+bool readRecords(BitReader& in, Button& button, bool withColor)
 {
     while (true) {
         const std::uint8_t flags = in.u8();
@@ -21,8 +21,8 @@ bool readRecords(BitReader& in, Button& button, bool withColour)
         record.characterId = in.u16();
         record.depth = in.u16();
         record.matrix = readMatrix(in);
-        if (withColour)
-            record.colour = readColourTransformWithAlpha(in);
+        if (withColor)
+            record.color = readColorTransformWithAlpha(in);
         if (in.overrun())
             return false;
         button.records.push_back(record);
@@ -68,13 +68,13 @@ Expected<Button> readButton2(BitReader& in)
     return button;
 }
 
-void readButtonColourTransforms(BitReader& in, Button& button)
+void readButtonColorTransforms(BitReader& in, Button& button)
 {
     for (ButtonRecord& record : button.records) {
-        const ColourTransform colour = readColourTransform(in);
+        const ColorTransform color = readColorTransform(in);
         if (in.overrun())
             return;
-        record.colour = colour;
+        record.color = color;
     }
 }
 

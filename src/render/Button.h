@@ -23,7 +23,7 @@ struct ButtonRecord {
     std::uint16_t characterId = 0;
     std::uint16_t depth = 0;
     Matrix matrix;
-    ColourTransform colour;
+    ColorTransform color;
 };
 
 // Actions run on the transitions set in `conditions` (DefineButton: on release).
@@ -41,7 +41,7 @@ struct Button {
 // DefineButton (7) and DefineButton2 (34), after the character id.
 Expected<Button> readButton(BitReader& in);
 Expected<Button> readButton2(BitReader& in);
-// DefineButtonCxform (23), after the button id: one colour transform per record, in order.
-void readButtonColourTransforms(BitReader& in, Button& button);
+// DefineButtonCxform (23), after the button id: one color transform per record, in order.
+void readButtonColorTransforms(BitReader& in, Button& button);
 
 } // namespace render

@@ -37,7 +37,7 @@ class StyleHandler {
 public:
     explicit StyleHandler(const std::vector<Paint>& paints) : paints_(paints) {}
     bool is_solid(unsigned style) const { return paints_[style].isSolid(); }
-    const agg::rgba8& color(unsigned style) const { return paints_[style].colour(); }
+    const agg::rgba8& color(unsigned style) const { return paints_[style].color(); }
     void generate_span(agg::rgba8* span, int x, int y, unsigned length, unsigned style) const
     {
         paints_[style].generate(span, x, y, length);
@@ -85,27 +85,27 @@ Canvas::Canvas(int width, int height)
 
 Canvas::~Canvas() = default;
 
-void Canvas::clear(Rgba colour)
+void Canvas::clear(Rgba color)
 {
-    impl_->base.clear(premultipliedColour(colour));
+    impl_->base.clear(premultipliedColor(color));
 }
 
-void Canvas::drawShape(const Shape& shape, const Matrix& toPixels, const ColourTransform& colour,
+void Canvas::drawShape(const Shape& shape, const Matrix& toPixels, const ColorTransform& color,
                        const BitmapLookup& bitmaps, bool smoothingAllowed)
 {
     for (const ShapeLayer& layer : shape.layers) {
         std::vector<Paint> paints;
         paints.reserve(layer.fills.size());
         for (const FillStyle& style : layer.fills)
-            paints.emplace_back(style, toPixels, colour, bitmaps, smoothingAllowed);
+            paints.emplace_back(style, toPixels, color, bitmaps, smoothingAllowed);
         fillLayer(layer, toPixels, paints);
-        strokeLayer(layer, toPixels, colour);
+        strokeLayer(layer, toPixels, color);
     }
 }
 
-void Canvas::drawGlyph(const Shape& glyph, const Matrix& toPixels, Rgba colour)
+void Canvas::drawGlyph(const Shape& glyph, const Matrix& toPixels, Rgba color)
 {
-    const std::vector<Paint> paints{Paint(colour)};
+    const std::vector<Paint> paints{Paint(color)};
     for (const ShapeLayer& layer : glyph.layers)
         fillLayer(layer, toPixels, paints);
 }
@@ -144,7 +144,7 @@ void Canvas::fillLayer(const ShapeLayer& layer, const Matrix& toPixels, const st
     agg::render_scanlines_compound_layered(ras, impl_->scanline, impl_->base, impl_->spans, handler);
 }
 
-void Canvas::strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const ColourTransform& colour)
+void Canvas::strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const ColorTransform& color)
 {
     const double scale = lineScale(toPixels);
     for (std::size_t style = 1; style <= layer.lines.size(); ++style) {
@@ -182,11 +182,11 @@ void Canvas::strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const 
         ras.reset();
         ras.add_path(stroke);
         agg::render_scanlines_aa_solid(ras, impl_->scanline, impl_->base,
-                                       premultipliedColour(colour.apply(line.colour)));
+                                       premultipliedColor(color.apply(line.color)));
     }
 }
 
-void Canvas::strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba colour)
+void Canvas::strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba color)
 {
     agg::path_storage path;
     const Point corners[] = {{double(rect.xMin), double(rect.yMin)},
@@ -208,7 +208,7 @@ void Canvas::strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba colo
     auto& ras = impl_->plain;
     ras.reset();
     ras.add_path(stroke);
-    agg::render_scanlines_aa_solid(ras, impl_->scanline, impl_->base, premultipliedColour(colour));
+    agg::render_scanlines_aa_solid(ras, impl_->scanline, impl_->base, premultipliedColor(color));
 }
 
 void Canvas::drawMasked(const Canvas& layer, const Canvas& mask)
@@ -221,7 +221,7 @@ void Canvas::drawMasked(const Canvas& layer, const Canvas& mask)
         const unsigned m = cover[i + 3];
         if (m == 0 || in[i + 3] == 0)
             continue;
-        // The layer's premultiplied colour scaled by the mask, then drawn over what is there.
+        // The layer's premultiplied color scaled by the mask, then drawn over what is there.
         const unsigned alpha = (in[i + 3] * m + 127) / 255;
         for (std::size_t c = 0; c < 4; ++c) {
             const unsigned source = (in[i + c] * m + 127) / 255;

@@ -26,26 +26,26 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    void clear(Rgba colour);
+    void clear(Rgba color);
     // Draws each layer of the shape: its fills, then its lines. `toPixels` maps the shape's twips
-    // to picture pixels; the colour transform applies to every style.
-    void drawShape(const Shape& shape, const Matrix& toPixels, const ColourTransform& colour,
+    // to picture pixels; the color transform applies to every style.
+    void drawShape(const Shape& shape, const Matrix& toPixels, const ColorTransform& color,
                    const BitmapLookup& bitmaps, bool smoothingAllowed);
-    // Fills a glyph outline (its fill 1) in one colour.
-    void drawGlyph(const Shape& glyph, const Matrix& toPixels, Rgba colour);
+    // Fills a glyph outline (its fill 1) in one color.
+    void drawGlyph(const Shape& glyph, const Matrix& toPixels, Rgba color);
     // A rectangle's outline, one pixel wide (a text field's border).
-    void strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba colour);
+    void strokeRectangle(const Rect& rect, const Matrix& toPixels, Rgba color);
 
     // Draws `layer` over this picture through `mask`: each pixel of the layer counts as far as the
     // mask's alpha covers it (the pictures are of the same size).
     void drawMasked(const Canvas& layer, const Canvas& mask);
 
-    // The picture, colours made straight again.
+    // The picture, colors made straight again.
     Picture picture() const;
 
 private:
     void fillLayer(const ShapeLayer& layer, const Matrix& toPixels, const std::vector<Paint>& paints);
-    void strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const ColourTransform& colour);
+    void strokeLayer(const ShapeLayer& layer, const Matrix& toPixels, const ColorTransform& color);
 
     struct Impl;
     int width_, height_;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint8_t kHasClipDepth = 0x40;
 constexpr std::uint8_t kHasName = 0x20;
 constexpr std::uint8_t kHasRatio = 0x10;
-constexpr std::uint8_t kHasColour = 0x08;
+constexpr std::uint8_t kHasColor = 0x08;
 constexpr std::uint8_t kHasMatrix = 0x04;
 constexpr std::uint8_t kHasCharacter = 0x02;
 constexpr std::uint8_t kMove = 0x01;
@@ -30,7 +30,7 @@ std::optional<Placement> readPlacement(const Tag& t)
         p.depth = in.u16();
         p.matrix = readMatrix(in);
         if (!in.atEnd())
-            p.colour = readColourTransform(in);
+            p.color = readColorTransform(in);
         if (in.overrun())
             return std::nullopt;
         return p;
@@ -42,8 +42,8 @@ std::optional<Placement> readPlacement(const Tag& t)
         p.characterId = in.u16();
     if (flags & kHasMatrix)
         p.matrix = readMatrix(in);
-    if (flags & kHasColour)
-        p.colour = readColourTransformWithAlpha(in);
+    if (flags & kHasColor)
+        p.color = readColorTransformWithAlpha(in);
     if (flags & kHasRatio)
         p.ratio = in.u16();
     if (flags & kHasName)

@@ -22,7 +22,7 @@ struct Placement {
     bool move = false; // changes the object at the depth (PlaceObject2's move flag)
     std::optional<std::uint16_t> characterId;
     std::optional<Matrix> matrix;
-    std::optional<ColourTransform> colour;
+    std::optional<ColorTransform> color;
     std::optional<std::uint16_t> ratio;
     std::optional<std::string> name;
     std::optional<std::uint16_t> clipDepth;
@@ -44,7 +44,7 @@ struct DisplayObject {
 
     std::uint16_t characterId = 0;
     Matrix matrix;
-    ColourTransform colour;
+    ColorTransform color;
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;

@@ -171,7 +171,7 @@ void Movie::define(const Tag& t, std::vector<Tag>& controlTags, int spriteNestin
         auto it = characters_.find(id);
         if (it != characters_.end())
             if (Button* button = std::get_if<Button>(&it->second))
-                readButtonColourTransforms(in, *button);
+                readButtonColorTransforms(in, *button);
         return;
     }
     case tag::DefineBits:

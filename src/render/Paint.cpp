@@ -30,21 +30,21 @@ int floorToInt(double value)
 
 } // namespace
 
-agg::rgba8 premultipliedColour(Rgba c)
+agg::rgba8 premultipliedColor(Rgba c)
 {
     const auto mul = [&c](std::uint8_t v) { return static_cast<agg::int8u>((v * c.a + 127) / 255); };
     return agg::rgba8(mul(c.r), mul(c.g), mul(c.b), c.a);
 }
 
-Paint::Paint(Rgba colour) : solid_(premultipliedColour(colour)) {}
+Paint::Paint(Rgba color) : solid_(premultipliedColor(color)) {}
 
-Paint::Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransform& colour,
+Paint::Paint(const FillStyle& style, const Matrix& toPixels, const ColorTransform& color,
              const BitmapLookup& bitmaps, bool smoothingAllowed)
-    : kind_(style.kind), transform_(colour)
+    : kind_(style.kind), transform_(color)
 {
     switch (style.kind) {
     case FillKind::Solid:
-        solid_ = premultipliedColour(colour.apply(style.colour));
+        solid_ = premultipliedColor(color.apply(style.color));
         return;
     case FillKind::LinearGradient:
     case FillKind::RadialGradient: {
@@ -54,7 +54,7 @@ Paint::Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransfo
             solid_ = agg::rgba8(0, 0, 0, 0);
             return;
         }
-        // Straight colours interpolated between stops, as the player blends them, then transformed.
+        // Straight colors interpolated between stops, as the player blends them, then transformed.
         for (int ratio = 0; ratio <= kRatioSteps; ++ratio) {
             const GradientStop* below = &style.stops.front();
             const GradientStop* above = &style.stops.back();
@@ -71,9 +71,9 @@ Paint::Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransfo
             const auto mix = [t](std::uint8_t a, std::uint8_t b) {
                 return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
             };
-            const Rgba c{mix(below->colour.r, above->colour.r), mix(below->colour.g, above->colour.g),
-                         mix(below->colour.b, above->colour.b), mix(below->colour.a, above->colour.a)};
-            ramp_[static_cast<std::size_t>(ratio)] = premultipliedColour(colour.apply(c));
+            const Rgba c{mix(below->color.r, above->color.r), mix(below->color.g, above->color.g),
+                         mix(below->color.b, above->color.b), mix(below->color.a, above->color.a)};
+            ramp_[static_cast<std::size_t>(ratio)] = premultipliedColor(color.apply(c));
         }
         return;
     }
@@ -87,7 +87,7 @@ Paint::Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransfo
         inverse_ = (toPixels * style.matrix).inverse();
         tiled_ = style.tiled;
         smoothed_ = style.smoothed && smoothingAllowed;
-        plainBitmap_ = colour.isIdentity();
+        plainBitmap_ = color.isIdentity();
         return;
     }
 }
@@ -133,7 +133,7 @@ agg::rgba8 Paint::texel(int u, int v) const
         return agg::rgba8(p[0], p[1], p[2], p[3]);
     const Rgba straight{unpremultiplied(p[0], p[3]), unpremultiplied(p[1], p[3]), unpremultiplied(p[2], p[3]),
                         p[3]};
-    return premultipliedColour(transform_.apply(straight));
+    return premultipliedColor(transform_.apply(straight));
 }
 
 void Paint::generateBitmap(agg::rgba8* span, int x, int y, unsigned length) const

@@ -1,5 +1,5 @@
-// How the rasteriser colours the pixels of one fill style: a solid colour, a gradient or a
-// bitmap, with the object's colour transform already applied. Colours are premultiplied, as the
+// How the rasteriser colors the pixels of one fill style: a solid color, a gradient or a
+// bitmap, with the object's color transform already applied. Colors are premultiplied, as the
 // picture holds them.
 #pragma once
 
@@ -14,20 +14,20 @@
 
 namespace render {
 
-agg::rgba8 premultipliedColour(Rgba colour);
+agg::rgba8 premultipliedColor(Rgba color);
 
 class Paint {
 public:
     // `toPixels` maps the shape's twips to picture pixels. A bitmap that cannot be had paints
     // nothing.
-    Paint(const FillStyle& style, const Matrix& toPixels, const ColourTransform& colour,
+    Paint(const FillStyle& style, const Matrix& toPixels, const ColorTransform& color,
           const BitmapLookup& bitmaps, bool smoothingAllowed);
-    // A solid colour (glyphs).
-    explicit Paint(Rgba colour);
+    // A solid color (glyphs).
+    explicit Paint(Rgba color);
 
     bool isSolid() const { return kind_ == FillKind::Solid; }
-    const agg::rgba8& colour() const { return solid_; }
-    // Colours of `length` pixels from (x, y), sampled at pixel centres.
+    const agg::rgba8& color() const { return solid_; }
+    // Colors of `length` pixels from (x, y), sampled at pixel centres.
     void generate(agg::rgba8* span, int x, int y, unsigned length) const;
 
 private:
@@ -37,12 +37,12 @@ private:
 
     FillKind kind_ = FillKind::Solid;
     agg::rgba8 solid_;
-    std::array<agg::rgba8, 256> ramp_{}; // gradient colour per ratio
+    std::array<agg::rgba8, 256> ramp_{}; // gradient color per ratio
     Matrix inverse_;                     // picture pixels to gradient square or bitmap pixels
     const Bitmap* bitmap_ = nullptr;
     bool tiled_ = false, smoothed_ = false;
-    ColourTransform transform_;
-    bool plainBitmap_ = true; // the transform leaves the bitmap's colours as they are
+    ColorTransform transform_;
+    bool plainBitmap_ = true; // the transform leaves the bitmap's colors as they are
 };
 
 } // namespace render

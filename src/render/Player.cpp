@@ -16,7 +16,7 @@ struct Slot {
     std::uint16_t characterId = 0;
     std::size_t placedFrame = 0;
     Matrix matrix;
-    ColourTransform colour;
+    ColorTransform color;
     std::uint16_t ratio = 0;
     std::string name;
     std::uint16_t clipDepth = 0;
@@ -39,8 +39,8 @@ void apply(const Placement& p, std::size_t frame, std::map<std::uint16_t, Slot>&
     Slot& slot = it->second;
     if (p.matrix)
         slot.matrix = *p.matrix;
-    if (p.colour)
-        slot.colour = *p.colour;
+    if (p.color)
+        slot.color = *p.color;
     if (p.ratio)
         slot.ratio = *p.ratio;
     if (p.name)
@@ -63,7 +63,7 @@ std::vector<std::weak_ptr<Clip>> childClips(const Clip& clip)
 void copyInto(const Slot& slot, DisplayObject& object)
 {
     object.matrix = slot.matrix;
-    object.colour = slot.colour;
+    object.color = slot.color;
     object.ratio = slot.ratio;
     object.name = slot.name;
     object.clipDepth = slot.clipDepth;
@@ -183,7 +183,7 @@ void Player::gotoFrame(Clip& clip, std::size_t target)
     if (!rewind)
         for (const auto& [depth, object] : clip.children)
             if (object.fromTimeline)
-                state[depth] = Slot{object.characterId, object.placedFrame, object.matrix,   object.colour,
+                state[depth] = Slot{object.characterId, object.placedFrame, object.matrix,   object.color,
                                     object.ratio,       object.name,        object.clipDepth};
     const std::size_t from = rewind ? 0 : *clip.frame + 1;
     for (std::size_t f = from; f <= target; ++f)
@@ -263,7 +263,7 @@ void Player::instantiate(Clip& parent, DisplayObject& object)
         DisplayObject& part = clip->children[record.depth];
         part.characterId = record.characterId;
         part.matrix = record.matrix;
-        part.colour = record.colour;
+        part.color = record.color;
         instantiate(*clip, part);
     }
 }

@@ -18,7 +18,7 @@ public:
 // Throws PngError with libpng's message when it cannot encode.
 std::vector<std::uint8_t> encodePng(const Picture& picture);
 
-// Reads a PNG (any colour type) as straight RGBA; throws PngError when it cannot.
+// Reads a PNG (any color type) as straight RGBA; throws PngError when it cannot.
 Picture decodePng(const std::vector<std::uint8_t>& bytes);
 
 } // namespace render

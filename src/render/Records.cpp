@@ -26,9 +26,9 @@ Matrix Matrix::inverse() const
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-ColourTransform ColourTransform::operator*(const ColourTransform& inner) const
+ColorTransform ColorTransform::operator*(const ColorTransform& inner) const
 {
-    ColourTransform out;
+    ColorTransform out;
     const auto mul = [](std::int32_t outer, std::int32_t in) {
         return bounded((std::int64_t{outer} * in + 128) >> 8, kLargestMultiplier);
     };
@@ -108,10 +108,10 @@ Matrix readMatrix(BitReader& in)
 
 namespace {
 
-ColourTransform readTransform(BitReader& in, bool withAlpha)
+ColorTransform readTransform(BitReader& in, bool withAlpha)
 {
     in.align();
-    ColourTransform t;
+    ColorTransform t;
     const bool hasAdd = in.flag();
     const bool hasMul = in.flag();
     const unsigned bits = in.bits(4);
@@ -135,12 +135,12 @@ ColourTransform readTransform(BitReader& in, bool withAlpha)
 
 } // namespace
 
-ColourTransform readColourTransform(BitReader& in)
+ColorTransform readColorTransform(BitReader& in)
 {
     return readTransform(in, false);
 }
 
-ColourTransform readColourTransformWithAlpha(BitReader& in)
+ColorTransform readColorTransformWithAlpha(BitReader& in)
 {
     return readTransform(in, true);
 }

@@ -1,4 +1,4 @@
-// The records many tags share: colours, rectangles, matrices and colour transforms, in the units
+// The records many tags share: colors, rectangles, matrices and color transforms, in the units
 // the movie stores (twips: 1/20 of a pixel).
 #pragma once
 
@@ -12,7 +12,7 @@ namespace render {
 // Twips per pixel at the stage's own size.
 inline constexpr double kTwipsPerPixel = 20.0;
 
-// A colour with straight (not premultiplied) alpha.
+// A color with straight (not premultiplied) alpha.
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
     friend bool operator==(const Rgba&, const Rgba&) = default;
@@ -49,10 +49,10 @@ struct Matrix {
     static Matrix translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
 };
 
-// Multiplies and adds per channel, applied to straight colours, rounded to the nearest level and
+// Multiplies and adds per channel, applied to straight colors, rounded to the nearest level and
 // clamped to 0..255, as the player computes them. Multipliers are 8.8 fixed point (256 leaves a
 // channel as it is).
-struct ColourTransform {
+struct ColorTransform {
     std::int32_t rMul = 256, gMul = 256, bMul = 256, aMul = 256;
     std::int32_t rAdd = 0, gAdd = 0, bAdd = 0, aAdd = 0;
 
@@ -72,7 +72,7 @@ struct ColourTransform {
     }
     // This transform applied after `inner`, as one transform (unclamped in between, as players
     // combine nested transforms).
-    ColourTransform operator*(const ColourTransform& inner) const;
+    ColorTransform operator*(const ColorTransform& inner) const;
 };
 
 Rgba readRgb(BitReader& in);
@@ -81,7 +81,7 @@ Rgba readRgba(BitReader& in);
 Rgba readArgb(BitReader& in);
 Rect readRect(BitReader& in);
 Matrix readMatrix(BitReader& in);
-ColourTransform readColourTransform(BitReader& in);
-ColourTransform readColourTransformWithAlpha(BitReader& in);
+ColorTransform readColorTransform(BitReader& in);
+ColorTransform readColorTransformWithAlpha(BitReader& in);
 
 } // namespace render

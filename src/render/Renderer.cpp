@@ -80,44 +80,44 @@ Picture Renderer::draw(const Player& player, const StageView& view)
     player_ = &player;
     canvas_ = &canvas;
     const double s = view.scale / kTwipsPerPixel;
-    drawClip(player.root(), Matrix{s, 0, 0, s, view.offsetX, view.offsetY}, ColourTransform{});
+    drawClip(player.root(), Matrix{s, 0, 0, s, view.offsetX, view.offsetY}, ColorTransform{});
     canvas_ = nullptr;
     return canvas.picture();
 }
 
-void Renderer::drawClip(const Clip& clip, const Matrix& matrix, const ColourTransform& colour)
+void Renderer::drawClip(const Clip& clip, const Matrix& matrix, const ColorTransform& color)
 {
-    drawRange(clip, clip.children.begin(), clip.children.end(), matrix, colour);
+    drawRange(clip, clip.children.begin(), clip.children.end(), matrix, color);
 }
 
 void Renderer::drawRange(const Clip& clip, Children from, Children to, const Matrix& matrix,
-                         const ColourTransform& colour)
+                         const ColorTransform& color)
 {
     for (auto it = from; it != to; ++it) {
         const DisplayObject& object = it->second;
         if (object.clipDepth == 0) {
             if (object.visible)
-                drawObject(clip, object, matrix * object.matrix, colour * object.colour);
+                drawObject(clip, object, matrix * object.matrix, color * object.color);
             continue;
         }
         // The objects above the mask up to its clip depth, within this range.
         auto end = std::next(it);
         while (end != to && end->first <= object.clipDepth)
             ++end;
-        drawMasked(clip, object, std::next(it), end, matrix, colour);
+        drawMasked(clip, object, std::next(it), end, matrix, color);
         it = std::prev(end);
     }
 }
 
 void Renderer::drawMasked(const Clip& clip, const DisplayObject& mask, Children from, Children to,
-                          const Matrix& matrix, const ColourTransform& colour)
+                          const Matrix& matrix, const ColorTransform& color)
 {
     if (from == to)
         return;
     if (maskNesting_ >= kLargestMaskNesting) {
         movie_.warnings().add("masks inside masked objects deeper than " +
                               std::to_string(kLargestMaskNesting) + " levels clip nothing");
-        drawRange(clip, from, to, matrix, colour);
+        drawRange(clip, from, to, matrix, color);
         return;
     }
     Canvas* const target = canvas_;
@@ -125,37 +125,37 @@ void Renderer::drawMasked(const Clip& clip, const DisplayObject& mask, Children 
     Canvas layer(target->width(), target->height());
     ++maskNesting_;
     // A mask counts by its shape alone: every fill drawn opaque.
-    ColourTransform opaque;
+    ColorTransform opaque;
     opaque.aMul = 0;
     opaque.aAdd = 255;
     canvas_ = &coverage;
     drawObject(clip, mask, matrix * mask.matrix, opaque);
     canvas_ = &layer;
-    drawRange(clip, from, to, matrix, colour);
+    drawRange(clip, from, to, matrix, color);
     canvas_ = target;
     --maskNesting_;
     target->drawMasked(layer, coverage);
 }
 
 void Renderer::drawObject(const Clip& parent, const DisplayObject& object, const Matrix& matrix,
-                          const ColourTransform& colour)
+                          const ColorTransform& color)
 {
     if (object.clip) {
-        drawClip(*object.clip, matrix, colour);
+        drawClip(*object.clip, matrix, color);
         return;
     }
     const Character* character = movie_.character(object.characterId);
     if (!character)
         return;
     if (const auto* shape = std::get_if<Shape>(character))
-        canvas_->drawShape(*shape, matrix, colour, bitmaps_, movie_.version() >= kFirstVersionWithSmoothing);
+        canvas_->drawShape(*shape, matrix, color, bitmaps_, movie_.version() >= kFirstVersionWithSmoothing);
     else if (const auto* text = std::get_if<StaticText>(character))
-        drawStaticText(*text, matrix, colour);
+        drawStaticText(*text, matrix, color);
     else if (const auto* field = std::get_if<EditText>(character))
-        drawEditText(parent, *field, matrix, colour);
+        drawEditText(parent, *field, matrix, color);
 }
 
-void Renderer::drawStaticText(const StaticText& text, const Matrix& matrix, const ColourTransform& colour)
+void Renderer::drawStaticText(const StaticText& text, const Matrix& matrix, const ColorTransform& color)
 {
     const Matrix base = matrix * text.matrix;
     for (const TextRun& run : text.runs) {
@@ -166,7 +166,7 @@ void Renderer::drawStaticText(const StaticText& text, const Matrix& matrix, cons
             continue;
         }
         const double scale = run.height / kGlyphUnitsPerEm;
-        const Rgba c = colour.apply(run.colour);
+        const Rgba c = color.apply(run.color);
         double x = run.x;
         for (const GlyphEntry& glyph : run.glyphs) {
             if (glyph.index < font->glyphs.size())
@@ -177,7 +177,7 @@ void Renderer::drawStaticText(const StaticText& text, const Matrix& matrix, cons
 }
 
 void Renderer::drawEditText(const Clip& parent, const EditText& field, const Matrix& matrix,
-                            const ColourTransform& colour)
+                            const ColorTransform& color)
 {
     std::string text = field.initialText;
     if (!field.variable.empty())
@@ -188,13 +188,13 @@ void Renderer::drawEditText(const Clip& parent, const EditText& field, const Mat
     if (field.password)
         std::fill(text.begin(), text.end(), '*');
     if (field.border)
-        canvas_->strokeRectangle(field.bounds, matrix, colour.apply(Rgba{0, 0, 0, 255}));
+        canvas_->strokeRectangle(field.bounds, matrix, color.apply(Rgba{0, 0, 0, 255}));
     if (text.empty() || !field.fontId)
         return;
     const Font* font = movie_.font(*field.fontId);
     const double size = field.fontHeight;
     const double em = size / kGlyphUnitsPerEm;
-    const Rgba c = colour.apply(field.colour);
+    const Rgba c = color.apply(field.color);
     const bool outlines = field.useOutlines && font && !font->glyphs.empty();
 
     if (outlines) {

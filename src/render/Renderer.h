@@ -1,5 +1,5 @@
 // Draws the frame a player shows: the display lists from the lowest depth up, every object with
-// its matrix and colour transform combined with those of the timelines it sits in, masks (objects
+// its matrix and color transform combined with those of the timelines it sits in, masks (objects
 // placed with a clip depth) showing the objects above them up to that depth only where they cover.
 #pragma once
 
@@ -37,18 +37,18 @@ public:
 private:
     using Children = std::map<std::uint16_t, DisplayObject>::const_iterator;
 
-    void drawClip(const Clip& clip, const Matrix& matrix, const ColourTransform& colour);
+    void drawClip(const Clip& clip, const Matrix& matrix, const ColorTransform& color);
     // The objects in [from, to) from the lowest depth up, each mask with the objects it clips.
     void drawRange(const Clip& clip, Children from, Children to, const Matrix& matrix,
-                   const ColourTransform& colour);
+                   const ColorTransform& color);
     // Draws the objects in [from, to) through `mask` (an object with a clip depth).
     void drawMasked(const Clip& clip, const DisplayObject& mask, Children from, Children to,
-                    const Matrix& matrix, const ColourTransform& colour);
+                    const Matrix& matrix, const ColorTransform& color);
     void drawObject(const Clip& parent, const DisplayObject& object, const Matrix& matrix,
-                    const ColourTransform& colour);
-    void drawStaticText(const StaticText& text, const Matrix& matrix, const ColourTransform& colour);
+                    const ColorTransform& color);
+    void drawStaticText(const StaticText& text, const Matrix& matrix, const ColorTransform& color);
     void drawEditText(const Clip& parent, const EditText& field, const Matrix& matrix,
-                      const ColourTransform& colour);
+                      const ColorTransform& color);
 
     const Movie& movie_;
     DeviceFonts deviceFonts_;

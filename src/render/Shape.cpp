@@ -45,7 +45,7 @@ Expected<FillStyle> readFillStyle(std::uint16_t tagCode, BitReader& in)
     const bool alpha = tagCode == tag::DefineShape3;
     switch (type) {
     case kFillSolid:
-        style.colour = alpha ? readRgba(in) : readRgb(in);
+        style.color = alpha ? readRgba(in) : readRgb(in);
         return style;
     case kFillLinear:
     case kFillRadial:
@@ -56,7 +56,7 @@ Expected<FillStyle> readFillStyle(std::uint16_t tagCode, BitReader& in)
         for (unsigned i = 0; i < count; ++i) {
             GradientStop stop;
             stop.ratio = in.u8();
-            stop.colour = alpha ? readRgba(in) : readRgb(in);
+            stop.color = alpha ? readRgba(in) : readRgb(in);
             style.stops.push_back(stop);
         }
         if (type == kFillFocalRadial)
@@ -95,7 +95,7 @@ Expected<StyleArrays> readStyleArrays(std::uint16_t tagCode, BitReader& in)
     for (std::size_t i = 0; i < lineCount; ++i) {
         LineStyle line;
         line.width = in.u16();
-        line.colour = tagCode == tag::DefineShape3 ? readRgba(in) : readRgb(in);
+        line.color = tagCode == tag::DefineShape3 ? readRgba(in) : readRgb(in);
         if (in.overrun())
             return readError("the line styles are cut short");
         arrays.lines.push_back(line);

@@ -19,14 +19,14 @@ inline constexpr std::size_t kLargestEdgeCount = 1'000'000;
 
 struct GradientStop {
     std::uint8_t ratio = 0; // 0 at the gradient's start, 255 at its end
-    Rgba colour;
+    Rgba color;
 };
 
 enum class FillKind : std::uint8_t { Solid, LinearGradient, RadialGradient, Bitmap };
 
 struct FillStyle {
     FillKind kind = FillKind::Solid;
-    Rgba colour;                     // Solid
+    Rgba color;                     // Solid
     Matrix matrix;                   // gradient square or bitmap pixels to shape twips
     std::vector<GradientStop> stops; // gradients
     std::uint16_t bitmapId = 0;      // Bitmap
@@ -36,7 +36,7 @@ struct FillStyle {
 
 struct LineStyle {
     std::uint16_t width = 0; // twips
-    Rgba colour;
+    Rgba color;
 };
 
 // A straight or curved (quadratic) edge in twips, with the fill on either side and the line
@@ -66,7 +66,7 @@ struct Shape {
 Expected<Shape> readShape(std::uint16_t tagCode, BitReader& in);
 
 // A glyph's outline (no style arrays, fill index 1 is the glyph's fill): one layer whose only fill
-// style is `fill` (a solid colour, given when drawn).
+// style is `fill` (a solid color, given when drawn).
 Shape readGlyph(std::span<const std::uint8_t> bytes);
 
 } // namespace render

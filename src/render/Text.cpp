@@ -7,7 +7,7 @@ namespace render {
 namespace {
 
 constexpr std::uint8_t kHasFont = 0x08;
-constexpr std::uint8_t kHasColour = 0x04;
+constexpr std::uint8_t kHasColor = 0x04;
 constexpr std::uint8_t kHasYOffset = 0x02;
 constexpr std::uint8_t kHasXOffset = 0x01;
 
@@ -15,7 +15,7 @@ constexpr std::uint16_t kEditHasText = 0x8000;
 constexpr std::uint16_t kEditWordWrap = 0x4000;
 constexpr std::uint16_t kEditMultiline = 0x2000;
 constexpr std::uint16_t kEditPassword = 0x1000;
-constexpr std::uint16_t kEditHasColour = 0x0400;
+constexpr std::uint16_t kEditHasColor = 0x0400;
 constexpr std::uint16_t kEditHasMaxLength = 0x0200;
 constexpr std::uint16_t kEditHasFont = 0x0100;
 constexpr std::uint16_t kEditHasLayout = 0x0020;
@@ -41,8 +41,8 @@ StaticText readStaticText(std::uint16_t tagCode, BitReader& in)
             break;
         if (flags & kHasFont)
             style.fontId = in.u16();
-        if (flags & kHasColour)
-            style.colour = tagCode == tag::DefineText2 ? readRgba(in) : readRgb(in);
+        if (flags & kHasColor)
+            style.color = tagCode == tag::DefineText2 ? readRgba(in) : readRgb(in);
         if (flags & kHasXOffset)
             x = in.s16();
         if (flags & kHasYOffset)
@@ -85,8 +85,8 @@ EditText readEditText(BitReader& in)
         field.fontId = in.u16();
         field.fontHeight = in.u16();
     }
-    if (flags & kEditHasColour)
-        field.colour = readRgba(in);
+    if (flags & kEditHasColor)
+        field.color = readRgba(in);
     if (flags & kEditHasMaxLength)
         in.u16();
     if (flags & kEditHasLayout) {

@@ -16,12 +16,12 @@ struct GlyphEntry {
     std::int32_t advance = 0; // twips
 };
 
-// A run of glyphs in one font, height and colour, starting at (x, y) (the baseline), in the
+// A run of glyphs in one font, height and color, starting at (x, y) (the baseline), in the
 // text's own twips.
 struct TextRun {
     std::uint16_t fontId = 0;
     std::uint16_t height = 0;
-    Rgba colour;
+    Rgba color;
     double x = 0, y = 0;
     std::vector<GlyphEntry> glyphs;
 };
@@ -32,7 +32,7 @@ struct StaticText {
     std::vector<TextRun> runs;
 };
 
-// DefineText (11) or DefineText2 (33, colours with alpha), after the character id. Runs cut short
+// DefineText (11) or DefineText2 (33, colors with alpha), after the character id. Runs cut short
 // are left out.
 StaticText readStaticText(std::uint16_t tagCode, BitReader& in);
 
@@ -44,7 +44,7 @@ struct EditText {
     bool useOutlines = false;
     std::optional<std::uint16_t> fontId;
     std::uint16_t fontHeight = 0; // twips
-    Rgba colour{0, 0, 0, 255};
+    Rgba color{0, 0, 0, 255};
     TextAlign align = TextAlign::Left;
     std::uint16_t leftMargin = 0, rightMargin = 0, indent = 0;
     std::int16_t leading = 0;

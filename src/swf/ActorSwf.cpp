@@ -20,17 +20,17 @@ std::uint8_t alphaOf(std::int16_t intensity)
     return static_cast<std::uint8_t>(clamped * 255 / 10000);
 }
 
-Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity)
+Rgba rgbaOf(platform::ColorRef color, std::int16_t intensity)
 {
-    const platform::ColorRef c = platform::resolveColor(colour);
+    const platform::ColorRef c = platform::resolveColor(color);
     return Rgba{platform::redOf(c), platform::greenOf(c), platform::blueOf(c), alphaOf(intensity)};
 }
 
-flash::FCXFormWAlpha::Terms multiplyTerms(const Rgba& colour)
+flash::FCXFormWAlpha::Terms multiplyTerms(const Rgba& color)
 {
     // 255 becomes 256, 1.0 in 8.8 fixed point.
     auto term = [](std::uint8_t v) { return static_cast<std::int32_t>(v) * 256 / 255; };
-    return {term(colour.r), term(colour.g), term(colour.b), term(colour.a)};
+    return {term(color.r), term(color.g), term(color.b), term(color.a)};
 }
 
 namespace {
@@ -119,11 +119,11 @@ std::optional<flash::FCTPlaceObject2> ActorSwf::makePlacement(bool first)
         std::optional<flash::FString> name;
         if (auto n = instanceName())
             name = flash::FString(*n);
-        return flash::FCTPlaceObject2::place(depth_, *definitionId_, t.matrix, t.colour, std::move(name));
+        return flash::FCTPlaceObject2::place(depth_, *definitionId_, t.matrix, t.color, std::move(name));
     }
-    if (!t.matrix && !t.colour)
+    if (!t.matrix && !t.color)
         return std::nullopt;
-    return flash::FCTPlaceObject2::move(depth_, t.matrix, t.colour);
+    return flash::FCTPlaceObject2::move(depth_, t.matrix, t.color);
 }
 
 void ActorSwf::addChange(flash::FDTSprite& clip)
@@ -131,10 +131,10 @@ void ActorSwf::addChange(flash::FDTSprite& clip)
     if (!definitionId_)
         return;
     const PlacedMatrix matrix = currentMatrix();
-    colour_.a = alphaOf(actor_.currentIntensity());
+    color_.a = alphaOf(actor_.currentIntensity());
     const bool moved = !matrix.sameAs(last_);
-    const bool recoloured = colour_.packed() != lastColour_;
-    if (!moved && !recoloured)
+    const bool recolored = color_.packed() != lastColor_;
+    if (!moved && !recolored)
         return;
     flash::FMatrixFields fields;
     if (moved) {
@@ -142,11 +142,11 @@ void ActorSwf::addChange(flash::FDTSprite& clip)
         last_ = matrix;
     }
     flash::FCXFormWAlpha::Terms terms{};
-    if (recoloured) {
-        terms = multiplyTerms(colour_);
-        lastColour_ = colour_.packed();
+    if (recolored) {
+        terms = multiplyTerms(color_);
+        lastColor_ = color_.packed();
     }
-    clip.addMove(depth_, moved ? &fields : nullptr, recoloured ? &terms : nullptr);
+    clip.addMove(depth_, moved ? &fields : nullptr, recolored ? &terms : nullptr);
 }
 
 flash::TwipsSize ActorSwf::naturalSize() const
@@ -244,7 +244,7 @@ flash::FMatrixFields ActorSwf::PlacedMatrix::fields() const
 Transform ActorSwf::computeTransform(bool first)
 {
     const PlacedMatrix matrix = currentMatrix();
-    colour_.a = alphaOf(actor_.currentIntensity());
+    color_.a = alphaOf(actor_.currentIntensity());
 
     Transform t;
     if (!parent_)
@@ -253,16 +253,16 @@ Transform ActorSwf::computeTransform(bool first)
         t.matrix = flash::FMatrix(matrix.fields());
         last_ = matrix;
     }
-    if (first || colour_.packed() != lastColour_)
-        t.colour = makeColourTransform(colour_, true);
+    if (first || color_.packed() != lastColor_)
+        t.color = makeColorTransform(color_, true);
     return t;
 }
 
-flash::FCXFormWAlpha ActorSwf::makeColourTransform(const Rgba& colour, bool remember)
+flash::FCXFormWAlpha ActorSwf::makeColorTransform(const Rgba& color, bool remember)
 {
     if (remember)
-        lastColour_ = colour.packed();
-    return flash::FCXFormWAlpha::multiply(multiplyTerms(colour));
+        lastColor_ = color.packed();
+    return flash::FCXFormWAlpha::multiply(multiplyTerms(color));
 }
 
 } // namespace swf

@@ -1,6 +1,6 @@
 // The export of one model actor: a definition drawn once around the actor's centre at its design
 // size, and a placement in the parent's clip that is updated frame by frame with a matrix and a
-// colour transform whenever the actor's current values change.
+// color transform whenever the actor's current values change.
 #pragma once
 
 #include "flash/FControlTags.h"
@@ -47,15 +47,15 @@ constexpr double kPi = 3.141592653589793;
 // The alpha of an intensity in hundredths of a percent; intensities outside 0 to 10000 are clamped.
 std::uint8_t alphaOf(std::int16_t intensity);
 
-// A Windows colour (system colours resolved) with the alpha of an intensity.
-Rgba rgbaOf(platform::ColorRef colour, std::int16_t intensity);
+// A Windows color (system colors resolved) with the alpha of an intensity.
+Rgba rgbaOf(platform::ColorRef color, std::int16_t intensity);
 
-// The multiply terms (8.8 fixed point) that colour white as `colour`: red, green, blue, alpha.
-flash::FCXFormWAlpha::Terms multiplyTerms(const Rgba& colour);
+// The multiply terms (8.8 fixed point) that color white as `color`: red, green, blue, alpha.
+flash::FCXFormWAlpha::Terms multiplyTerms(const Rgba& color);
 
 struct Transform {
     std::optional<flash::FMatrix> matrix;
-    std::optional<flash::FCXFormWAlpha> colour;
+    std::optional<flash::FCXFormWAlpha> color;
 };
 
 // A point or a size in pixels, with fractions: the model's current values.
@@ -107,7 +107,7 @@ public:
     // Where the definition's origin lies from the placement's point, for a definition drawn around
     // its centre at `size`.
     flash::TwipsPoint originOffset(flash::TwipsSize size) const;
-    flash::FCXFormWAlpha makeColourTransform(const Rgba& colour, bool remember);
+    flash::FCXFormWAlpha makeColorTransform(const Rgba& color, bool remember);
     virtual std::optional<std::string> instanceName() const { return std::nullopt; }
     virtual void exportFrame() { refresh(); }
     virtual void refresh() { place(false); }
@@ -121,10 +121,10 @@ public:
     ActorGroupSwf* parent() const { return parent_; }
     void setParent(ActorGroupSwf* parent) { parent_ = parent; }
     int index() const { return index_; }
-    const Rgba& colour() const { return colour_; }
+    const Rgba& color() const { return color_; }
 
 protected:
-    Rgba colour_;
+    Rgba color_;
     std::optional<std::uint16_t> definitionId_;
     int index_ = 0;
     ActorGroupSwf* parent_ = nullptr;
@@ -153,7 +153,7 @@ private:
     std::uint16_t depth_ = 0;
 
     PlacedMatrix last_;
-    std::uint32_t lastColour_ = 0xFFFFFFFF;
+    std::uint32_t lastColor_ = 0xFFFFFFFF;
 };
 
 } // namespace swf

@@ -23,14 +23,14 @@ flash::Twips roundPoint(double v)
 
 void ColorActorSwf::refresh()
 {
-    updateColour();
+    updateColor();
     place(false);
 }
 
-void ColorActorSwf::updateColour()
+void ColorActorSwf::updateColor()
 {
     const auto& model = static_cast<const model::ColorActor&>(actor_);
-    colour_ = rgbaOf(model.getCurrentColor(), model.currentIntensity());
+    color_ = rgbaOf(model.getCurrentColor(), model.currentIntensity());
 }
 
 // ---- rectangle ----------------------------------------------------------------------------------
@@ -42,7 +42,7 @@ void RectangleActorSwf::begin(int index)
     using flash::Twips;
     const model::Point size = actor_.getSize();
     Twips W = Twips::fromPixels(size.x), H = Twips::fromPixels(size.y);
-    updateColour();
+    updateColor();
     auto shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect((-W) / 2, (-H) / 2, W / 2, H / 2));
     Twips sx0 = W / 2, sy0 = (-H) / 2;
     const int style = static_cast<const model::RectangleActor&>(actor_).getStyleByte();
@@ -112,7 +112,7 @@ void EllipseActorSwf::begin(int index)
     const model::Point size = actor_.getSize();
     width_ = std::max(Twips::fromPixels(size.x), Twips(1));
     height_ = std::max(Twips::fromPixels(size.y), Twips(1));
-    updateColour();
+    updateColor();
     auto shape = std::make_unique<flash::FDTDefineShape3>(
         flash::FRect(-(width_ / 2), -(height_ / 2), width_ / 2, height_ / 2));
     shape_ = shape.get();
@@ -156,7 +156,7 @@ void ShapeActorSwf::begin(int index)
     auto& model = static_cast<model::ShapeActor&>(actor_);
     const model::Point size = actor_.getSize();
     const Twips W = Twips::fromPixels(size.x), H = Twips::fromPixels(size.y);
-    updateColour();
+    updateColor();
     // The points scaled to the box, in twips.
     model.scaleTo(W.value(), H.value(), false, false);
     const std::vector<model::Point>& points = model.getPixelPoints();

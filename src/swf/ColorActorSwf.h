@@ -1,4 +1,4 @@
-// Exports of the coloured shape kinds: drawn in white, coloured by the placement's colour transform.
+// Exports of the colored shape kinds: drawn in white, colored by the placement's color transform.
 #pragma once
 
 #include "swf/ActorSwf.h"
@@ -18,8 +18,8 @@ class ColorActorSwf : public ActorSwf {
 public:
     using ActorSwf::ActorSwf;
     void refresh() override;
-    // The colour to apply: the model's current colour, alpha from its current intensity.
-    virtual void updateColour();
+    // The color to apply: the model's current color, alpha from its current intensity.
+    virtual void updateColor();
 };
 
 class RectangleActorSwf : public ColorActorSwf {

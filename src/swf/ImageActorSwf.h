@@ -35,7 +35,7 @@ public:
     virtual void exportPng(const std::string& file, flash::FDTDefineShape3& shape);
     virtual void exportGif(const std::string& file, flash::FDTDefineShape3& shape);
 
-    // The fill colour of the box drawn for a picture that cannot be shown.
+    // The fill color of the box drawn for a picture that cannot be shown.
     static constexpr std::uint8_t kSubstituteRed = swf::kSubstituteRed,
                                   kSubstituteAlpha = swf::kSubstituteAlpha;
 

@@ -53,7 +53,7 @@ void ImageCyclerSwf::exportFrame()
     definitionId_ = id;
     const Transform t = computeTransform(true);
     parent_->addTag(
-        flash::FCTPlaceObject2::replace(static_cast<std::uint16_t>(depth()), id, t.matrix, t.colour));
+        flash::FCTPlaceObject2::replace(static_cast<std::uint16_t>(depth()), id, t.matrix, t.color));
 }
 
 std::uint16_t ImageCyclerSwf::shapeFor(const std::string& prefix, std::int32_t picture)

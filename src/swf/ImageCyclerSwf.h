@@ -1,7 +1,7 @@
 // The export of an image cycler: a sequence of picture files shown one at a time in the cycler's box.
 // Each picture becomes a bitmap and a box shape, defined once in the movie the first time the cycler
 // shows it; a change of picture replaces the character at the cycler's depth (with its matrix and
-// colour transform), any other change moves it as for any actor.
+// color transform), any other change moves it as for any actor.
 //
 // The files are named prefix + number + extension. The numbers may start at 0 or at 1 and be plain
 // or zero-padded to 2, 3 or 4 digits: the first of these conventions under which the first picture

@@ -136,7 +136,7 @@ private:
                 scriptsOf(*event, scene);
                 continue;
             }
-            // A menu item's button carries out its press and shows its highlight and restore colours.
+            // A menu item's button carries out its press and shows its highlight and restore colors.
             if (menuItem && (type == model::kEventPress || type == model::kEventHighlight ||
                              type == model::kEventRestore))
                 continue;

@@ -91,10 +91,10 @@ Result gifBitmap(const std::string& file, std::vector<std::uint8_t> bytes)
         return badSize(file, image->width, image->height);
     std::unique_ptr<flash::FDT> bitmap;
     if (image->transparent)
-        bitmap = flash::FDTDefineBitsLossless2::colourMapped(image->width, image->height, image->colorCount,
+        bitmap = flash::FDTDefineBitsLossless2::colorMapped(image->width, image->height, image->colorCount,
                                                              image->colorTable, image->pixels);
     else
-        bitmap = flash::FDTDefineBitsLossless::colourMapped(image->width, image->height, image->colorCount,
+        bitmap = flash::FDTDefineBitsLossless::colorMapped(image->width, image->height, image->colorCount,
                                                             image->colorTable, image->pixels);
     return PictureBitmap{std::move(bitmap), image->width, image->height};
 }
@@ -118,7 +118,7 @@ Result pngBitmap(const std::string& file, std::vector<std::uint8_t> bytes)
         const auto count = static_cast<std::size_t>(mapped->colorCount);
         std::unique_ptr<flash::FDT> bitmap;
         if (mapped->hasAlpha) {
-            // The player takes the table's colours already multiplied by their alpha.
+            // The player takes the table's colors already multiplied by their alpha.
             std::vector<std::uint8_t> table(count * 4);
             for (std::size_t i = 0; i < count; ++i) {
                 const std::uint8_t* c = &mapped->palette[i * 4];
@@ -127,13 +127,13 @@ Result pngBitmap(const std::string& file, std::vector<std::uint8_t> bytes)
                 table[i * 4 + 2] = premultiplied(c[2], c[3]);
                 table[i * 4 + 3] = c[3];
             }
-            bitmap = flash::FDTDefineBitsLossless2::colourMapped(mapped->width, mapped->height,
+            bitmap = flash::FDTDefineBitsLossless2::colorMapped(mapped->width, mapped->height,
                                                                  mapped->colorCount, table, mapped->indices);
         } else {
             std::vector<std::uint8_t> table(count * 3);
             for (std::size_t i = 0; i < count; ++i)
                 std::copy_n(&mapped->palette[i * 4], 3, &table[i * 3]);
-            bitmap = flash::FDTDefineBitsLossless::colourMapped(mapped->width, mapped->height,
+            bitmap = flash::FDTDefineBitsLossless::colorMapped(mapped->width, mapped->height,
                                                                 mapped->colorCount, table, mapped->indices);
         }
         return PictureBitmap{std::move(bitmap), mapped->width, mapped->height};
@@ -144,9 +144,9 @@ Result pngBitmap(const std::string& file, std::vector<std::uint8_t> bytes)
         return badSize(file, direct.width, direct.height);
     std::unique_ptr<flash::FDT> bitmap;
     if (direct.hasAlpha)
-        bitmap = flash::FDTDefineBitsLossless2::trueColour(direct.width, direct.height, direct.pixels);
+        bitmap = flash::FDTDefineBitsLossless2::trueColor(direct.width, direct.height, direct.pixels);
     else
-        bitmap = flash::FDTDefineBitsLossless::trueColour(direct.width, direct.height, direct.pixels);
+        bitmap = flash::FDTDefineBitsLossless::trueColor(direct.width, direct.height, direct.pixels);
     return PictureBitmap{std::move(bitmap), direct.width, direct.height};
 }
 

@@ -31,7 +31,7 @@ struct PictureBitmap {
 // file). Warnings about a picture that is shown all the same go out as they are met.
 std::variant<PictureBitmap, std::string> makePictureBitmap(const std::string& file, PictureFormat format);
 
-// The fill colour of the box drawn for a picture that cannot be shown.
+// The fill color of the box drawn for a picture that cannot be shown.
 inline constexpr std::uint8_t kSubstituteRed = 255, kSubstituteAlpha = 128;
 
 // A box of width × height twips centred on the origin, filled with the bitmap of iw × ih pixels

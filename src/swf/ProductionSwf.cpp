@@ -97,8 +97,8 @@ void ProductionSwf::endScene(size_t sceneIndex)
 void ProductionSwf::addOpeningFrames(size_t sceneCount)
 {
     flash::FObjCollection& movie = *movie_;
-    const platform::ColorRef background = platform::resolveColor(production_.backgroundColour());
-    const platform::ColorRef text = platform::resolveColor(production_.textColour());
+    const platform::ColorRef background = platform::resolveColor(production_.backgroundColor());
+    const platform::ColorRef text = platform::resolveColor(production_.textColor());
 
     // Frame 1: the loading message.
     movie.addObject(flash::FCTSetBackgroundColor(flash::FColor(
@@ -109,7 +109,7 @@ void ProductionSwf::addOpeningFrames(size_t sceneCount)
     movie.addObject(std::move(font));
     flash::FDTDefineEditText::Fields fields;
     fields.hasFont = true;
-    fields.hasTextColour = true;
+    fields.hasTextColor = true;
     fields.readOnly = true;
     fields.multiline = true;
     fields.wordWrap = true;
@@ -118,7 +118,7 @@ void ProductionSwf::addOpeningFrames(size_t sceneCount)
     fields.hasLayout = true;
     fields.fontId = fontId;
     fields.fontHeight = 320;
-    fields.textColour =
+    fields.textColor =
         flash::FColor(platform::redOf(text), platform::greenOf(text), platform::blueOf(text), 255);
     fields.leading = 40;
     fields.variableName = flash::FString("loadingMsg12432");

@@ -65,7 +65,7 @@ PixelPoint TextActorSwf::currentPosition() const
 
 void TextActorSwf::begin(int index)
 {
-    updateColour();
+    updateColor();
     SwfFont& font = exportContext().fonts->fontFor(text().font());
     const std::string shown = textToShow();
 
@@ -103,7 +103,7 @@ void TextActorSwf::begin(int index)
     definition->addRecord(
         std::make_unique<flash::FTextChangeRecord>(flash::FTextStyle{.fontId = font.fontId(),
                                                                      .textHeight = designHeight_.value(),
-                                                                     .colour = kWhite,
+                                                                     .color = kWhite,
                                                                      .xOffset = 0,
                                                                      .yOffset = 0}));
     definition->addRecord(std::move(glyphs));
@@ -129,7 +129,7 @@ std::string MultiLineTextActorSwf::fieldText(const std::vector<std::string>& lin
 void MultiLineTextActorSwf::begin(int index)
 {
     auto& model = static_cast<model::MultiLineTextActor&>(actor_);
-    updateColour();
+    updateColor();
     SwfFont& font = exportContext().fonts->fontFor(model.textActor().font());
     const model::Point size = actor_.getSize();
     const flash::Twips w = flash::Twips::fromPixels(size.x), h = flash::Twips::fromPixels(size.y);
@@ -144,7 +144,7 @@ void MultiLineTextActorSwf::begin(int index)
 
     flash::FDTDefineEditText::Fields fields;
     fields.hasFont = true;
-    fields.hasTextColour = true;
+    fields.hasTextColor = true;
     fields.readOnly = true;
     fields.multiline = true;
     fields.hasText = true;
@@ -153,7 +153,7 @@ void MultiLineTextActorSwf::begin(int index)
     fields.hasLayout = true;
     fields.fontId = font.fontId();
     fields.fontHeight = F;
-    fields.textColour = kWhite;
+    fields.textColor = kWhite;
     switch (model.getAlignment()) {
     case model::kAlignLeft:
         fields.alignment = 0;

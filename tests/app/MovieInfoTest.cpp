@@ -1,4 +1,4 @@
-// Reading a movie's stage size, frame rate, frame count and background colour from its file.
+// Reading a movie's stage size, frame rate, frame count and background color from its file.
 #include <gtest/gtest.h>
 
 #include "app/web/MovieInfo.h"
@@ -106,7 +106,7 @@ TEST(MovieInfo, ReadsTheStageRateCountAndBackground)
         int width, height;
         double rate;
         int frames;
-        std::optional<app::Rgb> colour;
+        std::optional<app::Rgb> color;
     } cases[] = {
         {"plain movie", movie(0, 9600, 0, 6400, 25 << 8, 120, {background, tag(kShowFrame, {})}), 480, 320,
          25.0, 120, app::Rgb{250, 246, 232}},
@@ -131,7 +131,7 @@ TEST(MovieInfo, ReadsTheStageRateCountAndBackground)
         EXPECT_EQ(info.height, c.height);
         EXPECT_DOUBLE_EQ(info.frameRate, c.rate);
         EXPECT_EQ(info.frameCount, c.frames);
-        EXPECT_EQ(info.background, c.colour);
+        EXPECT_EQ(info.background, c.color);
     }
 }
 
@@ -180,10 +180,10 @@ TEST(MovieInfo, NamesTheFileItCannotRead)
     EXPECT_EQ(app::readMovieInfo(dir.file("show.swf")).frameCount, 3);
 }
 
-TEST(MovieInfo, CssColourIsHashAndSixLowerCaseDigits)
+TEST(MovieInfo, CssColorIsHashAndSixLowerCaseDigits)
 {
-    EXPECT_EQ(app::cssColour({250, 246, 232}), "#faf6e8");
-    EXPECT_EQ(app::cssColour({0, 10, 255}), "#000aff");
+    EXPECT_EQ(app::cssColor({250, 246, 232}), "#faf6e8");
+    EXPECT_EQ(app::cssColor({0, 10, 255}), "#000aff");
 }
 
 } // namespace

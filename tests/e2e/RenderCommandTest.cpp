@@ -120,7 +120,7 @@ TEST(RenderCommand, VideoPlaysTheMovieToItsEndOrTheSecondsAsked)
     } cases[] = {
         // The example at 25 frames a second waits for a click after its last scene: 171 frames.
         {{"--scale", "0.5"}, "whole.mp4", "h264", 240, 160, 171, 6.84},
-        // Sizes are held to even numbers, as the encoders' colour needs.
+        // Sizes are held to even numbers, as the encoders' color needs.
         {{"--size", "161x101", "--seconds", "1"}, "second.webm", "vp9", 160, 100, 25, 1.0},
     };
     for (const auto& c : cases) {

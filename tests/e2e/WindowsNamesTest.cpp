@@ -78,7 +78,7 @@ TEST(WindowsNames, ADesignFromWindowsExportsWithItsPictures)
     EXPECT_TRUE(r.err.ends_with(" frames, 0 warnings\n")) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 
-    // Both pictures are in the movie: the JPEG as it is on disk, the GIF as a colour-mapped bitmap.
+    // Both pictures are in the movie: the JPEG as it is on disk, the GIF as a color-mapped bitmap.
     const swftest::SwfWalker movie = swftest::SwfWalker::fromFile((dir / "show.swf").string());
     std::vector<std::uint16_t> bitmapTags;
     for (const auto& tag : movie.tags()) {

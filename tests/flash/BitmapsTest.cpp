@@ -56,12 +56,12 @@ Bytes fieldsOf(const FDTDefineBitsLosslessBase& bitmap)
     return Bytes(header.begin() + 6, header.end());
 }
 
-TEST_F(BitmapsTest, ColourMappedRowsArePaddedToFourBytes)
+TEST_F(BitmapsTest, ColorMappedRowsArePaddedToFourBytes)
 {
-    // 5 x 2 pixels, two colours: rows of 8 index bytes, so 16 pixel bytes after a 6-byte table.
+    // 5 x 2 pixels, two colors: rows of 8 index bytes, so 16 pixel bytes after a 6-byte table.
     const Bytes table = hex("FF 00 00 00 00 FF");
     const Bytes rows = hex("00 01 00 01 00 EE EE EE  01 01 01 00 00 EE EE EE");
-    const auto bitmap = FDTDefineBitsLossless::colourMapped(5, 2, 2, table, rows);
+    const auto bitmap = FDTDefineBitsLossless::colorMapped(5, 2, 2, table, rows);
     const std::size_t blockSize = bitmap->compressed().size();
     EXPECT_EQ(hexOf(losslessHeader(*bitmap)),
               hexOf(concat({hex("3F 05"), Bytes{static_cast<std::uint8_t>(8 + blockSize), 0, 0, 0},
@@ -69,9 +69,9 @@ TEST_F(BitmapsTest, ColourMappedRowsArePaddedToFourBytes)
         << "long header, format 3, 5 x 2, colour table size - 1";
     EXPECT_EQ(hexOf(inflate(bitmap->compressed(), 22)), hexOf(concat({table, rows})));
 
-    // With alpha: four bytes per colour, tag 36.
+    // With alpha: four bytes per color, tag 36.
     const Bytes rgba = hex("00 00 00 00 10 20 30 FF");
-    const auto withAlpha = FDTDefineBitsLossless2::colourMapped(3, 1, 2, rgba, hex("01 00 01 00"));
+    const auto withAlpha = FDTDefineBitsLossless2::colorMapped(3, 1, 2, rgba, hex("01 00 01 00"));
     EXPECT_EQ(hexOf(fieldsOf(*withAlpha)), "02 00 03 03 00 01 00 01");
     EXPECT_EQ(losslessHeader(*withAlpha)[0], 0x3F);
     EXPECT_EQ(losslessHeader(*withAlpha)[1], 0x09);
@@ -86,15 +86,15 @@ TEST_F(BitmapsTest, FifteenBitRowsArePaddedToFourBytesBigEndian)
     EXPECT_EQ(hexOf(inflate(bitmap->compressed(), 16)), "7C 00 03 E0 00 1F 00 00 12 34 00 01 7F FF 00 00");
 }
 
-TEST_F(BitmapsTest, TrueColourPixelsAreUnpaddedArgb)
+TEST_F(BitmapsTest, TrueColorPixelsAreUnpaddedArgb)
 {
     const std::uint32_t pixels[] = {0xFFFF8000, 0x80FF8000, 0x00123456};
-    const auto opaque = FDTDefineBitsLossless::trueColour(3, 1, pixels);
+    const auto opaque = FDTDefineBitsLossless::trueColor(3, 1, pixels);
     EXPECT_EQ(hexOf(fieldsOf(*opaque)), "01 00 05 03 00 01 00");
     EXPECT_EQ(hexOf(inflate(opaque->compressed(), 12)), "00 FF 80 00 00 FF 80 00 00 12 34 56")
         << "the reserved byte is 0";
 
-    const auto withAlpha = FDTDefineBitsLossless2::trueColour(3, 1, pixels);
+    const auto withAlpha = FDTDefineBitsLossless2::trueColor(3, 1, pixels);
     EXPECT_EQ(losslessHeader(*withAlpha)[1], 0x09);
     EXPECT_EQ(hexOf(inflate(withAlpha->compressed(), 12)), "FF FF 80 00 80 80 40 00 00 00 00 00")
         << "colours multiplied by alpha";
@@ -103,13 +103,13 @@ TEST_F(BitmapsTest, TrueColourPixelsAreUnpaddedArgb)
 TEST_F(BitmapsTest, InputThatDoesNotMatchTheSizeIsRefused)
 {
     const Bytes table(6), rows(16);
-    EXPECT_THROW(FDTDefineBitsLossless::colourMapped(5, 2, 2, table, Bytes(15)), std::invalid_argument);
-    EXPECT_THROW(FDTDefineBitsLossless::colourMapped(5, 2, 3, table, rows), std::invalid_argument);
-    EXPECT_THROW(FDTDefineBitsLossless::colourMapped(5, 2, 0, table, rows), OverflowError);
-    EXPECT_THROW(FDTDefineBitsLossless::colourMapped(5, 2, 257, Bytes(771), rows), OverflowError);
-    EXPECT_THROW(FDTDefineBitsLossless2::trueColour(70000, 1, std::vector<std::uint32_t>(70000)),
+    EXPECT_THROW(FDTDefineBitsLossless::colorMapped(5, 2, 2, table, Bytes(15)), std::invalid_argument);
+    EXPECT_THROW(FDTDefineBitsLossless::colorMapped(5, 2, 3, table, rows), std::invalid_argument);
+    EXPECT_THROW(FDTDefineBitsLossless::colorMapped(5, 2, 0, table, rows), OverflowError);
+    EXPECT_THROW(FDTDefineBitsLossless::colorMapped(5, 2, 257, Bytes(771), rows), OverflowError);
+    EXPECT_THROW(FDTDefineBitsLossless2::trueColor(70000, 1, std::vector<std::uint32_t>(70000)),
                  OverflowError);
-    EXPECT_THROW(FDTDefineBitsLossless2::trueColour(2, 2, std::vector<std::uint32_t>(3)),
+    EXPECT_THROW(FDTDefineBitsLossless2::trueColor(2, 2, std::vector<std::uint32_t>(3)),
                  std::invalid_argument);
 }
 

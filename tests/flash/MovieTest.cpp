@@ -107,9 +107,9 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
     movie.addObject(std::make_unique<FCTShowFrame>());
 
     auto photo = std::make_unique<FDTDefineBitsJPEG2>(jpeg);
-    auto pixels = FDTDefineBitsLossless::colourMapped(3, 1, 2, hex("00 00 00 FF FF FF"), hex("00 01 00 00"));
+    auto pixels = FDTDefineBitsLossless::colorMapped(3, 1, 2, hex("00 00 00 FF FF FF"), hex("00 01 00 00"));
     const std::uint32_t argb[] = {0x80FF0000, 0xFF00FF00};
-    auto translucent = FDTDefineBitsLossless2::trueColour(2, 1, argb);
+    auto translucent = FDTDefineBitsLossless2::trueColor(2, 1, argb);
     const std::uint16_t pixelsId = pixels->characterId();
     movie.addObject(std::move(photo));
     movie.addObject(std::move(pixels));
@@ -132,7 +132,7 @@ void buildEveryTag(FObjCollection& movie, const Bytes& jpeg)
 
     auto text = std::make_unique<FDTDefineText2>(FRect(0, 0, 240, 240), FMatrix::translation(10, 10));
     text->addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{
-        .fontId = fontId, .textHeight = 240, .colour = FColor(255, 255, 255), .xOffset = 0, .yOffset = 0}));
+        .fontId = fontId, .textHeight = 240, .color = FColor(255, 255, 255), .xOffset = 0, .yOffset = 0}));
     auto glyphs = std::make_unique<FTextGlyphRecord>();
     glyphs->addEntry(0, 240);
     text->addRecord(std::move(glyphs));
@@ -435,8 +435,8 @@ void twoScenes(FObjCollection& movie, bool finishClips, const Bytes& jpeg)
         for (int frame = 0; frame < 300; ++frame) {
             for (FDTSprite* layer : layers) {
                 const FMatrix matrix = FMatrix::scaled(65536 + frame, 65536, frame * 20, -frame);
-                const FCXFormWAlpha colour = FCXFormWAlpha::multiply({256, frame % 256, 0, 256});
-                layer->addMove(1, &matrix, &colour);
+                const FCXFormWAlpha color = FCXFormWAlpha::multiply({256, frame % 256, 0, 256});
+                layer->addMove(1, &matrix, &color);
                 layer->addObject(FCTShowFrame());
             }
             sceneClip->addObject(FCTShowFrame());
@@ -573,11 +573,11 @@ TEST_F(MovieTest, AClipBeingRecordedGoesToTheSinkFrameByFrame)
     movie.addObject(std::move(scene));
 
     const FMatrix matrix = FMatrix::scaledAndSkewed(70000, 70000, 100, -100, 200, 300);
-    const FCXFormWAlpha colour = FCXFormWAlpha::multiply({256, 128, 0, 200});
+    const FCXFormWAlpha color = FCXFormWAlpha::multiply({256, 128, 0, 200});
     std::uint64_t afterFrames = 0;
     for (int frame = 0; frame < 5000; ++frame) {
         for (int depth = 1; depth <= 20; ++depth)
-            firstLayer->addMove(static_cast<std::uint16_t>(depth), &matrix, &colour);
+            firstLayer->addMove(static_cast<std::uint16_t>(depth), &matrix, &color);
         firstLayer->addObject(FCTShowFrame());
         secondLayer->addMove(1, &matrix, nullptr);
         secondLayer->addObject(FCTShowFrame());

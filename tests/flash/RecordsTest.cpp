@@ -95,7 +95,7 @@ TEST(ControlTagsTest, MoveWrittenStraightMatchesTheStreamsBitWriter)
     struct Case {
         const char* what;
         std::optional<FMatrix> matrix;
-        std::optional<FCXFormWAlpha> colour;
+        std::optional<FCXFormWAlpha> color;
     };
     const Case cases[] = {
         {"neither", std::nullopt, std::nullopt},
@@ -110,14 +110,14 @@ TEST(ControlTagsTest, MoveWrittenStraightMatchesTheStreamsBitWriter)
     };
     for (const Case& c : cases) {
         const FMatrix* matrix = c.matrix ? &*c.matrix : nullptr;
-        const FCXFormWAlpha* colour = c.colour ? &*c.colour : nullptr;
+        const FCXFormWAlpha* color = c.color ? &*c.color : nullptr;
         const Bytes body = written([&](FSWFStream& s) {
-            s.writeU8(static_cast<std::uint8_t>((colour ? 8 : 0) | (matrix ? 4 : 0) | 1));
+            s.writeU8(static_cast<std::uint8_t>((color ? 8 : 0) | (matrix ? 4 : 0) | 1));
             s.writeU16(9);
             if (matrix)
                 matrix->writeTo(s);
-            if (colour)
-                colour->writeTo(s);
+            if (color)
+                color->writeTo(s);
         });
         for (const unsigned lead : {0u, 3u}) {
             const Bytes expected = written([&](FSWFStream& s) {
@@ -127,11 +127,11 @@ TEST(ControlTagsTest, MoveWrittenStraightMatchesTheStreamsBitWriter)
             });
             const Bytes straight = written([&](FSWFStream& s) {
                 s.writeBits(5, lead);
-                FCTPlaceObject2::writeMove(s, 9, matrix, colour);
+                FCTPlaceObject2::writeMove(s, 9, matrix, color);
             });
             const Bytes value = written([&](FSWFStream& s) {
                 s.writeBits(5, lead);
-                FCTPlaceObject2::move(9, c.matrix, c.colour).writeTo(s);
+                FCTPlaceObject2::move(9, c.matrix, c.color).writeTo(s);
             });
             EXPECT_EQ(hexOf(straight), hexOf(expected)) << c.what << ", after " << lead << " bits";
             EXPECT_EQ(hexOf(value), hexOf(expected)) << c.what << ", after " << lead << " bits";
@@ -188,12 +188,12 @@ TEST(ControlTagsTest, MoveFromIntegersMatchesTheMoveFromRecords)
     for (const Case& c : cases) {
         const std::optional<FMatrix> matrix =
             c.matrix ? std::optional<FMatrix>(FMatrix(*c.matrix)) : std::nullopt;
-        const std::optional<FCXFormWAlpha> colour =
+        const std::optional<FCXFormWAlpha> color =
             c.multiply ? std::optional<FCXFormWAlpha>(FCXFormWAlpha::multiply(*c.multiply)) : std::nullopt;
         for (const unsigned lead : {0u, 3u}) {
             const Bytes fromRecords = written([&](FSWFStream& s) {
                 s.writeBits(5, lead);
-                FCTPlaceObject2::writeMove(s, 9, matrix ? &*matrix : nullptr, colour ? &*colour : nullptr);
+                FCTPlaceObject2::writeMove(s, 9, matrix ? &*matrix : nullptr, color ? &*color : nullptr);
             });
             const Bytes fromIntegers = written([&](FSWFStream& s) {
                 s.writeBits(5, lead);

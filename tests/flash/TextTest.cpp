@@ -65,7 +65,7 @@ TEST(TextTest, StaticTexts)
              FDTDefineText2 text(FRect(0, 0, 1000, 400), FMatrix::translation(20, 40));
              text.addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{.fontId = 3,
                                                                            .textHeight = 400,
-                                                                           .colour = FColor(255, 255, 255),
+                                                                           .color = FColor(255, 255, 255),
                                                                            .xOffset = 0,
                                                                            .yOffset = 0}));
              auto glyphs = std::make_unique<FTextGlyphRecord>();
@@ -97,7 +97,7 @@ TEST(TextTest, EditTexts)
     };
     FDTDefineEditText::Fields loading;
     loading.hasFont = true;
-    loading.hasTextColour = true;
+    loading.hasTextColor = true;
     loading.readOnly = true;
     loading.multiline = true;
     loading.wordWrap = true;
@@ -106,7 +106,7 @@ TEST(TextTest, EditTexts)
     loading.hasLayout = true;
     loading.fontId = 1;
     loading.fontHeight = 320;
-    loading.textColour = FColor(0, 0, 0);
+    loading.textColor = FColor(0, 0, 0);
     loading.leading = 40;
     loading.variableName = "loadingMsg12432";
     loading.initialText = "Loading content...";
@@ -180,7 +180,7 @@ TEST(TextTest, TextsLongerThan127GlyphsAreWrittenAsSeveralRuns)
         FObjCollection::resetCharacterIds();
         FDTDefineText2 text(FRect(0, 0, 30000, 240), FMatrix::translation(0, 0));
         text.addRecord(std::make_unique<FTextChangeRecord>(FTextStyle{
-            .fontId = 9, .textHeight = 240, .colour = FColor(1, 2, 3), .xOffset = 0, .yOffset = 0}));
+            .fontId = 9, .textHeight = 240, .color = FColor(1, 2, 3), .xOffset = 0, .yOffset = 0}));
         auto glyphs = std::make_unique<FTextGlyphRecord>();
         for (int i = 0; i < length; ++i)
             glyphs->addEntry(i % 40, 100);

@@ -37,7 +37,7 @@ ReadResult read(const std::vector<std::uint8_t>& bytes, const GifReadOptions& op
     return r;
 }
 
-// Distinct colours, so a wrong index shows in the colour table.
+// Distinct colors, so a wrong index shows in the color table.
 Palette palette(int n)
 {
     Palette p;
@@ -75,10 +75,10 @@ GifPicture picture(int width, int height, std::vector<std::uint8_t> pixels)
     return p;
 }
 
-std::vector<std::uint8_t> randomPixels(std::size_t n, int colours, unsigned seed)
+std::vector<std::uint8_t> randomPixels(std::size_t n, int colors, unsigned seed)
 {
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> pick(0, colours - 1);
+    std::uniform_int_distribution<int> pick(0, colors - 1);
     std::vector<std::uint8_t> out(n);
     for (auto& p : out)
         p = static_cast<std::uint8_t>(pick(rng));
@@ -94,7 +94,7 @@ std::vector<std::uint8_t> handCoded(int width, int height, int paletteSize, int 
     return gif.imageData(minCodeSize, testimg::packCodes(codes)).trailer().bytes();
 }
 
-TEST(GifRead, DecodesAPictureWithItsColourTable)
+TEST(GifRead, DecodesAPictureWithItsColorTable)
 {
     std::vector<std::uint8_t> pixels;
     for (int i = 0; i < 15; ++i)
@@ -130,7 +130,7 @@ TEST(GifRead, PadsRowsToAMultipleOfFourBytesWithZeros)
     }
 }
 
-TEST(GifRead, TrimsTheColourCountToTheHighestIndexUsedAndBlanksUnusedEntries)
+TEST(GifRead, TrimsTheColorCountToTheHighestIndexUsedAndBlanksUnusedEntries)
 {
     // Indices 0 and 5 of a 256-entry map.
     const Palette map = palette(256);
@@ -216,7 +216,7 @@ TEST(GifRead, InterlacedRowsComeBackInDisplayOrder)
     }
 }
 
-TEST(GifRead, WithoutAnyColourMapTheDefaultMapApplies)
+TEST(GifRead, WithoutAnyColorMapTheDefaultMapApplies)
 {
     const std::vector<std::uint8_t> indices = {0, 1, 2, 9, 12, 250, 252, 255};
     GifWriter gif;
@@ -282,7 +282,7 @@ TEST(GifRead, ClearCodeEmptiesTheCodeTable)
 TEST(GifRead, LargePicturesRoundTripThroughTheCodeTableLimit)
 {
     const struct {
-        int width, height, colours;
+        int width, height, colors;
         bool clearWhenFull;
     } cases[] = {
         {200, 150, 256, true}, {200, 150, 256, false}, {97, 61, 16, true},   {97, 61, 16, false},
@@ -290,12 +290,12 @@ TEST(GifRead, LargePicturesRoundTripThroughTheCodeTableLimit)
         {1, 300, 4, true},     {400, 400, 1, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " colours " << c.colours
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " colours " << c.colors
                                         << (c.clearWhenFull ? " clear" : " deferred clear"));
         GifPicture p = picture(c.width, c.height,
-                               randomPixels(static_cast<std::size_t>(c.width * c.height), c.colours, 7));
+                               randomPixels(static_cast<std::size_t>(c.width * c.height), c.colors, 7));
         p.lzw.clearWhenFull = c.clearWhenFull;
-        const auto r = read(testimg::simpleGif(p, palette(std::max(c.colours, 2))));
+        const auto r = read(testimg::simpleGif(p, palette(std::max(c.colors, 2))));
         ASSERT_TRUE(r.image);
         EXPECT_EQ(r.diagnostics, "");
         EXPECT_EQ(unpadded(*r.image), p.pixels);

@@ -1,4 +1,4 @@
-// PNG decoding: every colour type and bit depth, the colour-mapped / true-colour decision, and
+// PNG decoding: every color type and bit depth, the color-mapped / true-color decision, and
 // files libpng refuses.
 #include <cstdio>
 #include <fstream>
@@ -57,8 +57,8 @@ PngPicture picture(int width, int height, int colorType, int bitDepth, std::vect
     return s;
 }
 
-// n distinct opaque colours as RGB samples, and their RGBA values.
-void distinctColours(int n, bool alpha, std::vector<std::uint16_t>& samples, std::vector<std::uint32_t>& rgba)
+// n distinct opaque colors as RGB samples, and their RGBA values.
+void distinctColors(int n, bool alpha, std::vector<std::uint16_t>& samples, std::vector<std::uint32_t>& rgba)
 {
     for (int i = 0; i < n; ++i) {
         const std::uint16_t r = static_cast<std::uint16_t>(i & 0xFF), g = static_cast<std::uint16_t>(i >> 8),
@@ -71,7 +71,7 @@ void distinctColours(int n, bool alpha, std::vector<std::uint16_t>& samples, std
     }
 }
 
-TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
+TEST(PngRead, EveryColorTypeAndDepthGivesItsPixels)
 {
     struct Case {
         const char* name;
@@ -152,7 +152,7 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
                      true,
                      true});
 
-    // The colour-mapped / true-colour boundary.
+    // The color-mapped / true-color boundary.
     for (const auto& [n, alpha] : {std::pair{256, false}, {257, true}, {300, false}}) {
         Case c{n == 256   ? "256 colours"
                : n == 257 ? "257 colours with alpha"
@@ -162,16 +162,16 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
                n <= 256,
                alpha};
         std::vector<std::uint16_t> samples;
-        distinctColours(n, alpha, samples, c.rgba);
+        distinctColors(n, alpha, samples, c.rgba);
         c.picture = picture(n, 1, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, 8, samples);
         cases.push_back(c);
     }
 
-    // Interlaced, true-colour and colour-mapped, including narrow images whose first passes are empty.
+    // Interlaced, true-color and color-mapped, including narrow images whose first passes are empty.
     {
         Case c{"interlaced 300 colours", {}, {}, false, false};
         std::vector<std::uint16_t> samples;
-        distinctColours(300, false, samples, c.rgba);
+        distinctColors(300, false, samples, c.rgba);
         c.picture = picture(20, 15, PNG_COLOR_TYPE_RGB, 8, samples);
         c.picture.interlaced = true;
         cases.push_back(c);
@@ -204,12 +204,12 @@ TEST(PngRead, EveryColourTypeAndDepthGivesItsPixels)
     }
 }
 
-TEST(PngRead, ColourMappedPicturesHavePaddedRowsAndAPaletteInOrderOfAppearance)
+TEST(PngRead, ColorMappedPicturesHavePaddedRowsAndAPaletteInOrderOfAppearance)
 {
     PngPicture s = picture(5, 2, PNG_COLOR_TYPE_RGB, 8, {});
-    const std::uint16_t colours[][3] = {{9, 9, 9}, {1, 1, 1}, {9, 9, 9}, {5, 5, 5}, {1, 1, 1}};
+    const std::uint16_t colors[][3] = {{9, 9, 9}, {1, 1, 1}, {9, 9, 9}, {5, 5, 5}, {1, 1, 1}};
     for (int y = 0; y < 2; ++y)
-        for (const auto& c : colours)
+        for (const auto& c : colors)
             s.samples.insert(s.samples.end(), {c[0], c[1], c[2]});
     const auto image = std::get<ColorMappedImage>(graphics::readPngMemory(testimg::encodePng(s)));
     EXPECT_EQ(image.stride, 8);
@@ -222,7 +222,7 @@ TEST(PngRead, RefusedFilesAreErrorsNotExits)
 {
     std::vector<std::uint16_t> samples;
     std::vector<std::uint32_t> unused;
-    distinctColours(300, false, samples, unused);
+    distinctColors(300, false, samples, unused);
     const Bytes good = testimg::encodePng(picture(20, 15, PNG_COLOR_TYPE_RGB, 8, samples));
     const Bytes signature(good.begin(), good.begin() + 8);
     // A hand-made file: signature, IHDR (8-bit RGB), a scrap of image data when asked, IEND.

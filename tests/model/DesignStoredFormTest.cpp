@@ -62,7 +62,7 @@ struct MenuLayer {
         auto m = std::make_unique<Menu>();
         menu = m.get();
         layer->addActor(std::move(m));
-        menu->setColour(0x80000005); // a system colour: written as the colour it stands for
+        menu->setColor(0x80000005); // a system color: written as the color it stands for
         menu->setMenuStyle(kMenuRow);
         menu->setItemSize(32);
         menu->setShowDescription(true);
@@ -101,7 +101,7 @@ TEST(DesignStoredForm, MenusKeepItemsDecorationsAndTheirDescriptionText)
     auto read = readObject<DesignLayer>(bytes);
     Menu* menu = firstMenu(*read.object);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->colour(), platform::resolveColor(0x80000005));
+    EXPECT_EQ(menu->color(), platform::resolveColor(0x80000005));
     EXPECT_EQ(menu->menuStyle(), kMenuRow);
     EXPECT_FALSE(menu->isStyle2());
     EXPECT_EQ(menu->itemSize(), 32);
@@ -124,15 +124,15 @@ TEST(DesignStoredForm, MenusKeepItemsDecorationsAndTheirDescriptionText)
         EXPECT_EQ(menu->itemForGroup(menu->childAt(i)), &item);
     }
     ASSERT_NE(menu->textProperties(), nullptr);
-    EXPECT_EQ(menu->textProperties()->colour(), platform::resolveColor(0x80000008));
-    EXPECT_EQ(menu->textProperties()->highlightColour(), 0x0000FFu);
+    EXPECT_EQ(menu->textProperties()->color(), platform::resolveColor(0x80000008));
+    EXPECT_EQ(menu->textProperties()->highlightColor(), 0x0000FFu);
     EXPECT_EQ(menu->textProperties()->font().height, 18);
     EXPECT_TRUE(menu->textProperties()->boldHighlight());
     EXPECT_EQ(menu->bullet()->side(), kBulletRight);
-    EXPECT_EQ(menu->bullet()->colour(), 0x00FF00u);
-    EXPECT_EQ(menu->fill()->colour(), 0x111111u);
-    EXPECT_EQ(menu->fill()->highlightColour(), 0x222222u);
-    EXPECT_EQ(menu->border()->colour(), 0x333333u);
+    EXPECT_EQ(menu->bullet()->color(), 0x00FF00u);
+    EXPECT_EQ(menu->fill()->color(), 0x111111u);
+    EXPECT_EQ(menu->fill()->highlightColor(), 0x222222u);
+    EXPECT_EQ(menu->border()->color(), 0x333333u);
     EXPECT_EQ(menu->borderWidth(), 3);
     // Generation order: fill, bullet, text, border.
     EXPECT_EQ(menu->decorations(),
@@ -149,7 +149,7 @@ TEST(DesignStoredForm, BannersAndDesignGroupsKeepTheirFields)
     banner.setEffect(8);
     banner.setStartTime(1500);
     auto style = std::make_unique<TextProperties>();
-    style->setColour(0x0000FF);
+    style->setColor(0x0000FF);
     banner.setTextStyle(std::move(style));
     banner.addActor(std::make_unique<TextActor>(1, 2, 3, 4, 0, "S"));
     const Bytes bytes = writeObject(&banner);
@@ -159,7 +159,7 @@ TEST(DesignStoredForm, BannersAndDesignGroupsKeepTheirFields)
     EXPECT_EQ(read.object->effect(), 8);
     EXPECT_EQ(read.object->startTime(), 1500);
     ASSERT_NE(read.object->textStyle(), nullptr);
-    EXPECT_EQ(read.object->textStyle()->colour(), 0x0000FFu);
+    EXPECT_EQ(read.object->textStyle()->color(), 0x0000FFu);
     EXPECT_EQ(read.object->childCount(), 1u);
     EXPECT_EQ(writeObject(read.object.get()), bytes);
 
@@ -196,7 +196,7 @@ TEST(DesignStoredForm, PlayerFilesHoldOnlyTheGeneratedActors)
 }
 
 // A version-68 layer holding an old menu: a multi-line text and a design group as the menu's
-// children, the old bullet colour and side, one item and text properties.
+// children, the old bullet color and side, one item and text properties.
 Bytes oldMenuLayer(int style)
 {
     OldLayout f(68);
@@ -218,12 +218,12 @@ TEST(DesignStoredForm, OldColumnMenusGetABulletAndHandTheirDescriptionToTheParen
     auto read = readObject<DesignLayer>(oldMenuLayer(kMenuColumn));
     Menu* menu = firstMenu(*read.object);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->colour(), 0x112233u);
+    EXPECT_EQ(menu->color(), 0x112233u);
     EXPECT_EQ(menu->itemSize(), 40);
     EXPECT_TRUE(menu->showDescription());
     ASSERT_NE(menu->bullet(), nullptr);
     EXPECT_EQ(menu->bullet()->side(), kBulletRight);
-    EXPECT_EQ(menu->bullet()->colour(), 0x00FFFFu);
+    EXPECT_EQ(menu->bullet()->color(), 0x00FFFFu);
     EXPECT_EQ(menu->fill(), nullptr);
     EXPECT_EQ(menu->border(), nullptr);
     ASSERT_NE(menu->textProperties(), nullptr);

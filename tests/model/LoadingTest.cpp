@@ -245,7 +245,7 @@ TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
         const bool studio = !o.player && v >= 56;
         EXPECT_EQ(p.imageDirectory(), studio ? "img" : "images");
         EXPECT_EQ(p.audioDirectory(), studio ? "snd" : "audio");
-        EXPECT_EQ(p.textColour(), studio ? 0x222222u : 0xFF0000u);
+        EXPECT_EQ(p.textColor(), studio ? 0x222222u : 0xFF0000u);
         EXPECT_EQ(p.studioText(), !o.player && v >= 80 ? "note" : "");
         const bool layersStored = v >= 38 && !o.player;
         EXPECT_EQ(p.backgroundLayer()->name(), !layersStored ? "Common background layer"
@@ -261,11 +261,11 @@ TEST_F(Loading, EveryFormatVersionLoadsItsLayout)
         EXPECT_EQ(s.framePeriod(), 50);
         EXPECT_EQ(s.duration(false), o.endlessSceneScript ? kForever : 7000);
         EXPECT_EQ(s.sceneScript(), nullptr);
-        EXPECT_EQ(s.backgroundColour(), 0x123456u);
+        EXPECT_EQ(s.backgroundColor(), 0x123456u);
         EXPECT_EQ(s.playCount(), v < 33 ? 4 : 3);
         EXPECT_EQ(s.sceneOption1(), v >= 40 ? 5 : 0);
         EXPECT_EQ(s.sceneOption2(), v >= 40 ? 6 : 1);
-        EXPECT_EQ(s.secondColour(), v >= 49 ? 0x654321u : 0x123456u);
+        EXPECT_EQ(s.secondColor(), v >= 49 ? 0x654321u : 0x123456u);
         EXPECT_EQ(s.production(), &p);
         EXPECT_EQ(s.getSize(), (Point{32000, 32000}));
         // Whatever the version, the scene's only child is its main layer, which holds the rectangle.

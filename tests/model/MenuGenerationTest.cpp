@@ -224,7 +224,7 @@ TEST(MenuGeneration, HoverAndPressScripts)
     }
     EXPECT_TRUE(sawLines && sawFadeIn && sawFill && sawText && sawBold);
 
-    // Restore: the description fades out quickly; fill and text return to their colours.
+    // Restore: the description fades out quickly; fill and text return to their colors.
     bool sawFadeOut = false, sawPlain = false;
     for (Script* script : scriptsOf(*group, kEventRestore)) {
         if (auto* c = dynamic_cast<ColorScript*>(script)) {

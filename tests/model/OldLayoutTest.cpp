@@ -400,7 +400,7 @@ TEST_F(OldLayouts, Version65SceneMovesItsActorsIntoANewMainLayer)
     EXPECT_EQ(scene->playCount(), 2);
     EXPECT_EQ(scene->sceneOption1(), 3);
     EXPECT_EQ(scene->sceneOption2(), 4);
-    EXPECT_EQ(scene->secondColour(), 0x00ABCDEFu);
+    EXPECT_EQ(scene->secondColor(), 0x00ABCDEFu);
     EXPECT_EQ(scene->getSize(), (Point{32000, 32000}));
     ASSERT_NE(scene->sceneScript(), nullptr);
     EXPECT_EQ(scene->sceneScript()->owner(), scene.get());
@@ -431,8 +431,8 @@ TEST_F(OldLayouts, Version37ProductionGetsNamedCommonLayers)
     EXPECT_EQ(production->studioOption(), 0);
     EXPECT_EQ(production->imageDirectory(), "images");
     EXPECT_EQ(production->audioDirectory(), "audio");
-    EXPECT_EQ(production->textColour(), 0xFF0000u);
-    EXPECT_EQ(production->backgroundColour(), 0xFFFFFFu);
+    EXPECT_EQ(production->textColor(), 0xFF0000u);
+    EXPECT_EQ(production->backgroundColor(), 0xFFFFFFu);
     EXPECT_EQ(production->studioByte(), 1);
     ASSERT_NE(production->backgroundLayer(), nullptr);
     ASSERT_NE(production->foregroundLayer(), nullptr);
@@ -445,7 +445,7 @@ TEST_F(OldLayouts, Version37ProductionGetsNamedCommonLayers)
     EXPECT_EQ(scene.framePeriod(), 25);
     EXPECT_EQ(scene.sceneOption1(), 0);
     EXPECT_EQ(scene.sceneOption2(), 1);
-    EXPECT_EQ(scene.secondColour(), 0x00FFEEDDu); // takes the background colour before 49
+    EXPECT_EQ(scene.secondColor(), 0x00FFEEDDu); // takes the background color before 49
     EXPECT_EQ(scene.childCount(), 1u);
 }
 
@@ -478,9 +478,9 @@ TEST_F(OldLayouts, StudioFieldsByVersion)
         EXPECT_EQ(p->imageDirectory(), "img");
         EXPECT_EQ(p->audioDirectory(), "snd");
         EXPECT_TRUE(p->cabinet());
-        EXPECT_EQ(p->backgroundColour(), 0x010203u);
-        EXPECT_EQ(p->textColour(), 0x040506u);
-        EXPECT_EQ(p->thirdColour(), 0x070809u);
+        EXPECT_EQ(p->backgroundColor(), 0x010203u);
+        EXPECT_EQ(p->textColor(), 0x040506u);
+        EXPECT_EQ(p->thirdColor(), 0x070809u);
         EXPECT_EQ(p->studioByte(), 1);
         EXPECT_EQ(p->studioOption(), 0);
         EXPECT_EQ(p->backgroundLayer()->name(), "untitled"); // a stored layer keeps its name
@@ -492,7 +492,7 @@ TEST_F(OldLayouts, StudioFieldsByVersion)
         auto p = read<Production>(f);
         EXPECT_EQ(p->playCount(), 2);
         EXPECT_EQ(p->imageDirectory(), "images");
-        EXPECT_EQ(p->textColour(), 0xFF0000u);
+        EXPECT_EQ(p->textColor(), 0xFF0000u);
     }
 }
 

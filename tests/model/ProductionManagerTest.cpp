@@ -42,8 +42,8 @@ TEST(ProductionManager, NewProductionAndInstallingIt)
     EXPECT_EQ(fresh->backgroundLayer()->name(), "Common background layer");
     EXPECT_EQ(fresh->width(), 500);
     EXPECT_EQ(fresh->height(), 260);
-    EXPECT_EQ(fresh->backgroundColour(), 0xFFFFFFu);
-    EXPECT_EQ(fresh->sceneAt(0)->backgroundColour(), 0xFFFFFFu);
+    EXPECT_EQ(fresh->backgroundColor(), 0xFFFFFFu);
+    EXPECT_EQ(fresh->sceneAt(0)->backgroundColor(), 0xFFFFFFu);
     EXPECT_EQ(fresh->sceneAt(0)->playCount(), 1);
     EXPECT_EQ(fresh->sceneAt(0)->framePeriod(), 40);
     Production* raw = fresh.get();

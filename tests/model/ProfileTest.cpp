@@ -133,7 +133,7 @@ TEST(TimedScripts, RoundingIsHalfUp)
     EXPECT_EQ(static_cast<std::int8_t>(actor.currentJitter()), -1);
 }
 
-TEST(TimedScripts, ColourAndPathScriptsDriveTheirActors)
+TEST(TimedScripts, ColorAndPathScriptsDriveTheirActors)
 {
     EllipseActor ellipse(0, 0, 100, 50, platform::rgb(0, 100, 200));
     ellipse.resetForPlay();

@@ -79,7 +79,7 @@ TEST(RoundTrip, ActorKindsKeepTheirFields)
         EXPECT_EQ(back->getStyleByte(), 3);
     }
     {
-        EllipseActor e(0, 0, 1, 1, 0x80000005); // a system colour is written resolved
+        EllipseActor e(0, 0, 1, 1, 0x80000005); // a system color is written resolved
         setActorFields(e);
         e.setStyleByte(9);
         e.setArcSweepAngle(123);
@@ -322,7 +322,7 @@ TEST(RoundTrip, WholeProductionIsByteIdentical)
     EXPECT_EQ(p.studioText(), "studio");
     EXPECT_EQ(p.studioByte(), 7);
     EXPECT_EQ(p.studioOption(), 2);
-    EXPECT_EQ(p.backgroundColour(), 0x00112233u);
+    EXPECT_EQ(p.backgroundColor(), 0x00112233u);
     EXPECT_EQ(p.backgroundLayer()->name(), "Common background layer");
     EXPECT_EQ(p.foregroundLayer()->name(), "Common foreground layer");
     const Scene& first1 = *p.sceneAt(0);
@@ -332,7 +332,7 @@ TEST(RoundTrip, WholeProductionIsByteIdentical)
     EXPECT_EQ(first1.mainLayer()->childCount(), 9u);
     const Scene& second = *p.sceneAt(1);
     EXPECT_EQ(second.playCount(), 2);
-    EXPECT_EQ(second.secondColour(), 0x00445566u);
+    EXPECT_EQ(second.secondColor(), 0x00445566u);
     auto* trails = dynamic_cast<InstantScript*>(second.sceneScript());
     ASSERT_NE(trails, nullptr);
     EXPECT_EQ(trails->operation(), oTrails);
@@ -368,7 +368,7 @@ TEST(RoundTrip, PlayerFileOmitsStudioFieldsAndLayerReferences)
     const Production& p = *read.object;
     EXPECT_EQ(p.imageDirectory(), "images");
     EXPECT_EQ(p.audioDirectory(), "audio");
-    EXPECT_EQ(p.textColour(), 0xFF0000u);
+    EXPECT_EQ(p.textColor(), 0xFF0000u);
     EXPECT_EQ(p.studioByte(), 1);
     // No layer references: the scene's children move into a new main layer, the common layer
     // among them.

@@ -139,10 +139,10 @@ TEST(Verifier, APlainLayerIsALayerAndAnActorAfterItResetsTheAction)
 TEST(Verifier, TheActionFinderStopsAtTheFirstScriptOfItsClass)
 {
     Fixture f;
-    auto colour = std::make_unique<ColorScript>(0x00FF00);
-    colour->setActor(f.box);
-    Script* raw = colour.get();
-    f.box->addScript(kEventHighlight, std::move(colour));
+    auto color = std::make_unique<ColorScript>(0x00FF00);
+    color->setActor(f.box);
+    Script* raw = color.get();
+    f.box->addScript(kEventHighlight, std::move(color));
     ActionFinder finder = ActionFinder::of<ColorScript>();
     f.production->accept(finder);
     ASSERT_TRUE(finder.failed());

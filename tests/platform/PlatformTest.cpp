@@ -7,19 +7,19 @@
 
 namespace {
 
-TEST(SystemColors, ResolvesSystemReferencesAndKeepsPlainColours)
+TEST(SystemColors, ResolvesSystemReferencesAndKeepsPlainColors)
 {
     struct Case {
         platform::ColorRef in;
         platform::ColorRef out;
     };
     const Case cases[] = {
-        {0x00123456, 0x00123456},                   // plain colour
+        {0x00123456, 0x00123456},                   // plain color
         {0x8000000F, platform::rgb(192, 192, 192)}, // button face
         {0x80000005, platform::rgb(255, 255, 255)}, // window
         {0x80000008, 0},                            // window text
         {0x80000064, 0},                            // unknown index
-        {0x01000005, 0x01000005},                   // only 0x80 names a system colour
+        {0x01000005, 0x01000005},                   // only 0x80 names a system color
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::resolveColor(c.in), c.out) << std::hex << c.in;

@@ -1,5 +1,5 @@
 // The renderer reads movies made by our SWF writer and draws what they place: shapes at their
-// depths with their matrices and colour transforms, compressed movies like plain ones.
+// depths with their matrices and color transforms, compressed movies like plain ones.
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
@@ -14,11 +14,11 @@ namespace {
 
 using namespace rendertest;
 
-// A square of `side` twips at the origin, filled with `colour`.
-std::unique_ptr<flash::FDTDefineShape3> square(int side, flash::FColor colour)
+// A square of `side` twips at the origin, filled with `color`.
+std::unique_ptr<flash::FDTDefineShape3> square(int side, flash::FColor color)
 {
     auto shape = std::make_unique<flash::FDTDefineShape3>(flash::FRect(0, 0, side, side));
-    const std::uint32_t fill = shape->addSolidFillStyle(colour);
+    const std::uint32_t fill = shape->addSolidFillStyle(color);
     shape->finishStyleArrays();
     shape->addShapeRecord(flash::FShapeRecChange::moveTo(0, 0, {.fill0 = std::nullopt, .fill1 = fill}));
     shape->addShapeRecord(std::make_unique<flash::FShapeRecEdgeStraight>(side, 0));

@@ -1,4 +1,4 @@
-// Movies of the first versions, as other tools wrote them: DefineShape with RGB colours placed by
+// Movies of the first versions, as other tools wrote them: DefineShape with RGB colors placed by
 // PlaceObject and taken away by RemoveObject, DefineText with DefineFont and DefineFontInfo glyphs,
 // DefineButton in its up state with DefineButtonCxform, and masks (placements with a clip depth).
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST(OlderTags, TextIsDrawnWithItsFontsGlyphs)
     Bytes info = u16(1);
     append(info, {4, 'T', 'e', 's', 't', 0x00, 'A'});
     // DefineText: its own bounds and identity matrix, glyph bits 8, advance bits 16; one record
-    // with font, colour, x, y and height, then one glyph.
+    // with font, color, x, y and height, then one glyph.
     Bytes text = u16(2);
     append(text, kStageRect);
     text.push_back(0); // matrix
@@ -133,7 +133,7 @@ TEST(OlderTags, TextIsDrawnWithItsFontsGlyphs)
     EXPECT_EQ(rgbAt(p, 35, 60), kWhite) << "past its advance";
 }
 
-TEST(OlderTags, ButtonsShowTheirUpStateWithTheirColourTransform)
+TEST(OlderTags, ButtonsShowTheirUpStateWithTheirColorTransform)
 {
     Bytes tags = defineShape(1, {255, 255, 255}, 0, 0, 1000);
     // DefineButton: the shape in the up state at depth 1, the same moved right in the over state.

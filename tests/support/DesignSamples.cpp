@@ -90,7 +90,7 @@ std::unique_ptr<Production> productionWithMenu()
 
     // The menu: two generated item groups, each with a fill rectangle and a text.
     auto menu = std::make_unique<Menu>();
-    menu->setColour(0x00C0C0C0);
+    menu->setColor(0x00C0C0C0);
     menu->setMenuStyle(kMenuColumn);
     menu->setItemSize(40);
     menu->setShowDescription(true);
@@ -135,10 +135,10 @@ std::unique_ptr<Production> productionWithMenu()
     fade->setEnd(1000);
     fade->setTo(5000);
     rect->addScript(kEventSceneStart, std::move(fade));
-    auto colour = std::make_unique<ColorScript>(0x00123456);
-    colour->setActor(ellipse);
-    colour->setEnd(900);
-    ellipse->addScript(kEventSceneStart, std::move(colour));
+    auto color = std::make_unique<ColorScript>(0x00123456);
+    color->setActor(ellipse);
+    color->setEnd(900);
+    ellipse->addScript(kEventSceneStart, std::move(color));
     auto path = std::make_unique<LinearPath>(200, 100, 80, 40);
     path->setActor(shape);
     path->setEnd(3000);

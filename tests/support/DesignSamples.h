@@ -14,7 +14,7 @@ namespace testsupport {
 // multi-line text, an image, an image cycler, a sound, a banner and a column menu of two items
 // ("Home" going to scene 2, "Help" opening a URL) with text properties, a bullet, a fill and a
 // border, whose description text is the multi-line text. The first scene shows the common layers
-// (the background one holds a colour actor); the second holds a design actor with a plain actor
+// (the background one holds a color actor); the second holds a design actor with a plain actor
 // and a group with an ellipse.
 std::unique_ptr<model::Production> productionWithMenu();
 

@@ -163,7 +163,7 @@ GifWriter& GifWriter::screen(int width, int height, const Palette& globalMap)
 {
     word(width);
     word(height);
-    std::uint8_t flags = 0x70; // 8 bits of colour resolution
+    std::uint8_t flags = 0x70; // 8 bits of color resolution
     if (!globalMap.empty())
         flags |= static_cast<std::uint8_t>(0x80 | mapSizeBits(globalMap.size()));
     bytes_.push_back(flags);

@@ -1,4 +1,4 @@
-// A small GIF encoder for the tests: GIF87a/89a files with chosen colour maps, pixels, interlacing,
+// A small GIF encoder for the tests: GIF87a/89a files with chosen color maps, pixels, interlacing,
 // transparency and any number of images, plus the raw pieces (LZW codes, sub-blocks) to build
 // broken files by hand.
 #pragma once
@@ -22,7 +22,7 @@ struct LzwOptions {
     bool endCode = true;
 };
 
-// The LZW code stream (not yet cut into sub-blocks) for colour indices, starting with a clear code.
+// The LZW code stream (not yet cut into sub-blocks) for color indices, starting with a clear code.
 std::vector<std::uint8_t> lzwCompress(std::span<const std::uint8_t> indices, int minCodeSize,
                                       const LzwOptions& options = {});
 

@@ -91,12 +91,12 @@ bool write(Writer& w, const PngPicture& picture)
         png_set_tRNS(w.png, w.info, picture.paletteAlpha.data(),
                      static_cast<int>(picture.paletteAlpha.size()), nullptr);
     if (picture.transparent) {
-        png_color_16 colour{};
-        colour.gray = (*picture.transparent)[0];
-        colour.red = (*picture.transparent)[0];
-        colour.green = (*picture.transparent)[1];
-        colour.blue = (*picture.transparent)[2];
-        png_set_tRNS(w.png, w.info, nullptr, 0, &colour);
+        png_color_16 color{};
+        color.gray = (*picture.transparent)[0];
+        color.red = (*picture.transparent)[0];
+        color.green = (*picture.transparent)[1];
+        color.blue = (*picture.transparent)[2];
+        png_set_tRNS(w.png, w.info, nullptr, 0, &color);
     }
     png_write_info(w.png, w.info);
     std::vector<png_bytep> pointers;

@@ -47,7 +47,7 @@ void refer(std::vector<CharacterUse>& uses, std::uint16_t id, std::uint16_t code
     uses.push_back({false, id, code, index});
 }
 
-// Bitmap ids of a fill style array (DefineShape3: colours with alpha).
+// Bitmap ids of a fill style array (DefineShape3: colors with alpha).
 void fillStyleRefs(BitReader& in, std::vector<CharacterUse>& uses, std::uint16_t code, std::size_t index)
 {
     std::size_t count = in.u8();

@@ -45,9 +45,9 @@ TEST(ActorExport, TransformAtDesignSizeIsATranslationAroundTheCentre)
     EXPECT_FALSE(p.matrix.hasRotate);
     EXPECT_EQ(p.matrix.translateX, (10 + 15) * 20);
     EXPECT_EQ(p.matrix.translateY, (20 + 20) * 20);
-    ASSERT_TRUE(p.hasColour);
-    EXPECT_FALSE(p.colour.hasAdd);
-    EXPECT_EQ(std::vector<int>(p.colour.mult, p.colour.mult + 4), (std::vector<int>{256, 0, 128, 256}));
+    ASSERT_TRUE(p.hasColor);
+    EXPECT_FALSE(p.color.hasAdd);
+    EXPECT_EQ(std::vector<int>(p.color.mult, p.color.mult + 4), (std::vector<int>{256, 0, 128, 256}));
 }
 
 TEST(ActorExport, QuarterTurnGivesSkewTermsAndZeroScale)
@@ -101,14 +101,14 @@ TEST(ActorExport, ScriptsBecomeMovePlacementsOnlyWhenSomethingChanged)
     EXPECT_TRUE(moves[0].hasMatrix);
     EXPECT_EQ(moves[0].matrix.translateX, (50 + 5) * 20); // half way at 40 ms
     EXPECT_EQ(moves.back().matrix.translateX, (100 + 5) * 20);
-    EXPECT_TRUE(moves.back().hasColour);
-    EXPECT_EQ(moves.back().colour.mult[3], 0); // faded out
+    EXPECT_TRUE(moves.back().hasColor);
+    EXPECT_EQ(moves.back().color.mult[3], 0); // faded out
     EXPECT_LE(moves.size(), 3u);               // nothing after the scripts ended
 }
 
 TEST(ActorExport, ScriptsOfAGroupRunInTheOrderTheyWereStoredNotByStart)
 {
-    // Two colour changes that take no time on one rectangle, stored as (start 14, start 9): by the
+    // Two color changes that take no time on one rectangle, stored as (start 14, start 9): by the
     // second frame (40 ms) both have run, the one stored last last.
     auto p = production(1, 100, 200, 200);
     auto actor = std::make_unique<model::RectangleActor>(0, 0, 10, 10, 0xFFFFFF);
@@ -145,8 +145,8 @@ TEST(ActorExport, ScriptsOfAGroupRunInTheOrderTheyWereStoredNotByStart)
     }
     ASSERT_FALSE(moves.empty());
     EXPECT_EQ(moves[0].first, 1);
-    ASSERT_TRUE(moves[0].second.hasColour);
-    const auto& mult = moves[0].second.colour.mult;
+    ASSERT_TRUE(moves[0].second.hasColor);
+    const auto& mult = moves[0].second.color.mult;
     EXPECT_EQ(std::vector<int>(mult, mult + 4), (std::vector<int>{0, 0, 256, 256})) << "blue, stored last";
 }
 

@@ -155,8 +155,8 @@ TEST(ExportDriver, TreeMirrorsTheLayerRectangleAndGroupOfTwoEllipses)
     EXPECT_EQ(rect.matrix.translateX, 400);
     EXPECT_EQ(rect.matrix.translateY, 300);
     EXPECT_FALSE(rect.matrix.hasScale);
-    EXPECT_EQ(rect.colour.mult[2], 256); // blue
-    EXPECT_EQ(rect.colour.mult[0], 0);
+    EXPECT_EQ(rect.color.mult[2], 256); // blue
+    EXPECT_EQ(rect.color.mult[0], 0);
     const std::uint16_t groupId = definedId(w, inLayer[2]);
     const Placement groupPlace = placement(w, inLayer[3]);
     EXPECT_EQ(groupPlace.depth, 1);

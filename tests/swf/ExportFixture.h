@@ -63,10 +63,10 @@ inline std::vector<std::uint8_t> exportBytes(std::unique_ptr<model::Production> 
 
 // A PlaceObject2 body, decoded.
 struct Placement {
-    bool move = false, hasCharacter = false, hasMatrix = false, hasColour = false, hasName = false;
+    bool move = false, hasCharacter = false, hasMatrix = false, hasColor = false, hasName = false;
     std::uint16_t depth = 0, characterId = 0;
     swftest::Matrix matrix;
-    swftest::CxForm colour;
+    swftest::CxForm color;
     std::string name;
 };
 
@@ -77,7 +77,7 @@ inline Placement placement(const swftest::SwfWalker& w, const swftest::Tag& tag)
     Placement p;
     const std::uint8_t flags = in.u8();
     p.hasName = flags & 0x20;
-    p.hasColour = flags & 0x08;
+    p.hasColor = flags & 0x08;
     p.hasMatrix = flags & 0x04;
     p.hasCharacter = flags & 0x02;
     p.move = flags & 0x01;
@@ -86,8 +86,8 @@ inline Placement placement(const swftest::SwfWalker& w, const swftest::Tag& tag)
         p.characterId = in.u16();
     if (p.hasMatrix)
         p.matrix = swftest::readMatrix(in);
-    if (p.hasColour)
-        p.colour = swftest::readCxFormWithAlpha(in);
+    if (p.hasColor)
+        p.color = swftest::readCxFormWithAlpha(in);
     if (flags & 0x10)
         in.u16();
     if (p.hasName)

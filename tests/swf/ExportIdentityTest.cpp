@@ -64,7 +64,7 @@ void drive(model::Actor& actor, model::AttributeId attribute, std::int16_t to, s
     onStart(actor, std::move(script), start, end, profile);
 }
 
-void recolour(model::Actor& actor, platform::ColorRef to, std::int32_t start, std::int32_t end,
+void recolor(model::Actor& actor, platform::ColorRef to, std::int32_t start, std::int32_t end,
               std::uint8_t profile)
 {
     onStart(actor, std::make_unique<model::ColorScript>(to), start, end, profile);
@@ -87,12 +87,12 @@ void addRow(model::ActorGroup& layer, int row, std::uint8_t profile, const std::
     auto& rect = add(layer, std::make_unique<model::RectangleActor>(10, y, 30, 20, rgb(200, 30, 30)));
     moveTo(rect, 300, y + 10, 60, 30, start, end, profile);
     drive(rect, model::aIntensity, 2500, start, end, profile);
-    recolour(rect, rgb(20, 200, 90), start, end, profile);
+    recolor(rect, rgb(20, 200, 90), start, end, profile);
     drive(rect, model::aRotation, 270, start, end, profile);
 
     auto& ellipse = add(layer, std::make_unique<model::EllipseActor>(50, y, 30, 20, rgb(30, 30, 200)));
     drive(ellipse, model::aArcSweepAngle, 90, start, end, profile);
-    recolour(ellipse, rgb(250, 250, 0), start, end, profile);
+    recolor(ellipse, rgb(250, 250, 0), start, end, profile);
     moveTo(ellipse, 50, y + 5, 10, 40, start, end, profile);
 
     auto& closed = add(layer, std::make_unique<model::ShapeActor>(90, y, 30, 30, rgb(0, 160, 60)));
@@ -103,11 +103,11 @@ void addRow(model::ActorGroup& layer, int row, std::uint8_t profile, const std::
     open.setNormPoints({{0, 9999}, {3333, 0}, {6666, 9999}, {9999, 0}});
     open.setOpen(true);
     moveTo(open, 200, y, 80, 10, start, end, profile);
-    recolour(open, rgb(0, 0, 0), start, end, profile);
+    recolor(open, rgb(0, 0, 0), start, end, profile);
 
     auto& text = add(layer, std::make_unique<model::TextActor>(180, y, 80, 20, rgb(20, 20, 120), "Ag"));
     moveTo(text, 220, y + 8, 80, 20, start, end, profile);
-    recolour(text, rgb(220, 120, 0), start, end, profile);
+    recolor(text, rgb(220, 120, 0), start, end, profile);
     drive(text, model::aIntensity, 4000, start, end, profile);
 
     auto notes = std::make_unique<model::MultiLineTextActor>();
@@ -143,7 +143,7 @@ void addRow(model::ActorGroup& layer, int row, std::uint8_t profile, const std::
     auto inner = std::make_unique<model::DesignActor>(0, 0, 0, 0);
     auto& innerRect =
         add(*inner, std::make_unique<model::EllipseActor>(475, y + 5, 10, 10, rgb(140, 80, 30)));
-    recolour(innerRect, rgb(10, 10, 240), start, end, profile);
+    recolor(innerRect, rgb(10, 10, 240), start, end, profile);
     add(*outer, std::move(inner));
     auto& group = add(layer, std::move(outer));
     moveTo(group, 440, y + 12, 30, 20, start, end, profile);

@@ -29,7 +29,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- picture files ------------------------------------------------------------------------------
 
-// A GIF of two flat colours (left half, right half); with `transparent`, the right half is clear.
+// A GIF of two flat colors (left half, right half); with `transparent`, the right half is clear.
 Bytes gifFile(int width, int height, bool transparent = false)
 {
     testimg::GifPicture picture;
@@ -46,15 +46,15 @@ Bytes jpegFile(int width, int height, testimg::JpegCoding coding = testimg::Jpeg
     return testimg::encodeJpeg(testimg::testPattern(width, height), coding);
 }
 
-// An RGBA PNG whose pixels take `colours` distinct values; alpha 128 on every pixel when `halfClear`.
-Bytes pngFile(int width, int height, int colours, bool halfClear)
+// An RGBA PNG whose pixels take `colors` distinct values; alpha 128 on every pixel when `halfClear`.
+Bytes pngFile(int width, int height, int colors, bool halfClear)
 {
     testimg::PngPicture picture;
     picture.width = width;
     picture.height = height;
     picture.colorType = 6;
     for (int i = 0; i < width * height; ++i) {
-        const int c = i % colours;
+        const int c = i % colors;
         picture.samples.insert(picture.samples.end(),
                                {static_cast<std::uint16_t>(200), static_cast<std::uint16_t>(c % 256),
                                 static_cast<std::uint16_t>(c / 256 * 20),
@@ -149,7 +149,7 @@ Exported exportOneImage(const std::string& file, const fs::path& design, int wid
 struct Bitmap {
     std::uint16_t code = 0, id = 0;
     int format = -1, width = 0, height = 0, tableSize = 0;
-    Bytes data; // the JPEG file, or the inflated colour table and pixels
+    Bytes data; // the JPEG file, or the inflated color table and pixels
 };
 
 std::vector<Bitmap> bitmapsOf(const swftest::SwfWalker& w)
@@ -182,7 +182,7 @@ std::vector<Bitmap> bitmapsOf(const swftest::SwfWalker& w)
     return out;
 }
 
-// The first fill style of a DefineShape3: a bitmap's id and matrix, or a solid colour.
+// The first fill style of a DefineShape3: a bitmap's id and matrix, or a solid color.
 struct Fill {
     std::uint8_t type = 0xFF;
     std::uint16_t bitmapId = 0;
@@ -342,7 +342,7 @@ TEST(ImageExport, EachFormatBecomesItsBitmapKind)
     }
 }
 
-TEST(ImageExport, TranslucentColoursAreStoredMultipliedByTheirAlpha)
+TEST(ImageExport, TranslucentColorsAreStoredMultipliedByTheirAlpha)
 {
     const fs::path dir = folder();
     writeFile(dir / "mapped.png", pngFile(4, 1, 2, true)); // (200, 0, 0, 128), (200, 1, 0, 128)
@@ -353,11 +353,11 @@ TEST(ImageExport, TranslucentColoursAreStoredMultipliedByTheirAlpha)
     const Exported e = exportActors(std::move(actors), dir / "show.vmd");
     const auto bitmaps = bitmapsOf(e.movie);
     ASSERT_EQ(bitmaps.size(), 2u);
-    // Colour table entries: r, g, b, a with 200 × 128 / 255 = 100.4 → 100.
+    // Color table entries: r, g, b, a with 200 × 128 / 255 = 100.4 → 100.
     ASSERT_GE(bitmaps[0].data.size(), 8u);
     EXPECT_EQ(Bytes(bitmaps[0].data.begin(), bitmaps[0].data.begin() + 8),
               (Bytes{100, 0, 0, 128, 100, 1, 0, 128}));
-    // True colour: a, r, g, b per pixel.
+    // True color: a, r, g, b per pixel.
     ASSERT_GE(bitmaps[1].data.size(), 4u);
     EXPECT_EQ(Bytes(bitmaps[1].data.begin(), bitmaps[1].data.begin() + 4), (Bytes{128, 100, 0, 0}));
 }
@@ -540,7 +540,7 @@ TEST(ImageExport, NamesWrittenOnWindowsAreFoundAsWindowsFoundThem)
     const InFolder in(dir);
     struct Case {
         const char* stored;
-        std::uint16_t code; // 21 JPEG, 20 colour-mapped
+        std::uint16_t code; // 21 JPEG, 20 color-mapped
         int width;
     };
     const Case cases[] = {

@@ -52,7 +52,7 @@ void writeFile(const fs::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A one-colour GIF whose width tells which picture it is.
+// A one-color GIF whose width tells which picture it is.
 Bytes gifOfWidth(int width)
 {
     testimg::GifPicture picture;
@@ -238,7 +238,7 @@ TEST(CyclerExport, PicturesChangeEveryPeriodAndEachIsDefinedOnce)
             if (pl.move) {
                 ++replacements;
                 EXPECT_TRUE(pl.hasMatrix);
-                EXPECT_TRUE(pl.hasColour);
+                EXPECT_TRUE(pl.hasColor);
                 // The box's centre: (10 + 40 / 2, 10 + 30 / 2) pixels.
                 EXPECT_EQ(pl.matrix.translateX, 600);
                 EXPECT_EQ(pl.matrix.translateY, 500);

@@ -76,7 +76,7 @@ struct ButtonRecord {
     bool hit = false, down = false, over = false, up = false;
     std::uint16_t id = 0, depth = 0;
     swftest::Matrix matrix;
-    swftest::CxForm colour;
+    swftest::CxForm color;
 };
 
 struct Condition {
@@ -110,7 +110,7 @@ Button decodeButton(std::span<const std::uint8_t> body)
         r.id = in.u16();
         r.depth = in.u16();
         r.matrix = swftest::readMatrix(in);
-        r.colour = swftest::readCxFormWithAlpha(in);
+        r.color = swftest::readCxFormWithAlpha(in);
         b.records.push_back(r);
     }
     if (actionOffset == 0)
@@ -273,14 +273,14 @@ TEST(MenuExport, RollOverWritesTheDescriptionIntoTheMenusTextField)
     ASSERT_NE(fieldId, 0) << "no text field named " << field;
     // Designed invisible, the description text is shown by the menu's export.
     const Placement shown = firstPlacementOf(w, fieldId);
-    ASSERT_TRUE(shown.hasColour);
-    EXPECT_EQ(shown.colour.mult[3], 256);
+    ASSERT_TRUE(shown.hasColor);
+    EXPECT_EQ(shown.color.mult[3], 256);
     ASSERT_EQ(buttons[1].conditions.size(), 2u);
     EXPECT_EQ(text(buttons[1].conditions[1].actions),
               "push ../; settarget2; push " + field + "; push ; setvariable; push ; settarget2");
 }
 
-TEST(MenuExport, RecordsPerChildAtDepthsFromTheCharacterIdWithTheHighlightColour)
+TEST(MenuExport, RecordsPerChildAtDepthsFromTheCharacterIdWithTheHighlightColor)
 {
     auto p = production(1);
     model::Menu& menu = addMenu(mainLayer(*p), false);
@@ -319,11 +319,11 @@ TEST(MenuExport, RecordsPerChildAtDepthsFromTheCharacterIdWithTheHighlightColour
         EXPECT_EQ(r[i].hit, i % 3 == 2);
         EXPECT_EQ(r[i].matrix.translateX, r[i - i % 3].matrix.translateX);
     }
-    // The rectangle (centre 40, 20) turns orange when hovered or pressed; the text keeps its colour.
+    // The rectangle (centre 40, 20) turns orange when hovered or pressed; the text keeps its color.
     EXPECT_EQ(r[0].matrix.translateX, 40 * 20);
     EXPECT_EQ(r[0].matrix.translateY, 20 * 20);
     auto mult = [](const ButtonRecord& rec) {
-        return std::vector<int>(rec.colour.mult, rec.colour.mult + 4);
+        return std::vector<int>(rec.color.mult, rec.color.mult + 4);
     };
     EXPECT_EQ(mult(r[0]), (std::vector<int>{0, 0, 256, 256}));
     EXPECT_EQ(mult(r[1]), (std::vector<int>{256, 128, 0, 256}));
@@ -346,11 +346,11 @@ TEST(MenuExport, GroupWithoutRectangleGetsAnInvisibleHitArea)
     const auto& r = buttons[0].records;
     ASSERT_EQ(r.size(), 6u);
     // First the hit area: red, fully transparent, over the group's area (centre 40, 40).
-    EXPECT_EQ(std::vector<int>(r[0].colour.mult, r[0].colour.mult + 4), (std::vector<int>{256, 0, 0, 0}));
+    EXPECT_EQ(std::vector<int>(r[0].color.mult, r[0].color.mult + 4), (std::vector<int>{256, 0, 0, 0}));
     EXPECT_EQ(r[0].matrix.translateX, 40 * 20);
     EXPECT_EQ(r[0].matrix.translateY, 40 * 20);
     EXPECT_TRUE(r[2].hit);
-    EXPECT_EQ(std::vector<int>(r[3].colour.mult, r[3].colour.mult + 4), (std::vector<int>{0, 128, 0, 256}));
+    EXPECT_EQ(std::vector<int>(r[3].color.mult, r[3].color.mult + 4), (std::vector<int>{0, 128, 0, 256}));
 }
 
 TEST(MenuExport, DepthsThatWrapPastSixteenBitsTakeTheNextFreeOnes)

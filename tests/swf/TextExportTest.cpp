@@ -261,7 +261,7 @@ TEST(TextExport, MultiLineTextIsAReadOnlyFieldWithItsLines)
     swftest::readRect(in);
     in.align();
     const std::uint8_t f1 = in.u8(), f2 = in.u8();
-    EXPECT_EQ(f1, 0x80 | 0x20 | 0x08 | 0x04 | 0x01); // has-text, multiline, read-only, colour, font
+    EXPECT_EQ(f1, 0x80 | 0x20 | 0x08 | 0x04 | 0x01); // has-text, multiline, read-only, color, font
     EXPECT_EQ(f2, 0x20 | 0x10 | 0x01);               // layout, no-select, outlines
     in.u16();
     const std::uint16_t height = in.u16();

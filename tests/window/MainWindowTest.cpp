@@ -592,17 +592,17 @@ TEST_F(MainWindowTest, ScreenshotShowsThePictureAndTheControls)
     ASSERT_EQ(shot.rgb.size(), static_cast<std::size_t>(window->w() * window->h() * 3));
     windowtest::writePng(shot, VEMO_BINARY_DIR "/window-screenshot.png");
 
-    auto coloursIn = [&](int x0, int y0, int w, int h) {
-        std::set<std::uint32_t> colours;
+    auto colorsIn = [&](int x0, int y0, int w, int h) {
+        std::set<std::uint32_t> colors;
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x)
-                colours.insert(shot.at(x, y));
-        return colours.size();
+                colors.insert(shot.at(x, y));
+        return colors.size();
     };
-    EXPECT_GE(coloursIn(408, 216, 121, 121), 8u) << "the picture";
-    EXPECT_GE(coloursIn(464, 8, 75, 153), 3u) << "the buttons";
-    EXPECT_GE(coloursIn(11, 8, 300, 190), 2u) << "the labels";
-    EXPECT_GE(coloursIn(16, 216, 361, 73), 3u) << "the notice";
+    EXPECT_GE(colorsIn(408, 216, 121, 121), 8u) << "the picture";
+    EXPECT_GE(colorsIn(464, 8, 75, 153), 3u) << "the buttons";
+    EXPECT_GE(colorsIn(11, 8, 300, 190), 2u) << "the labels";
+    EXPECT_GE(colorsIn(16, 216, 361, 73), 3u) << "the notice";
 
     // Text stands where its label is placed: the first ink of "Input File" and of "Status:".
     auto firstInk = [&](int x0, int y0, int h) {

@@ -70,7 +70,7 @@ private:
     bool shown_ = false;
 };
 
-// Even, as the encoders' colour needs, and at least 2.
+// Even, as the encoders' color needs, and at least 2.
 int evenSize(int pixels)
 {
     return std::max(2, pixels - pixels % 2);

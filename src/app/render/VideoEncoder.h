@@ -26,7 +26,7 @@ public:
 
 class VideoEncoder {
 public:
-    // `width` and `height` even (the encoders' 4:2:0 colour needs it); `frameRate` above 0.
+    // `width` and `height` even (the encoders' 4:2:0 color needs it); `frameRate` above 0.
     // Throws VideoError.
     VideoEncoder(std::FILE* out, VideoFormat format, int width, int height, double frameRate);
     ~VideoEncoder();

@@ -9,11 +9,11 @@ namespace app {
 
 namespace {
 
-// The colour of the page when the movie sets none: the player's own default.
+// The color of the page when the movie sets none: the player's own default.
 constexpr Rgb kDefaultBackground{255, 255, 255};
 
 // Black or white, whichever reads better on `background`.
-std::string textColourOn(const Rgb& background)
+std::string textColorOn(const Rgb& background)
 {
     const double luminance = 0.299 * background.red + 0.587 * background.green + 0.114 * background.blue;
     return luminance > 140 ? "#000000" : "#ffffff";
@@ -33,7 +33,7 @@ std::string moviePageHtml(const MovieInfo& movie, const std::string& title, cons
     std::string html = pageStart(title);
     html += "<style>\n"
             "  html, body { margin: 0; padding: 0; background: " +
-            cssColour(background) + "; color: " + textColourOn(background) +
+            cssColor(background) + "; color: " + textColorOn(background) +
             "; font-family: sans-serif; }\n"
             "  main { display: flex; flex-direction: column; align-items: center; padding: 16px; }\n"
             "  h1 { font-size: 1.25em; font-weight: normal; margin: 0 0 12px; }\n"

@@ -1,4 +1,4 @@
-// The page that plays one movie: the movie at its stage size on the production's background colour,
+// The page that plays one movie: the movie at its stage size on the production's background color,
 // its title, and the player loaded from the player folder of the output's top folder.
 #pragma once
 

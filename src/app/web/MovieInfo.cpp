@@ -139,7 +139,7 @@ MovieInfo parseMovieInfo(const std::vector<std::uint8_t>& bytes)
     info.frameRate = in.u16() / 256.0;
     info.frameCount = in.u16();
 
-    // The background colour is set before the first frame shows.
+    // The background color is set before the first frame shows.
     while (!in.atEnd()) {
         const std::uint16_t codeAndLength = in.u16();
         const std::uint16_t code = codeAndLength >> 6;
@@ -149,11 +149,11 @@ MovieInfo parseMovieInfo(const std::vector<std::uint8_t>& bytes)
         if (code == kEndTag || code == kShowFrameTag)
             break;
         if (code == kSetBackgroundColorTag && length >= 3) {
-            Rgb colour;
-            colour.red = in.byte();
-            colour.green = in.byte();
-            colour.blue = in.byte();
-            info.background = colour;
+            Rgb color;
+            color.red = in.byte();
+            color.green = in.byte();
+            color.blue = in.byte();
+            info.background = color;
             break;
         }
         in.skip(length);
@@ -176,10 +176,10 @@ MovieInfo readMovieInfo(const std::filesystem::path& movie)
     }
 }
 
-std::string cssColour(const Rgb& colour)
+std::string cssColor(const Rgb& color)
 {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.red, color.green, color.blue);
     return text;
 }
 

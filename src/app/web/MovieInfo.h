@@ -1,5 +1,5 @@
 // What a page needs to know of a movie, read from the movie file itself: the stage size, the frame
-// rate, the frame count and the background colour.
+// rate, the frame count and the background color.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,6 @@ MovieInfo parseMovieInfo(const std::vector<std::uint8_t>& bytes);
 MovieInfo readMovieInfo(const std::filesystem::path& movie);
 
 // "#rrggbb".
-std::string cssColour(const Rgb& colour);
+std::string cssColor(const Rgb& color);
 
 } // namespace app

@@ -25,7 +25,7 @@ enum BannerEffect : std::uint8_t {
     kFadeOut = 2, // each character fades out
     kDrop = 3,    // each character drops into place from a line above
     kRise = 4,    // each character rises into place from a line below
-    kFlash = 5,   // each character flashes in the highlight colour
+    kFlash = 5,   // each character flashes in the highlight color
     kSpin = 6,    // each character turns once around
     kGrow = 7,    // each character grows from its centre
     kWave = 8,    // each character hops up half a line and back
@@ -80,7 +80,7 @@ void Banner::rebuild()
     const int h = lineHeight(font);
 
     auto newSizedText = [&](int left, int top, int width, int height, const std::string& text) -> TextActor& {
-        auto actor = std::make_unique<TextActor>(left, top, width, height, style.colour(), text);
+        auto actor = std::make_unique<TextActor>(left, top, width, height, style.color(), text);
         actor->setFont(font);
         actor->setAlignment(kAlignLeft);
         TextActor& ref = *actor;
@@ -125,9 +125,9 @@ void Banner::rebuild()
             break;
         case kFlash: {
             TextActor& text = newText(cx, y, w, one);
-            onSceneStart(text, std::make_unique<ColorScript>(style.highlightColour()), start,
+            onSceneStart(text, std::make_unique<ColorScript>(style.highlightColor()), start,
                          start + kCharacterTime / 2);
-            onSceneStart(text, std::make_unique<ColorScript>(style.colour()), start + kCharacterTime / 2,
+            onSceneStart(text, std::make_unique<ColorScript>(style.color()), start + kCharacterTime / 2,
                          end);
             break;
         }

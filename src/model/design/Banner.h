@@ -32,7 +32,7 @@ public:
     // When the generated scripts begin, in milliseconds.
     std::int32_t startTime() const { return startTime_; }
     void setStartTime(std::int32_t ms) { startTime_ = ms; }
-    // Colour and font of the generated text; may be null.
+    // Color and font of the generated text; may be null.
     TextProperties* textStyle() const { return textStyle_.get(); }
     void setTextStyle(std::unique_ptr<TextProperties> style) { textStyle_ = std::move(style); }
 

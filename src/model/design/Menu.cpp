@@ -26,7 +26,7 @@ void Menu::write(ufos::ObjOutputStream& out) const
     DesignActor::write(out);
     if (out.isPlayer())
         return;
-    out.writeU32(platform::resolveColor(colour_));
+    out.writeU32(platform::resolveColor(color_));
     out.writeI32(style_);
     out.writeI32(itemSize_);
     out.writeBool(showDescription_);
@@ -57,7 +57,7 @@ void Menu::read(ufos::ObjInputStream& in)
         if (in.version() < kDecoratedMenuVersion) {
             readOldLayout(in);
         } else {
-            colour_ = in.readU32();
+            color_ = in.readU32();
             style_ = in.readI32();
             itemSize_ = in.readI32();
             showDescription_ = in.readBool();
@@ -87,8 +87,8 @@ void Menu::readItems(ufos::ObjInputStream& in)
 
 void Menu::readOldLayout(ufos::ObjInputStream& in)
 {
-    colour_ = in.readU32();
-    const platform::ColorRef bulletColour = in.readU32();
+    color_ = in.readU32();
+    const platform::ColorRef bulletColor = in.readU32();
     style_ = in.readI32();
     const std::uint8_t bulletSide = in.readU8();
     itemSize_ = in.readI32();
@@ -99,7 +99,7 @@ void Menu::readOldLayout(ufos::ObjInputStream& in)
         return;
     // Old column menus drew a bullet from two fields of their own and kept the description text
     // among their children; it belongs beside the menu, in the parent.
-    bullet_ = std::make_unique<MiBulletDecoration>(bulletSide, bulletColour);
+    bullet_ = std::make_unique<MiBulletDecoration>(bulletSide, bulletColor);
     for (const auto& child : children()) {
         auto* text = dynamic_cast<MultiLineTextActor*>(child.get());
         if (!text)
@@ -211,7 +211,7 @@ void Menu::rebuild()
         }
     } else if (!descriptionActor_ && parent) {
         auto text = std::make_unique<MultiLineTextActor>();
-        text->setColor(textProperties_ ? textProperties_->colour() : 0);
+        text->setColor(textProperties_ ? textProperties_->color() : 0);
         const int top = y + A;
         const int bottom = std::max(H - kMargin, top + kMargin);
         text->setPosition(kMargin, top, kSetAdd, false); // from the origin a new actor starts at

@@ -55,8 +55,8 @@ public:
     virtual void collectDecorations();
     virtual bool isStyle2() const { return style_ == kMenuRowWithoutDescription; }
 
-    platform::ColorRef colour() const { return colour_; }
-    void setColour(platform::ColorRef c) { colour_ = c; }
+    platform::ColorRef color() const { return color_; }
+    void setColor(platform::ColorRef c) { color_ = c; }
     // How the items are laid out (MenuStyle); not the font style that Actor::setStyle sets.
     std::int32_t menuStyle() const { return style_; }
     void setMenuStyle(std::int32_t style) { style_ = style; }
@@ -101,7 +101,7 @@ private:
     void readOldLayout(ufos::ObjInputStream& in);
     void readItems(ufos::ObjInputStream& in);
 
-    platform::ColorRef colour_ = 0;
+    platform::ColorRef color_ = 0;
     std::int32_t style_ = kMenuColumn;
     std::int32_t itemSize_ = 0;
     bool showDescription_ = false;

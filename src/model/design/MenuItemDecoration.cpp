@@ -14,36 +14,36 @@ namespace model {
 void MiBulletDecoration::write(ufos::ObjOutputStream& out) const
 {
     out.writeU8(side_);
-    out.writeU32(colour_);
+    out.writeU32(color_);
 }
 
 void MiBulletDecoration::read(ufos::ObjInputStream& in)
 {
     side_ = in.readU8();
-    colour_ = in.readU32();
+    color_ = in.readU32();
 }
 
 void MiFillDecoration::write(ufos::ObjOutputStream& out) const
 {
-    out.writeU32(colour_);
-    out.writeU32(highlightColour_);
+    out.writeU32(color_);
+    out.writeU32(highlightColor_);
 }
 
 void MiFillDecoration::read(ufos::ObjInputStream& in)
 {
-    colour_ = in.readU32();
-    highlightColour_ = in.readU32();
+    color_ = in.readU32();
+    highlightColor_ = in.readU32();
 }
 
 void MiBorderDecoration::write(ufos::ObjOutputStream& out) const
 {
-    out.writeU32(colour_);
+    out.writeU32(color_);
     out.writeI32(width_);
 }
 
 void MiBorderDecoration::read(ufos::ObjInputStream& in)
 {
-    colour_ = in.readU32();
+    color_ = in.readU32();
     width_ = in.readI32();
 }
 
@@ -55,16 +55,16 @@ namespace model {
 
 namespace {
 // The highlight scripts run in the first tenth of a second of their event.
-constexpr std::int32_t kColourStart = 0;
-constexpr std::int32_t kColourEnd = 100;
+constexpr std::int32_t kColorStart = 0;
+constexpr std::int32_t kColorEnd = 100;
 
-// A colour script on the group's event that turns the actor to the colour.
-void addColourScript(Actor& group, std::uint8_t event, Actor& target, platform::ColorRef colour)
+// A color script on the group's event that turns the actor to the color.
+void addColorScript(Actor& group, std::uint8_t event, Actor& target, platform::ColorRef color)
 {
-    auto script = std::make_unique<ColorScript>(colour);
+    auto script = std::make_unique<ColorScript>(color);
     script->setActor(&target);
-    script->setStart(kColourStart);
-    script->setEnd(kColourEnd);
+    script->setStart(kColorStart);
+    script->setEnd(kColorEnd);
     group.addScript(event, std::move(script));
 }
 
@@ -94,10 +94,10 @@ std::unique_ptr<Actor> MiBulletDecoration::createActor(MenuItem& item, int x0, i
     const int top = y + inset;
     const int left = side_ == kBulletLeft ? x0 + inset + Menu::kMargin : x2 + inset;
     auto bullet = std::make_unique<DesignGroup>("Bullet");
-    addReset(*bullet, std::make_unique<EllipseActor>(left, top, side, side, colour_));
+    addReset(*bullet, std::make_unique<EllipseActor>(left, top, side, side, color_));
     const int shrink = side / 6;
     auto inner = std::make_unique<EllipseActor>(left + shrink, top + shrink, side - 2 * shrink,
-                                                side - 2 * shrink, colour_);
+                                                side - 2 * shrink, color_);
     inner->setIntensity(1);
     addReset(*bullet, std::move(inner));
     return bullet;
@@ -111,10 +111,10 @@ int MiFillDecoration::extent(const MenuItem&, int) const
 std::unique_ptr<Actor> MiFillDecoration::createActor(MenuItem& item, int x0, int, int, int y, int width,
                                                      int height)
 {
-    auto fill = std::make_unique<RectangleActor>(x0, y, width, height, colour_);
+    auto fill = std::make_unique<RectangleActor>(x0, y, width, height, color_);
     if (Actor* group = item.group()) {
-        addColourScript(*group, kEventHighlight, *fill, highlightColour_);
-        addColourScript(*group, kEventRestore, *fill, colour_);
+        addColorScript(*group, kEventHighlight, *fill, highlightColor_);
+        addColorScript(*group, kEventRestore, *fill, color_);
     }
     return fill;
 }
@@ -128,7 +128,7 @@ std::unique_ptr<Actor> MiBorderDecoration::createActor(MenuItem&, int x0, int, i
                                                        int height)
 {
     const int b = width_;
-    auto border = std::make_unique<RectangleActor>(x0 - b, y - b, width + 2 * b, height + 2 * b, colour_);
+    auto border = std::make_unique<RectangleActor>(x0 - b, y - b, width + 2 * b, height + 2 * b, color_);
     border->setStyleByte(static_cast<std::uint8_t>(b));
     return border;
 }

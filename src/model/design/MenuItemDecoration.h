@@ -37,7 +37,7 @@ enum BulletSide : std::uint8_t {
 class MiBulletDecoration : public MenuItemDecoration {
 public:
     MiBulletDecoration() = default;
-    MiBulletDecoration(std::uint8_t side, platform::ColorRef colour) : side_(side), colour_(colour) {}
+    MiBulletDecoration(std::uint8_t side, platform::ColorRef color) : side_(side), color_(color) {}
 
     std::int16_t classId() const override { return 7118; }
     void write(ufos::ObjOutputStream& out) const override;
@@ -48,19 +48,19 @@ public:
 
     std::uint8_t side() const { return side_; }
     void setSide(std::uint8_t side) { side_ = side; }
-    platform::ColorRef colour() const { return colour_; }
-    void setColour(platform::ColorRef c) { colour_ = c; }
+    platform::ColorRef color() const { return color_; }
+    void setColor(platform::ColorRef c) { color_ = c; }
 
 private:
     std::uint8_t side_ = kBulletLeft;
-    platform::ColorRef colour_ = 0xFFFFFF;
+    platform::ColorRef color_ = 0xFFFFFF;
 };
 
 class MiFillDecoration : public MenuItemDecoration {
 public:
     MiFillDecoration() = default;
-    MiFillDecoration(platform::ColorRef colour, platform::ColorRef highlight)
-        : colour_(colour), highlightColour_(highlight)
+    MiFillDecoration(platform::ColorRef color, platform::ColorRef highlight)
+        : color_(color), highlightColor_(highlight)
     {
     }
 
@@ -71,20 +71,20 @@ public:
     std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
                                        int height) override;
 
-    platform::ColorRef colour() const { return colour_; }
-    void setColour(platform::ColorRef c) { colour_ = c; }
-    platform::ColorRef highlightColour() const { return highlightColour_; }
-    void setHighlightColour(platform::ColorRef c) { highlightColour_ = c; }
+    platform::ColorRef color() const { return color_; }
+    void setColor(platform::ColorRef c) { color_ = c; }
+    platform::ColorRef highlightColor() const { return highlightColor_; }
+    void setHighlightColor(platform::ColorRef c) { highlightColor_ = c; }
 
 private:
-    platform::ColorRef colour_ = 0;
-    platform::ColorRef highlightColour_ = 0;
+    platform::ColorRef color_ = 0;
+    platform::ColorRef highlightColor_ = 0;
 };
 
 class MiBorderDecoration : public MenuItemDecoration {
 public:
     MiBorderDecoration() = default;
-    MiBorderDecoration(platform::ColorRef colour, std::int32_t width) : colour_(colour), width_(width) {}
+    MiBorderDecoration(platform::ColorRef color, std::int32_t width) : color_(color), width_(width) {}
 
     std::int16_t classId() const override { return 7120; }
     void write(ufos::ObjOutputStream& out) const override;
@@ -93,14 +93,14 @@ public:
     std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
                                        int height) override;
 
-    platform::ColorRef colour() const { return colour_; }
-    void setColour(platform::ColorRef c) { colour_ = c; }
+    platform::ColorRef color() const { return color_; }
+    void setColor(platform::ColorRef c) { color_ = c; }
     // The border's width in pixels.
     std::int32_t width() const { return width_; }
     void setWidth(std::int32_t w) { width_ = w; }
 
 private:
-    platform::ColorRef colour_ = 0;
+    platform::ColorRef color_ = 0;
     std::int32_t width_ = 0;
 };
 

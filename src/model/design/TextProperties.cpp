@@ -18,7 +18,7 @@ namespace model {
 namespace {
 constexpr std::uint8_t kBold = 0x01;
 
-// The colour and font-style scripts of the text's own event, taken out and destroyed.
+// The color and font-style scripts of the text's own event, taken out and destroyed.
 void removeHighlightScripts(TextActor& text, std::uint8_t type)
 {
     SEvent* event = text.findEvent(type);
@@ -36,9 +36,9 @@ void removeHighlightScripts(TextActor& text, std::uint8_t type)
         event->removeScript(script);
 }
 
-void addColour(Actor& handler, std::uint8_t type, TextActor& text, platform::ColorRef colour)
+void addColor(Actor& handler, std::uint8_t type, TextActor& text, platform::ColorRef color)
 {
-    auto script = std::make_unique<ColorScript>(colour);
+    auto script = std::make_unique<ColorScript>(color);
     script->setActor(&text);
     script->setStart(0);
     script->setEnd(100);
@@ -56,24 +56,24 @@ void addFontStyle(Actor& handler, std::uint8_t type, TextActor& text, std::uint8
 
 TextProperties::TextProperties() : font_(TextActor::defaultFont()) {}
 
-TextProperties::TextProperties(platform::ColorRef colour, platform::ColorRef highlight,
+TextProperties::TextProperties(platform::ColorRef color, platform::ColorRef highlight,
                                const platform::LogFont& font, bool boldHighlight)
-    : colour_(colour), highlightColour_(highlight), font_(font), boldHighlight_(boldHighlight)
+    : color_(color), highlightColor_(highlight), font_(font), boldHighlight_(boldHighlight)
 {
 }
 
 void TextProperties::write(ufos::ObjOutputStream& out) const
 {
-    out.writeU32(platform::resolveColor(colour_));
-    out.writeU32(platform::resolveColor(highlightColour_));
+    out.writeU32(platform::resolveColor(color_));
+    out.writeU32(platform::resolveColor(highlightColor_));
     JavaFont::write(out, font_);
     out.writeBool(boldHighlight_);
 }
 
 void TextProperties::read(ufos::ObjInputStream& in)
 {
-    colour_ = in.readU32();
-    highlightColour_ = in.readU32();
+    color_ = in.readU32();
+    highlightColor_ = in.readU32();
     JavaFont::read(in, font_);
     boldHighlight_ = in.readBool();
 }
@@ -93,7 +93,7 @@ std::unique_ptr<Actor> TextProperties::createActor(MenuItem& item, int, int x1, 
 {
     const int inset = item.inset();
     auto text = std::make_unique<TextActor>(x1 + Menu::kMargin, y + inset, x2 - x1 - 2 * Menu::kMargin,
-                                            height - 2 * inset, colour_, item.label());
+                                            height - 2 * inset, color_, item.label());
     text->setAlignment(kAlignLeft);
     decorate(*text, item.group());
     return text;
@@ -106,13 +106,13 @@ void TextProperties::decorate(TextActor& text, Actor* group)
         removeHighlightScripts(text, kEventHighlight);
         removeHighlightScripts(text, kEventRestore);
     }
-    text.setColor(colour_);
+    text.setColor(color_);
     text.setFont(font_);
     const std::uint8_t style = text.getFontStyle();
-    addColour(handler, kEventHighlight, text, highlightColour_);
+    addColor(handler, kEventHighlight, text, highlightColor_);
     if (boldHighlight_)
         addFontStyle(handler, kEventHighlight, text, static_cast<std::uint8_t>(style | kBold));
-    addColour(handler, kEventRestore, text, colour_);
+    addColor(handler, kEventRestore, text, color_);
     if (boldHighlight_)
         addFontStyle(handler, kEventRestore, text, static_cast<std::uint8_t>(style & ~kBold));
 }

@@ -1,4 +1,4 @@
-// The text decoration of a menu's items (and the text style of a banner): colours, font and
+// The text decoration of a menu's items (and the text style of a banner): colors, font and
 // whether the highlighted item turns bold.
 #pragma once
 
@@ -13,7 +13,7 @@ class TextProperties : public MenuItemDecoration {
 public:
     // Black text on a black highlight in the default text font.
     TextProperties();
-    TextProperties(platform::ColorRef colour, platform::ColorRef highlight, const platform::LogFont& font,
+    TextProperties(platform::ColorRef color, platform::ColorRef highlight, const platform::LogFont& font,
                    bool boldHighlight);
 
     std::int16_t classId() const override { return 7104; }
@@ -24,23 +24,23 @@ public:
     // The item's label, left-aligned in the text part, decorated.
     std::unique_ptr<Actor> createActor(MenuItem& item, int x0, int x1, int x2, int y, int width,
                                        int height) override;
-    // Gives the text this colour and font, and the scripts that highlight it on the group's
+    // Gives the text this color and font, and the scripts that highlight it on the group's
     // highlight event (4) and restore it on its restore event (5). Without a group the text itself
-    // holds the scripts, and its old colour and font-style scripts on those events go first.
+    // holds the scripts, and its old color and font-style scripts on those events go first.
     virtual void decorate(TextActor& text, Actor* group);
 
-    platform::ColorRef colour() const { return colour_; }
-    void setColour(platform::ColorRef c) { colour_ = c; }
-    platform::ColorRef highlightColour() const { return highlightColour_; }
-    void setHighlightColour(platform::ColorRef c) { highlightColour_ = c; }
+    platform::ColorRef color() const { return color_; }
+    void setColor(platform::ColorRef c) { color_ = c; }
+    platform::ColorRef highlightColor() const { return highlightColor_; }
+    void setHighlightColor(platform::ColorRef c) { highlightColor_ = c; }
     const platform::LogFont& font() const { return font_; }
     void setFont(const platform::LogFont& f) { font_ = f; }
     bool boldHighlight() const { return boldHighlight_; }
     void setBoldHighlight(bool on) { boldHighlight_ = on; }
 
 private:
-    platform::ColorRef colour_ = 0;
-    platform::ColorRef highlightColour_ = 0;
+    platform::ColorRef color_ = 0;
+    platform::ColorRef highlightColor_ = 0;
     platform::LogFont font_;
     bool boldHighlight_ = false;
 };

@@ -139,23 +139,23 @@ void ButtonSwf::placeChild(ActorSwf& child, bool first)
 
     Transform up = child.computeTransform(true);
     button_->addButtonRecord(std::make_unique<flash::FButtonRecord2>(
-        false, false, false, true, id, depths_.take(base), up.matrix.value_or(flash::FMatrix()), up.colour));
+        false, false, false, true, id, depths_.take(base), up.matrix.value_or(flash::FMatrix()), up.color));
 
     Transform over = child.computeTransform(true);
     if (const model::SEvent* highlight = actor_.findEvent(model::kEventHighlight))
-        if (auto* colour =
+        if (auto* color =
                 dynamic_cast<const model::ColorScript*>(scriptTargeting(*highlight, child.actor()))) {
-            const Rgba rgba = rgbaOf(colour->color(), child.actor().currentIntensity());
-            over.colour = child.makeColourTransform(rgba, false);
+            const Rgba rgba = rgbaOf(color->color(), child.actor().currentIntensity());
+            over.color = child.makeColorTransform(rgba, false);
         }
     button_->addButtonRecord(
         std::make_unique<flash::FButtonRecord2>(false, true, true, false, id, depths_.take(base + 1),
-                                                over.matrix.value_or(flash::FMatrix()), over.colour));
+                                                over.matrix.value_or(flash::FMatrix()), over.color));
 
     Transform hit = child.computeTransform(true);
     button_->addButtonRecord(
         std::make_unique<flash::FButtonRecord2>(true, false, false, false, id, depths_.take(base + 2),
-                                                hit.matrix.value_or(flash::FMatrix()), hit.colour));
+                                                hit.matrix.value_or(flash::FMatrix()), hit.color));
 }
 
 } // namespace swf

@@ -1,5 +1,5 @@
 // A menu item's export: an SWF button whose pictures are the item group's actors (with the
-// highlight colour when hovered or pressed) and whose actions carry out the item's action and show
+// highlight color when hovered or pressed) and whose actions carry out the item's action and show
 // its description.
 #pragma once
 

@@ -1,8 +1,8 @@
 // Writes the designs whose frames the renderer is compared on with the real player:
 //   make_render_designs FOLDER
 // FOLDER/samples.vmd (with its pictures in FOLDER/images): pictures of each kind (a GIF with a
-// transparent colour, a PNG with alpha, a JPEG) scaled up; texts in the three stand-in families at
-// several sizes, bold and italic; shapes half see-through, fading and changing colour, inside
+// transparent color, a PNG with alpha, a JPEG) scaled up; texts in the three stand-in families at
+// several sizes, bold and italic; shapes half see-through, fading and changing color, inside
 // nested groups; and FOLDER/menu.vmd, the test suite's production with a menu, two scenes and every
 // actor kind.
 #include "support/DesignSamples.h"
@@ -98,9 +98,9 @@ void picture(model::ActorGroup& group, const char* name, int x, int y, int width
 
 // A text actor sized as the studio sizes one for its font (the text is drawn to fill its box).
 void text(model::ActorGroup& group, int x, int y, int width, const char* words, const platform::LogFont& f,
-          platform::ColorRef colour)
+          platform::ColorRef color)
 {
-    auto actor = std::make_unique<model::TextActor>(x, y, width, f.height * 3 / 2, colour, words);
+    auto actor = std::make_unique<model::TextActor>(x, y, width, f.height * 3 / 2, color, words);
     actor->setFont(f);
     add(group, std::move(actor));
 }
@@ -112,7 +112,7 @@ bool writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     return static_cast<bool>(out);
 }
 
-// A GIF of four colour blocks whose fourth block is transparent; a PNG with a clear hole and a
+// A GIF of four color blocks whose fourth block is transparent; a PNG with a clear hole and a
 // half-clear band; a JPEG of a smooth pattern.
 bool writePictures(const std::filesystem::path& folder)
 {
@@ -145,7 +145,7 @@ std::unique_ptr<model::Production> samples()
 {
     auto p = std::make_unique<model::Production>();
     p->setSize(400, 300);
-    p->setBackgroundColour(rgb(235, 240, 245));
+    p->setBackgroundColor(rgb(235, 240, 245));
     p->setImageDirectory("images");
 
     model::Scene& pictures = newScene(*p, "Pictures", 1000);
@@ -179,8 +179,8 @@ std::unique_ptr<model::Production> samples()
     veil.setIntensity(5000);
     auto& fading = add(s3, std::make_unique<model::RectangleActor>(220, 20, 120, 80, rgb(20, 160, 60)));
     drive(fading, model::aIntensity, 0, 0, 1000);
-    auto& recolour = add(s3, std::make_unique<model::EllipseActor>(240, 140, 100, 100, rgb(240, 200, 0)));
-    onStart(recolour, std::make_unique<model::ColorScript>(rgb(130, 40, 160)), 0, 1000);
+    auto& recolor = add(s3, std::make_unique<model::EllipseActor>(240, 140, 100, 100, rgb(240, 200, 0)));
+    onStart(recolor, std::make_unique<model::ColorScript>(rgb(130, 40, 160)), 0, 1000);
     auto outer = std::make_unique<model::DesignActor>(0, 0, 0, 0);
     add(*outer, std::make_unique<model::RectangleActor>(20, 180, 60, 60, rgb(90, 90, 90)));
     auto inner = std::make_unique<model::DesignActor>(0, 0, 0, 0);

@@ -58,7 +58,7 @@ std::unique_ptr<Production> sampleProduction()
     production->setStudioText("studio");
     production->setStudioByte(7);
     production->setStudioOption(2);
-    production->setBackgroundColour(0x00112233);
+    production->setBackgroundColor(0x00112233);
 
     auto* first = new Scene(production.get());
     production->insertScene(std::unique_ptr<Scene>(first), -1);
@@ -71,7 +71,7 @@ std::unique_ptr<Production> sampleProduction()
     production->insertScene(std::unique_ptr<Scene>(second), -1);
     second->setName("Second");
     second->setPlayCount(2);
-    second->setSecondColour(0x00445566);
+    second->setSecondColor(0x00445566);
     second->showBackgroundLayer(true);
     second->showForegroundLayer(true);
 

@@ -7,7 +7,7 @@
 
 namespace modeltest {
 
-// Two scenes showing both common layers, every actor kind, events with timed, colour, path and
+// Two scenes showing both common layers, every actor kind, events with timed, color, path and
 // instant scripts, a scene script and a group. Resolved (postLoad) so that scene links are bound.
 std::unique_ptr<model::Production> sampleProduction();
 
