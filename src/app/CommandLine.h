@@ -25,6 +25,7 @@ struct ValueType {
         Count,  // a whole number in [least, most]
         Number, // a number in [least, most] (above least when leastExcluded)
         Size,   // WIDTHxHEIGHT, each a whole number in [least, most]
+        Click,  // X,Y@MS: a point (numbers of at least 0) and a time, a number in [least, most]
     };
     Kind kind = Kind::Flag;
     std::string_view placeholder; // how the usage text names the value: "N", "FILE", "SECONDS"
@@ -46,6 +47,10 @@ struct ValueType {
     static constexpr ValueType size(std::string_view placeholder, double least, double most)
     {
         return {Kind::Size, placeholder, least, most};
+    }
+    static constexpr ValueType click(std::string_view placeholder, double least, double most)
+    {
+        return {Kind::Click, placeholder, least, most};
     }
 };
 
@@ -71,6 +76,13 @@ struct SizeValue {
     std::int64_t height = 0;
 };
 
+// An X,Y@MS value: where and when.
+struct ClickValue {
+    double x = 0;
+    double y = 0;
+    double ms = 0;
+};
+
 // One value of an option, as its type reads it.
 struct OptionValue {
     std::string spelled; // the option's name as written ("-o" or "--output")
@@ -78,6 +90,7 @@ struct OptionValue {
     double number = 0;
     std::int64_t count = 0;
     SizeValue size;
+    ClickValue click;
 };
 
 struct Command;
@@ -108,6 +121,7 @@ struct Command {
     const OptionValue* value(std::string_view option) const;
     std::optional<std::string> text(std::string_view option) const;
     std::vector<std::string> texts(std::string_view option) const; // every value, in order
+    std::vector<ClickValue> clicks(std::string_view option) const;  // every value, in order
     std::optional<std::int64_t> count(std::string_view option) const;
     std::optional<double> number(std::string_view option) const;
     std::optional<SizeValue> size(std::string_view option) const;
@@ -126,7 +140,8 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
 std::string usageText(std::span<const OptionSpec> options, std::span<const ModeSpec> modes);
 
 // What a value of the type must be, as the messages and the usage say it: "a whole number from 1 to
-// 65535", "a number of at least 0", "a size WIDTHxHEIGHT, each from 1 to 16384".
+// 65535", "a number of at least 0", "a size WIDTHxHEIGHT, each from 1 to 16384", "a point and a
+// time X,Y@MS: X and Y of at least 0, MS from 0 to 1000".
 std::string valueRequirement(const ValueType& type);
 
 } // namespace app

@@ -102,6 +102,14 @@ constexpr OptionSpec kOptions[] = {
      .modes = "--video",
      .description = "end the video after S seconds at most, if the movie has not stopped by then "
                     "(default 60)"},
+    {.name = option::kClick,
+     .value = ValueType::click("X,Y@MS", 0, 86'400'000),
+     .modes = "--render --video",
+     .description = "click at X,Y (stage pixels from its top left corner) MS milliseconds after the movie "
+                    "starts, once the frame on screen then has been shown: the button there is pressed and "
+                    "released, and its actions run; the pointer then stays there, so buttons under it show "
+                    "their over state; may be given more than once",
+     .repeatable = true},
     {.name = option::kTrace,
      .value = ValueType::flag(),
      .modes = "--render",
@@ -159,9 +167,10 @@ constexpr ModeSpec kModes[] = {
      .minOperands = 1,
      .maxOperands = 1,
      .operandsText = "--render needs one source (a design or an .swf movie)",
-     .synopsis = "--render SOURCE -o OUT.png [--frame N | --at MS] [--size WxH | --scale S] [--trace]",
+     .synopsis = "--render SOURCE -o OUT.png [--frame N | --at MS] [--size WxH | --scale S] [--trace]\n"
+                 "--render SOURCE -o OUT.png [OPTIONS] --click X,Y@MS [--click X,Y@MS]...",
      .description = "draw one frame of a design (.vmd, .vmx) or of an .swf movie as a PNG picture, "
-                    "played as a player plays it with no mouse",
+                    "played as a player plays it with no mouse, or with the clicks given",
      .check = checkRenderMode,
      .run = runRenderMode},
     {.name = mode::kPoster,
@@ -185,9 +194,10 @@ constexpr ModeSpec kModes[] = {
      .minOperands = 1,
      .maxOperands = 1,
      .operandsText = "--video needs one source (a design or an .swf movie)",
-     .synopsis = "--video SOURCE -o OUT.mp4|OUT.webm [--size WxH | --scale S] [--seconds S]",
-     .description = "play the movie from its start until its main timeline stops (or --seconds) and "
-                    "encode it as a video: H.264 in .mp4, VP9 in .webm",
+     .synopsis = "--video SOURCE -o OUT.mp4|OUT.webm [--size WxH | --scale S] [--seconds S]\n"
+                 "--video SOURCE -o OUT.mp4|OUT.webm [OPTIONS] --click X,Y@MS [--click X,Y@MS]...",
+     .description = "play the movie from its start until its main timeline stops after the last click "
+                    "(or --seconds) and encode it as a video: H.264 in .mp4, VP9 in .webm",
      .check = checkVideoMode,
      .run = runVideoMode},
     {.name = mode::kDump,

@@ -56,6 +56,7 @@ inline constexpr std::string_view kSize = "--size";
 inline constexpr std::string_view kScale = "--scale";
 inline constexpr std::string_view kTrace = "--trace";
 inline constexpr std::string_view kSeconds = "--seconds";
+inline constexpr std::string_view kClick = "--click";
 } // namespace option
 
 // The tables.

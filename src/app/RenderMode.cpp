@@ -1,6 +1,6 @@
-// --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, and --trace;
-// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video SOURCE -o
-// OUT.mp4 with --size WxH or --scale S and --seconds S.
+// --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, --click X,Y@MS
+// and --trace; --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video
+// SOURCE -o OUT.mp4 with --size WxH or --scale S, --seconds S and --click X,Y@MS.
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/render/Posters.h"
@@ -35,6 +35,14 @@ RenderRequest pictureRequest(const Command& command)
     return request;
 }
 
+std::vector<StageClick> clicksOf(const Command& command)
+{
+    std::vector<StageClick> clicks;
+    for (const ClickValue& c : command.clicks(option::kClick))
+        clicks.push_back({c.x, c.y, c.ms});
+    return clicks;
+}
+
 } // namespace
 
 std::string checkRenderMode(const Command& command)
@@ -51,6 +59,7 @@ int runRenderMode(const Command& command)
         request.frame = static_cast<std::uint64_t>(*frame);
     request.atMs = command.number(option::kAt);
     request.trace = command.has(option::kTrace);
+    request.clicks = clicksOf(command);
     return runRenderCommand(request);
 }
 
@@ -93,6 +102,7 @@ int runVideoMode(const Command& command)
     request.size = picture.size;
     request.scale = picture.scale;
     request.seconds = command.number(option::kSeconds).value_or(kDefaultVideoSeconds);
+    request.clicks = clicksOf(command);
     return runVideoCommand(request);
 }
 

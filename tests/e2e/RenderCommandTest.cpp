@@ -139,6 +139,47 @@ TEST(RenderCommand, VideoPlaysTheMovieToItsEndOrTheSecondsAsked)
     }
 }
 
+// The example's last scene stops with a menu in its top right corner: Growth at (370, 32), Next
+// scene at (370, 56), Website at (370, 80).
+TEST(RenderCommand, ClicksOnTheMenuTakeThePlaybackWhereTheItemsLead)
+{
+    const auto dir = e2e::scratch("render-click");
+    const std::string design = e2e::showcase().string();
+    const auto render = [&](const std::string& file, std::vector<std::string> more) {
+        std::vector<std::string> args{"--render", design, "-o", file};
+        args.insert(args.end(), more.begin(), more.end());
+        const e2e::Run r = runProgram(kExe, args, dir, kNoLeakCheck);
+        EXPECT_EQ(r.status, 0) << file << ": " << r.err;
+        return r;
+    };
+    // Without a click the movie stays in its last scene; a click on Growth takes it there, as the
+    // Growth scene itself shows.
+    render("stays.png", {"--at", "10700"});
+    render("growth.png", {"--at", "10700", "--click", "370,32@10600"});
+    EXPECT_EQ(rgbAt(readPicture(dir / "stays.png"), 50, 50), (std::array<int, 3>{250, 246, 232}));
+    const render::Picture growth = readPicture(dir / "growth.png");
+    EXPECT_EQ(rgbAt(growth, 50, 50), (std::array<int, 3>{200, 0, 160})) << "the Growth scene's rectangle";
+    EXPECT_EQ(rgbAt(growth, 460, 20), (std::array<int, 3>{250, 246, 232})) << "Growth has no foreground layer";
+
+    // Website opens a page (printed by --trace) and the movie stays; the pointer stays on the item,
+    // which keeps its over state, while the first item is plain.
+    const e2e::Run site = render("site.png", {"--at", "10700", "--click", "370,80@10600", "--trace"});
+    EXPECT_EQ(site.out, "GetURL https://example.com/\n");
+    const render::Picture lit = readPicture(dir / "site.png");
+    EXPECT_EQ(rgbAt(lit, 324, 80), (std::array<int, 3>{250, 200, 60}));
+    EXPECT_EQ(rgbAt(lit, 324, 32), (std::array<int, 3>{200, 220, 250}));
+    EXPECT_EQ(rgbAt(lit, 240, 150), (std::array<int, 3>{60, 60, 60})) << "still the last scene";
+
+    // A click after the frame drawn is not made, and says so.
+    const e2e::Run late = render("late.png", {"--at", "10000", "--click", "370,32@10600"});
+    EXPECT_NE(late.err.find("warning: the click 370,32@10600 comes after frame 250, the frame drawn; it was "
+                            "not made"),
+              std::string::npos)
+        << late.err;
+    render("plain.png", {"--at", "10000"});
+    EXPECT_EQ(e2e::slurp(dir / "late.png"), e2e::slurp(dir / "plain.png"));
+}
+
 TEST(RenderCommand, TracePrintsTheMoviesTraceAndGetUrlLines)
 {
     // A movie of one frame: Trace "hello", then GetURL of a page.

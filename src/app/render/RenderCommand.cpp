@@ -21,9 +21,6 @@ namespace app {
 
 namespace {
 
-// The largest frame number asked for by time (a bound on the playback's time).
-constexpr std::uint64_t kLastFrame = 10'000'000;
-
 std::string counted(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -35,11 +32,8 @@ std::uint64_t frameToShow(const RenderRequest& request, double frameRate)
 {
     if (request.frame)
         return *request.frame;
-    if (request.atMs && frameRate > 0) {
-        // A whisker below whole frames so that a time on a frame's start shows that frame.
-        const double frames = std::floor(*request.atMs * frameRate / 1000.0 + 1e-9);
-        return static_cast<std::uint64_t>(std::clamp(frames, 1.0, static_cast<double>(kLastFrame)));
-    }
+    if (request.atMs)
+        return frameOnScreenAt(*request.atMs, frameRate);
     return 1;
 }
 
@@ -68,8 +62,14 @@ int runRenderCommand(const RenderRequest& request)
             request.poster ? render::choosePosterFrame(m) : frameToShow(request, m.header().frameRate);
         const auto [width, height] =
             pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
-        while (player.framesShown() < frame)
+        ClickSchedule clicks(request.clicks, m.header().frameRate);
+        while (player.framesShown() < frame) {
             player.advance();
+            clicks.makeDue(player, m.header().stage);
+        }
+        for (const StageClick& late : clicks.pending())
+            platform::warning("the click " + clickText(late) + " comes after frame " + std::to_string(frame) +
+                              ", the frame drawn; it was not made");
         render::Renderer renderer(m);
         const render::Picture picture =
             renderer.draw(player, render::fitStage(m.header().stage, width, height));

@@ -108,17 +108,21 @@ int runVideoCommand(const VideoRequest& request)
         render::Renderer renderer(m);
         const render::StageView view = render::fitStage(m.header().stage, width, height);
         VideoProgress progress(mostFrames, rate);
+        ClickSchedule clicks(request.clicks, rate);
         bool ended = false;
         while (player.framesShown() < mostFrames && !ended) {
             player.advance();
+            clicks.makeDue(player, m.header().stage);
             const render::Picture picture = renderer.draw(player, view);
             encoder.addFrame(picture.rgba.data());
             progress.frameDone(player.framesShown());
-            // A click is what a video cannot give.
-            ended = player.waitsForAClick();
+            // A click is what a video cannot give, unless one was given for later.
+            ended = player.waitsForAClick() && !clicks.anyPending();
         }
         encoder.finish();
         progress.end();
+        for (const StageClick& late : clicks.pending())
+            platform::warning("the click " + clickText(late) + " comes after the video's end; it was not made");
         file.commit();
         const std::uint64_t frames = player.framesShown();
         char seconds[32];

@@ -3,9 +3,12 @@
 // each drawn and encoded as it comes.
 #pragma once
 
+#include "app/render/Clicks.h"
+
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -18,10 +21,12 @@ struct VideoRequest {
     std::optional<std::pair<int, int>> size; // the pictures' size; default the stage's
     std::optional<double> scale;             // or this many times the stage
     double seconds = kDefaultVideoSeconds;   // the longest the video may be
+    std::vector<StageClick> clicks;          // made as the playback reaches their times
 };
 
-// Plays the movie until it waits for a click (its main timeline and the clips on it have stopped)
-// or for `seconds`, whichever comes first, and writes the video; answers the exit status. A progress line
+// Plays the movie, making the clicks as it reaches their times, until it waits for a click (its main
+// timeline and the clips on it have stopped, and no click given is still to come) or for `seconds`,
+// whichever comes first, and writes the video (a click after its end is not made, with a warning); answers the exit status. A progress line
 // shows on a terminal; nothing is left behind on a failure.
 int runVideoCommand(const VideoRequest& request);
 
