@@ -121,7 +121,7 @@ struct Command {
     const OptionValue* value(std::string_view option) const;
     std::optional<std::string> text(std::string_view option) const;
     std::vector<std::string> texts(std::string_view option) const; // every value, in order
-    std::vector<ClickValue> clicks(std::string_view option) const;  // every value, in order
+    std::vector<ClickValue> clicks(std::string_view option) const; // every value, in order
     std::optional<std::int64_t> count(std::string_view option) const;
     std::optional<double> number(std::string_view option) const;
     std::optional<SizeValue> size(std::string_view option) const;

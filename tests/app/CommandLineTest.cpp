@@ -37,10 +37,7 @@ const app::OptionSpec kOptions[] = {
      .modes = "--run",
      .repeatable = true,
      .impliesMode = "--run"},
-    {.name = "--click",
-     .value = ValueType::click("X,Y@MS", 0, 1000),
-     .modes = "--run",
-     .repeatable = true},
+    {.name = "--click", .value = ValueType::click("X,Y@MS", 0, 1000), .modes = "--run", .repeatable = true},
     {.name = "--left", .value = ValueType::flag(), .modes = "--run"},
     {.name = "--right", .value = ValueType::flag(), .modes = "--run"},
 };
@@ -137,7 +134,8 @@ TEST(CommandLine, OptionsStandAnywhereAndKeepTheirTypedValues)
     EXPECT_EQ(run.count("--missing"), std::nullopt);
 
     // Points and times, each click kept in the order given.
-    const app::Command clicks = parse({"--run", "--click", "10,20@0", "--click=0.5,7@1000", "--click", "3,4@12.5"});
+    const app::Command clicks =
+        parse({"--run", "--click", "10,20@0", "--click=0.5,7@1000", "--click", "3,4@12.5"});
     ASSERT_EQ(clicks.problem, "");
     const std::vector<app::ClickValue> got = clicks.clicks("--click");
     ASSERT_EQ(got.size(), 3u);
@@ -192,8 +190,11 @@ TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
         {{"--run", "--size", "0x10"}, "--size needs a size WIDTHxHEIGHT, each from 1 to 16384, not '0x10'"},
         {{"--run", "--size", "10"}, "--size needs a size WIDTHxHEIGHT, each from 1 to 16384, not '10'"},
         {{"--run", "-o", ""}, "-o needs a file or folder name, not ''"},
-        {{"--run", "--click", "1,2"}, "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000, not '1,2'"},
-        {{"--run", "--click"}, "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000 (--click X,Y@MS)"},
+        {{"--run", "--click", "1,2"},
+         "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000, not '1,2'"},
+        {{"--run", "--click"},
+         "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000 (--click "
+         "X,Y@MS)"},
         {{"--serve", "d", "--click", "1,2@3"}, "--click goes with --run, not with --serve"},
         {{"--run", "--output"}, "--output needs a file or folder name (--output DIR)"},
         // What the mode checks once every value is known.
@@ -204,8 +205,8 @@ TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
         EXPECT_EQ(parse(c.tokens).problem, c.problem);
     }
     // Every malformed click is refused in the same words.
-    for (const char* click : {"1@2", "1,2@1001", "-1,2@5", "1,nan@5", "1,2,3@5", "1,2@5@6", " 1,2@5", ",2@5", "1,2@",
-                              "1,2@-0.5", "1,2@5ms"})
+    for (const char* click : {"1@2", "1,2@1001", "-1,2@5", "1,nan@5", "1,2,3@5", "1,2@5@6", " 1,2@5", ",2@5",
+                              "1,2@", "1,2@-0.5", "1,2@5ms"})
         EXPECT_EQ(parse({"--run", "--click", click}).problem,
                   "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000, not '" +
                       std::string(click) + "'");

@@ -7,6 +7,7 @@
 
 #include "render/PngEncode.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -139,6 +140,16 @@ TEST(RenderCommand, VideoPlaysTheMovieToItsEndOrTheSecondsAsked)
     }
 }
 
+// Within `tolerance` of `expected` in every channel (the design's colors pass through the movie's
+// color transforms).
+bool near(const std::array<int, 3>& got, const std::array<int, 3>& expected, int tolerance = 3)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::abs(got[i] - expected[i]) > tolerance)
+            return false;
+    return true;
+}
+
 // The example's last scene stops with a menu in its top right corner: Growth at (370, 32), Next
 // scene at (370, 56), Website at (370, 80).
 TEST(RenderCommand, ClicksOnTheMenuTakeThePlaybackWhereTheItemsLead)
@@ -156,19 +167,23 @@ TEST(RenderCommand, ClicksOnTheMenuTakeThePlaybackWhereTheItemsLead)
     // Growth scene itself shows.
     render("stays.png", {"--at", "10700"});
     render("growth.png", {"--at", "10700", "--click", "370,32@10600"});
-    EXPECT_EQ(rgbAt(readPicture(dir / "stays.png"), 50, 50), (std::array<int, 3>{250, 246, 232}));
+    EXPECT_TRUE(near(rgbAt(readPicture(dir / "stays.png"), 50, 50), {250, 246, 232}));
     const render::Picture growth = readPicture(dir / "growth.png");
-    EXPECT_EQ(rgbAt(growth, 50, 50), (std::array<int, 3>{200, 0, 160})) << "the Growth scene's rectangle";
-    EXPECT_EQ(rgbAt(growth, 460, 20), (std::array<int, 3>{250, 246, 232})) << "Growth has no foreground layer";
+    EXPECT_TRUE(near(rgbAt(growth, 50, 50), {200, 0, 160})) << "the Growth scene's rectangle";
+    EXPECT_TRUE(near(rgbAt(growth, 460, 20), {250, 246, 232})) << "Growth has no foreground layer";
+    // The click's goto lands where the playback reaches that scene by itself: the frame drawn, two
+    // after the click, is frame 66 of the playback without clicks (the click's frame is frame 64's).
+    render("scene.png", {"--frame", "66"});
+    EXPECT_EQ(e2e::slurp(dir / "growth.png"), e2e::slurp(dir / "scene.png"));
 
     // Website opens a page (printed by --trace) and the movie stays; the pointer stays on the item,
     // which keeps its over state, while the first item is plain.
     const e2e::Run site = render("site.png", {"--at", "10700", "--click", "370,80@10600", "--trace"});
     EXPECT_EQ(site.out, "GetURL https://example.com/\n");
     const render::Picture lit = readPicture(dir / "site.png");
-    EXPECT_EQ(rgbAt(lit, 324, 80), (std::array<int, 3>{250, 200, 60}));
-    EXPECT_EQ(rgbAt(lit, 324, 32), (std::array<int, 3>{200, 220, 250}));
-    EXPECT_EQ(rgbAt(lit, 240, 150), (std::array<int, 3>{60, 60, 60})) << "still the last scene";
+    EXPECT_TRUE(near(rgbAt(lit, 324, 80), {250, 200, 60}));
+    EXPECT_TRUE(near(rgbAt(lit, 324, 32), {200, 220, 250}));
+    EXPECT_TRUE(near(rgbAt(lit, 240, 150), {60, 60, 60})) << "still the last scene";
 
     // A click after the frame drawn is not made, and says so.
     const e2e::Run late = render("late.png", {"--at", "10000", "--click", "370,32@10600"});
@@ -178,6 +193,34 @@ TEST(RenderCommand, ClicksOnTheMenuTakeThePlaybackWhereTheItemsLead)
         << late.err;
     render("plain.png", {"--at", "10000"});
     EXPECT_EQ(e2e::slurp(dir / "late.png"), e2e::slurp(dir / "plain.png"));
+}
+
+TEST(RenderCommand, AVideoGoesOnPastTheStopWhileAClickIsToCome)
+{
+    const auto dir = e2e::scratch("video-click");
+    // Without clicks the example's video ends at frame 171, where it waits. A click on Growth at
+    // frame 200 shows frame 64's picture there, and the playback goes on from it to the same stop.
+    const e2e::Run r = runProgram(
+        kExe,
+        {"--video", e2e::showcase().string(), "-o", "tour.mp4", "--scale", "0.25", "--click", "370,32@8000"},
+        dir, kNoLeakCheck);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string probed = probe(dir / "tour.mp4");
+    const std::size_t at = probed.find("nb_read_frames=");
+    ASSERT_NE(at, std::string::npos) << probed;
+    const int frames = std::stoi(probed.substr(at + 15));
+    EXPECT_EQ(frames, 200 + (171 - 64)) << probed;
+    EXPECT_NE(r.err.find(std::to_string(frames) + " frames"), std::string::npos) << r.err;
+
+    // A click after the longest video asked is not made, and says so.
+    const e2e::Run late = runProgram(kExe,
+                                     {"--video", e2e::showcase().string(), "-o", "short.webm", "--scale",
+                                      "0.25", "--seconds", "1", "--click", "370,32@8000"},
+                                     dir, kNoLeakCheck);
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_NE(late.err.find("the click 370,32@8000 comes after the video's end; it was not made"),
+              std::string::npos)
+        << late.err;
 }
 
 TEST(RenderCommand, TracePrintsTheMoviesTraceAndGetUrlLines)

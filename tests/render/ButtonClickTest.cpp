@@ -79,8 +79,8 @@ std::unique_ptr<flash::FDTDefineButton2> button(const ButtonParts& parts)
 {
     auto b = std::make_unique<flash::FDTDefineButton2>(false);
     const auto record = [&b](bool hit, bool down, bool over, bool up, std::uint16_t id) {
-        b->addButtonRecord(
-            std::make_unique<flash::FButtonRecord2>(hit, down, over, up, id, 1, flash::FMatrix(), std::nullopt));
+        b->addButtonRecord(std::make_unique<flash::FButtonRecord2>(hit, down, over, up, id, 1,
+                                                                   flash::FMatrix(), std::nullopt));
     };
     record(false, false, false, true, parts.up);
     record(false, false, true, false, parts.over);
@@ -270,7 +270,6 @@ TEST(ButtonClick, ADefineButtonRunsItsActionsOnRelease)
     Bytes tags = shape.toBytes();
     flash::FObjCollection::resetCharacterIds();
     Bytes b = u16(square2000->characterId() + 1u);
-    Bytes b = u16(2);
     append(b, {0x0F});
     append(b, u16(square2000->characterId()));
     append(b, u16(1));
