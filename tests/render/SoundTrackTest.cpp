@@ -333,17 +333,30 @@ TEST(SoundDecoder, UncompressedSamplesKeepTheirChannelsAndLevels)
 
 TEST(SoundDecoder, AdpcmCodesStepFromEachPacketsFirstSample)
 {
-    // 2-bit codes: the code size (0 = 2 bits), a first sample of 1000 and step index 0, then the
-    // codes 01, 01, 10: +7+3, +9+4 (index 2), -(0+5) (index 4, step 11, then index 3).
-    // Bits: 00 | 0000001111101000 | 000000 | 01 01 10 | padding, which is no sample: the sample
-    // count says where the sound ends.
-    const Bytes data{0x00, 0xFA, 0x00, 0x58};
-    const auto a = render::decodeDefinedSound(definition(1, 5512, true, false, 4, data));
-    ASSERT_TRUE(a.hasValue()) << a.error().message;
-    std::vector<int> samples;
-    for (const float s : a->samples)
-        samples.push_back(static_cast<int>(std::lround(s * 32768)));
-    EXPECT_EQ(samples, (std::vector<int>{1000, 1010, 1023, 1018}));
+    const struct {
+        const char* what;
+        bool stereo;
+        std::uint32_t sampleCount;
+        Bytes data;
+        std::vector<int> samples; // interleaved
+    } cases[] = {
+        // 2-bit codes: the code size (0 = 2 bits), a first sample of 1000 and step index 0, then
+        // the codes 01, 01, 10: +7+3, +9+4 (index 2), -(0+5) (index 4, step 11, then index 3).
+        // Bits: 00 | 0000001111101000 | 000000 | 01 01 10 | padding, which is no sample: the
+        // sample count says where the sound ends.
+        {"mono", false, 4, {0x00, 0xFA, 0x00, 0x58}, {1000, 1010, 1023, 1018}},
+        // Each channel's first sample and index, then their codes in turn: left 01 (+7+3), right
+        // 10 (-(0+3)).
+        {"stereo", true, 2, {0x00, 0xFA, 0x00, 0xFC, 0x18, 0x01, 0x80}, {1000, -1000, 1010, -1003}},
+    };
+    for (const auto& c : cases) {
+        const auto a = render::decodeDefinedSound(definition(1, 5512, true, c.stereo, c.sampleCount, c.data));
+        ASSERT_TRUE(a.hasValue()) << c.what << ": " << a.error().message;
+        std::vector<int> samples;
+        for (const float s : a->samples)
+            samples.push_back(static_cast<int>(std::lround(s * 32768)));
+        EXPECT_EQ(samples, c.samples) << c.what;
+    }
 }
 
 TEST(SoundDecoder, Mp3SoundsSkipTheirDelayAndKeepTheirSampleCount)
