@@ -6,6 +6,7 @@
 
 #include "render/DisplayList.h"
 #include "render/Movie.h"
+#include "render/SoundEvents.h"
 #include "render/Warnings.h"
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace render {
 
@@ -61,6 +64,10 @@ public:
     // Where the pointer is (stage twips); none before it was first moved.
     std::optional<Point> pointer() const { return pointer_; }
 
+    // The sound events of the frames run since the last call (StartSound tags of the frames shown,
+    // StopSounds actions), in the order they happened, each with its frame.
+    std::vector<SoundEvent> takeSoundEvents() { return std::exchange(soundEvents_, {}); }
+
     const Clip& root() const { return *root_; }
     const Movie& movie() const { return movie_; }
     Warnings& warnings() const { return movie_.warnings(); }
@@ -82,6 +89,8 @@ public:
     void cloneClip(Clip& source, const std::string& name, std::uint16_t depth);
     // Removes a clip made by cloneClip; others stay.
     void removeClone(Clip& clip);
+    // The StopSounds action: every sound stops.
+    void stopAllSounds();
 
 private:
     struct QueuedActions {
@@ -109,6 +118,7 @@ private:
     DisplayObject rootObject_;
     std::shared_ptr<Clip> root_;
     std::deque<QueuedActions> queue_;
+    std::vector<SoundEvent> soundEvents_;
     std::uint64_t framesShown_ = 0;
     std::size_t actionBudget_;
     std::size_t actionsLeft_ = 0;
