@@ -1,6 +1,7 @@
 #include "app/render/RenderCommand.h"
 
 #include "app/render/MovieSource.h"
+#include "app/render/PlaybackRange.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/Printable.h"
@@ -21,9 +22,6 @@ namespace app {
 
 namespace {
 
-// The largest frame number asked for by time (a bound on the playback's time).
-constexpr std::uint64_t kLastFrame = 10'000'000;
-
 std::string counted(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -35,11 +33,8 @@ std::uint64_t frameToShow(const RenderRequest& request, double frameRate)
 {
     if (request.frame)
         return *request.frame;
-    if (request.atMs && frameRate > 0) {
-        // A whisker below whole frames so that a time on a frame's start shows that frame.
-        const double frames = std::floor(*request.atMs * frameRate / 1000.0 + 1e-9);
-        return static_cast<std::uint64_t>(std::clamp(frames, 1.0, static_cast<double>(kLastFrame)));
-    }
+    if (request.atMs && frameRate > 0)
+        return frameOnScreenAt(*request.atMs, frameRate);
     return 1;
 }
 
@@ -72,7 +67,8 @@ int runRenderCommand(const RenderRequest& request)
             player.advance();
         render::Renderer renderer(m);
         const render::Picture picture =
-            renderer.draw(player, render::fitStage(m.header().stage, width, height));
+            renderer.draw(player, render::fitStage(m.header().stage, width, height),
+                          request.transparent ? render::Backdrop::Transparent : render::Backdrop::Background);
         const std::vector<std::uint8_t> png = render::encodePng(picture);
         platform::replaceFile(output,
                               {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});

@@ -19,6 +19,7 @@ struct RenderRequest {
     std::optional<double> scale;             // or this many times the stage
     std::optional<std::pair<int, int>> fit;  // or the stage scaled to fit within this size (a thumbnail)
     bool trace = false;                      // print the movie's Trace and GetURL actions on standard output
+    bool transparent = false;                // leave the background out: a PNG with alpha
 };
 
 // Draws the frame and writes the picture; answers the exit status. Prints what was written, or why

@@ -1,7 +1,9 @@
 // Pictures encoded as a video file with the FFmpeg libraries: H.264 (libx264) in MP4, VP9
-// (libvpx) in WebM. Each picture is converted from RGBA to the encoder's YUV and sent on as it comes;
-// none is kept. The file is written through a stdio stream (a ReplacingFile's, so that a failure
-// leaves nothing behind).
+// (libvpx) in WebM, with or without an alpha plane; or as an animated picture that loops for ever:
+// a GIF (FFmpeg's GIF encoder, a palette a frame made by libavfilter: app/render/GifPalettes.h) or a
+// WebP (libwebp's animation encoder, which keeps the frames it has compressed until the end). Each picture is
+// converted from RGBA to the encoder's YUV and sent on as it comes; none is kept. The file is written through
+// a stdio stream (a ReplacingFile's, so that a failure leaves nothing behind).
 #pragma once
 
 #include <cstdint>
@@ -11,12 +13,19 @@
 #include <stdexcept>
 #include <string>
 
+struct AVFrame;
+
 namespace app {
 
-enum class VideoFormat { Mp4, WebM };
+enum class VideoFormat { Mp4, WebM, Gif, WebP };
 
-// The format a file name asks for by its extension (.mp4, .webm); none for any other.
+// The format a file name asks for by its extension (.mp4, .webm, .gif, .webp); none for any other.
 std::optional<VideoFormat> videoFormatOf(const std::string& path);
+
+// Whether the format keeps transparency (all but H.264 in MP4).
+bool keepsAlpha(VideoFormat format);
+// Whether the format is an animated picture (GIF, WebP) rather than a video.
+bool isAnimatedPicture(VideoFormat format);
 
 // The encoder could not be made, or a picture could not be encoded or written.
 class VideoError : public std::runtime_error {
@@ -26,9 +35,11 @@ public:
 
 class VideoEncoder {
 public:
-    // `width` and `height` even (the encoders' 4:2:0 color needs it); `frameRate` above 0.
+    // `width` and `height` even for a video (the encoders' 4:2:0 color needs it); `frameRate` above
+    // 0. With `keepAlpha` (not MP4), the pictures' transparency is kept.
     // Throws VideoError.
-    VideoEncoder(std::FILE* out, VideoFormat format, int width, int height, double frameRate);
+    VideoEncoder(std::FILE* out, VideoFormat format, int width, int height, double frameRate,
+                 bool keepAlpha = false);
     ~VideoEncoder();
     VideoEncoder(const VideoEncoder&) = delete;
     VideoEncoder& operator=(const VideoEncoder&) = delete;
@@ -40,6 +51,7 @@ public:
 
 private:
     struct State;
+    void encode(AVFrame* frame);
     void drain(bool flushing);
     std::unique_ptr<State> state_;
 };
