@@ -9,6 +9,7 @@
 #include "render/Movie.h"
 #include "render/Player.h"
 #include "render/Renderer.h"
+#include "render/SoundTrack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,13 +39,14 @@ std::string secondsText(double seconds)
     return text;
 }
 
-// Plays the movie up to the frame before `first`, drawing nothing; throws RangeError when the movie
-// stops before it.
-void playTo(render::Player& player, std::uint64_t first, const PlaybackMoment& from, double rate,
-            RenderProgress& progress)
+// Plays the movie up to the frame before `first` by `advance`, drawing nothing; throws RangeError
+// when the movie stops before it.
+template <class Advance>
+void playTo(const render::Player& player, std::uint64_t first, const PlaybackMoment& from, double rate,
+            RenderProgress& progress, Advance&& advance)
 {
     while (player.framesShown() + 1 < first) {
-        player.advance();
+        advance();
         progress.seeking(player.framesShown(), first);
         if (player.waitsForAClick())
             throw RangeError("--from " + from.text + " is past the movie's end: it stops at frame " +
@@ -98,9 +100,22 @@ int runVideoCommand(const VideoRequest& request)
 
         platform::ReplacingFile file(output);
         render::Player player(m);
+        // The movie's sounds, mixed frame by frame (a movie that never starts one gets no sound
+        // stream; an animated picture has none).
+        render::SoundTrack sound(m, audioRateOf(*format), rate);
+        const bool withSound = !preview && render::SoundTrack::hasSounds(m);
+        // Every frame the player shows: its sounds start and stop on the track, heard or not.
+        auto advance = [&] {
+            player.advance();
+            const std::vector<render::SoundEvent> events = player.takeSoundEvents();
+            if (withSound)
+                return sound.nextFrame(events);
+            return std::span<const float>();
+        };
         if (request.from)
-            playTo(player, span.first, *request.from, rate, progress);
-        VideoEncoder encoder(file.file(), *format, width, height, videoRate, request.transparent);
+            playTo(player, span.first, *request.from, rate, progress, advance);
+        VideoEncoder encoder(file.file(), *format, width, height, videoRate,
+                             {.keepAlpha = request.transparent, .withSound = withSound});
         render::Renderer renderer(m);
         const render::StageView view = render::fitStage(m.header().stage, width, height);
         const render::Backdrop backdrop =
@@ -113,12 +128,16 @@ int runVideoCommand(const VideoRequest& request)
             const std::uint64_t shown =
                 span.first + static_cast<std::uint64_t>(
                                  std::floor(static_cast<double>(frames) * rate / videoRate + kWhisker));
+            std::vector<float> heard;
             while (player.framesShown() < shown && !stopped) {
-                player.advance();
+                const std::span<const float> samples = advance();
+                heard.insert(heard.end(), samples.begin(), samples.end());
                 stopped = player.waitsForAClick();
             }
             const render::Picture picture = renderer.draw(player, view, backdrop);
             encoder.addFrame(picture.rgba.data());
+            if (withSound)
+                encoder.addSound(heard);
             ++frames;
             progress.encoding(frames, mostFrames, static_cast<double>(frames) / videoRate);
         }
@@ -135,7 +154,7 @@ int runVideoCommand(const VideoRequest& request)
                        (!stopped && frames == secondsFrames && secondsFrames <= spanFrames
                             ? " (the longest asked)"
                             : "") +
-                       ", " + std::to_string(warnings.list().size()) +
+                       (withSound ? ", with sound" : "") + ", " + std::to_string(warnings.list().size()) +
                        (warnings.list().size() == 1 ? " warning" : " warnings"));
         return platform::kExitSuccess;
     } catch (const RangeError& e) {

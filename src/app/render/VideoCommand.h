@@ -1,7 +1,8 @@
 // vemo2swf --video and --preview: a design (exported in memory first) or an .swf movie played from
 // its start and encoded as an MP4 (H.264) or WebM (VP9) video, one picture of the movie a frame of
-// the video, or as a small animated GIF or WebP at a lower frame rate; each picture drawn and
-// encoded as it comes. --from and --to choose the part of the playback it shows.
+// the video, with the movie's sounds mixed frame by frame, or as a small animated GIF or WebP at a
+// lower frame rate (no sound); each picture drawn and encoded as it comes. --from and --to choose
+// the part of the playback it shows.
 #pragma once
 
 #include "app/render/PlaybackRange.h"
