@@ -171,6 +171,26 @@ bool readValue(const ValueType& type, const std::string& text, OptionValue& valu
         value.click = {*x, *y, *ms};
         return true;
     }
+    case ValueType::Kind::Moment: {
+        if (text.starts_with('f')) {
+            const std::optional<std::int64_t> frame =
+                wholeText<std::int64_t>(std::string_view(text).substr(1));
+            if (!frame || *frame < 1 || *frame > kLastFrame)
+                return false;
+            value.moment.frame = *frame;
+            return true;
+        }
+        const std::optional<double> ms = wholeText<double>(text);
+        if (!ms || !inRange(type, *ms))
+            return false;
+        value.moment.ms = *ms;
+        return true;
+    }
+    case ValueType::Kind::Choice:
+        for (const std::string_view word : words(type.choices))
+            if (text == word)
+                return true;
+        return false;
     }
     return false;
 }
@@ -256,6 +276,12 @@ std::optional<SizeValue> Command::size(std::string_view option) const
     return v ? std::optional(v->size) : std::nullopt;
 }
 
+std::optional<MomentValue> Command::moment(std::string_view option) const
+{
+    const OptionValue* v = value(option);
+    return v ? std::optional(v->moment) : std::nullopt;
+}
+
 std::string valueRequirement(const ValueType& type)
 {
     const std::string least = platform::numberText(type.least);
@@ -278,6 +304,11 @@ std::string valueRequirement(const ValueType& type)
     case ValueType::Kind::Click:
         return "a point and a time X,Y@MS: X and Y of at least 0, MS " +
                (bounded ? "from " + least + " to " + most : "of at least " + least);
+    case ValueType::Kind::Moment:
+        return "a time in milliseconds from " + least + " to " + most + ", or fN, frame N from 1 to " +
+               platform::numberText(static_cast<double>(kLastFrame));
+    case ValueType::Kind::Choice:
+        return alternatives(words(type.choices));
     }
     return "";
 }

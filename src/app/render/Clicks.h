@@ -19,10 +19,6 @@ struct StageClick {
     double ms = 0;
 };
 
-// The frame on screen `ms` milliseconds into the playback at `frameRate`: frame N shows from N / rate
-// seconds (frame 1 before that too); 1 when the rate is not above 0.
-std::uint64_t frameOnScreenAt(double ms, double frameRate);
-
 // "X,Y@MS", as the command line writes a click.
 std::string clickText(const StageClick& click);
 

@@ -1,6 +1,7 @@
 #include "app/render/RenderCommand.h"
 
 #include "app/render/MovieSource.h"
+#include "app/render/PlaybackRange.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/Printable.h"
@@ -32,7 +33,7 @@ std::uint64_t frameToShow(const RenderRequest& request, double frameRate)
 {
     if (request.frame)
         return *request.frame;
-    if (request.atMs)
+    if (request.atMs && frameRate > 0)
         return frameOnScreenAt(*request.atMs, frameRate);
     return 1;
 }
@@ -72,7 +73,8 @@ int runRenderCommand(const RenderRequest& request)
                               ", the frame drawn; it was not made");
         render::Renderer renderer(m);
         const render::Picture picture =
-            renderer.draw(player, render::fitStage(m.header().stage, width, height));
+            renderer.draw(player, render::fitStage(m.header().stage, width, height),
+                          request.transparent ? render::Backdrop::Transparent : render::Backdrop::Background);
         const std::vector<std::uint8_t> png = render::encodePng(picture);
         platform::replaceFile(output,
                               {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});

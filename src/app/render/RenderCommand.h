@@ -22,6 +22,7 @@ struct RenderRequest {
     std::optional<double> scale;             // or this many times the stage
     std::optional<std::pair<int, int>> fit;  // or the stage scaled to fit within this size (a thumbnail)
     bool trace = false;                      // print the movie's Trace and GetURL actions on standard output
+    bool transparent = false;                // leave the background out: a PNG with alpha
     std::vector<StageClick> clicks;          // made as the playback reaches their times
 };
 
