@@ -262,12 +262,27 @@ TEST(RenderCommand, ProgressJsonIsARecordALineOnStandardOutputEndingWithDoneOrFa
     EXPECT_NEAR(last.value("seconds", 0.0), 1.28, 1e-9) << last;
     EXPECT_EQ(last.value("file", ""), (dir / "p.webm").string()) << last;
 
+    // A picture of a far frame: the playback to it, then the frame drawn.
+    const e2e::Run picture = runProgram(
+        kExe,
+        {"--render", design, "-o", "far.png", "--frame", "150", "--scale", "0.25", "--progress", "json"}, dir,
+        kNoLeakCheck);
+    ASSERT_EQ(picture.status, 0) << picture.err;
+    const std::vector<nlohmann::json> seen = progressRecords(picture.out);
+    ASSERT_GE(seen.size(), 2u) << picture.out;
+    EXPECT_EQ(seen.front().value("stage", ""), "seeking") << picture.out;
+    EXPECT_EQ(seen.front().value("of", 0), 150) << picture.out;
+    EXPECT_EQ(seen.back().value("stage", ""), "done") << picture.out;
+    EXPECT_EQ(seen.back().value("frame", 0), 150) << picture.out;
+    EXPECT_EQ(seen.back().value("file", ""), (dir / "far.png").string()) << picture.out;
+
     std::ofstream(dir / "not.swf") << "just some text, not a movie";
     const struct {
         std::vector<std::string> args;
         int status;
         const char* error;
     } failures[] = {
+        {{"--render", "not.swf", "-o", "x.png", "--progress", "json"}, 1, "not a Flash movie"},
         {{"--video", "not.swf", "-o", "x.mp4", "--progress", "json"}, 1, "not a Flash movie"},
         {{"--video", design, "-o", "x.mp4", "--from", "f500", "--progress", "json"},
          2,
@@ -535,6 +550,10 @@ TEST(RenderCommand, FailuresSayWhatIsWrongAndWriteNothing)
          2,
          "--progress needs line, json or none"},
         {{"--video", "not.swf", "-o", "x.mp4", "--transparent"}, 2, "--transparent needs a .webm video"},
+        {{"--render", "not.swf", "-o", "x.png", "--trace", "--progress", "json"},
+         2,
+         "--trace and --progress json both print on standard output: give one"},
+        {{"--poster", "not.swf", "-o", "x.png", "--progress", "json"}, 2, "--progress goes with"},
         {{"--dump", "not.swf", "--transparent"}, 2, "--transparent goes with"},
     };
     for (const auto& c : cases) {

@@ -43,6 +43,7 @@ int runRenderCommand(const RenderRequest& request)
     std::error_code ignored;
     // Worked out before loading, which makes the design's folder the current one.
     const std::string output = std::filesystem::absolute(request.output, ignored).lexically_normal().string();
+    RenderProgress progress(request.progress);
     try {
         platform::checkReplaceable(output);
         const std::vector<std::uint8_t> bytes = movieBytes(request.source);
@@ -63,8 +64,11 @@ int runRenderCommand(const RenderRequest& request)
             request.poster ? render::choosePosterFrame(m) : frameToShow(request, m.header().frameRate);
         const auto [width, height] =
             pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
-        while (player.framesShown() < frame)
+        // A far frame is a long playback: its progress shows.
+        while (player.framesShown() < frame) {
             player.advance();
+            progress.seeking(player.framesShown(), frame);
+        }
         render::Renderer renderer(m);
         const render::Picture picture =
             renderer.draw(player, render::fitStage(m.header().stage, width, height),
@@ -75,8 +79,10 @@ int runRenderCommand(const RenderRequest& request)
         platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels, frame " + std::to_string(frame) + ", " +
                        counted(warnings.list().size(), "warning", "warnings"));
+        progress.done(frame, 0, output);
         return platform::kExitSuccess;
     } catch (const std::exception& e) {
+        progress.failed(e.what());
         platform::error("cannot render " + platform::quoted(request.source) + ": " + e.what());
         return platform::kExitFailure;
     }
