@@ -115,10 +115,10 @@ constexpr OptionSpec kOptions[] = {
                     "(fN); with it, --seconds has no default"},
     {.name = option::kProgress,
      .value = ValueType::choice("HOW", "line json none"),
-     .modes = "--video --preview",
+     .modes = "--video --preview --render",
      .description = "show the progress as a line on a terminal (line, the default), as one JSON object a "
                     "line on standard output (json: stage, frame, of, seconds; the last is done or "
-                    "failed), or not at all (none)"},
+                    "failed; not with --trace), or not at all (none)"},
     {.name = option::kTransparent,
      .value = ValueType::flag(),
      .modes = "--render --poster --thumbnail --video --preview",

@@ -87,6 +87,8 @@ std::string checkRenderMode(const Command& command)
 {
     if (command.has(option::kFrame) && command.has(option::kAt))
         return "--frame and --at both choose the frame: give one";
+    if (command.has(option::kTrace) && progressOf(command) == ProgressStyle::Json)
+        return "--trace and --progress json both print on standard output: give one";
     return checkPicture(command);
 }
 
@@ -97,6 +99,7 @@ int runRenderMode(const Command& command)
         request.frame = static_cast<std::uint64_t>(*frame);
     request.atMs = command.number(option::kAt);
     request.trace = command.has(option::kTrace);
+    request.progress = progressOf(command);
     request.clicks = clicksOf(command);
     return runRenderCommand(request);
 }

@@ -263,12 +263,27 @@ TEST(RenderCommand, ProgressJsonIsARecordALineOnStandardOutputEndingWithDoneOrFa
     EXPECT_NEAR(last.value("seconds", 0.0), 1.28, 1e-9) << last;
     EXPECT_EQ(last.value("file", ""), (dir / "p.webm").string()) << last;
 
+    // A picture of a far frame: the playback to it, then the frame drawn.
+    const e2e::Run picture = runProgram(
+        kExe,
+        {"--render", design, "-o", "far.png", "--frame", "150", "--scale", "0.25", "--progress", "json"}, dir,
+        kNoLeakCheck);
+    ASSERT_EQ(picture.status, 0) << picture.err;
+    const std::vector<nlohmann::json> seen = progressRecords(picture.out);
+    ASSERT_GE(seen.size(), 2u) << picture.out;
+    EXPECT_EQ(seen.front().value("stage", ""), "seeking") << picture.out;
+    EXPECT_EQ(seen.front().value("of", 0), 150) << picture.out;
+    EXPECT_EQ(seen.back().value("stage", ""), "done") << picture.out;
+    EXPECT_EQ(seen.back().value("frame", 0), 150) << picture.out;
+    EXPECT_EQ(seen.back().value("file", ""), (dir / "far.png").string()) << picture.out;
+
     std::ofstream(dir / "not.swf") << "just some text, not a movie";
     const struct {
         std::vector<std::string> args;
         int status;
         const char* error;
     } failures[] = {
+        {{"--render", "not.swf", "-o", "x.png", "--progress", "json"}, 1, "not a Flash movie"},
         {{"--video", "not.swf", "-o", "x.mp4", "--progress", "json"}, 1, "not a Flash movie"},
         {{"--video", design, "-o", "x.mp4", "--from", "f500", "--progress", "json"},
          2,
@@ -374,15 +389,38 @@ WebPAnimation readWebP(const std::string& bytes)
         const std::size_t body = at + 8;
         if (body + size > bytes.size())
             break;
-        if (id == "VP8X")
+        if (id == "VP8X") {
             out.animated = (bytes[body] & 0x02) != 0;
-        else if (id == "ANIM")
+        } else if (id == "ANIM") {
             out.loops = u16(body + 4);
-        else if (id == "ANMF")
+        } else if (id == "ANMF") {
             out.frames.push_back({u24(body + 6) + 1, u24(body + 9) + 1, u24(body + 12)});
+        }
         at = body + size + (size & 1);
     }
     return out;
+}
+
+// The first frame of an animated WebP as libwebp's tools decode it (Debian package webp): the frame
+// as stored, which may be a part of the picture.
+render::Picture firstWebPFrame(const std::filesystem::path& webp)
+{
+    const std::string frame = webp.string() + ".1.webp", pam = webp.string() + ".1.pam";
+    const e2e::Run got =
+        runProgram("webpmux", {"-get", "frame", "1", webp.string(), "-o", frame}, webp.parent_path());
+    EXPECT_EQ(got.status, 0) << "webpmux (Debian package webp): " << got.err;
+    const e2e::Run decoded = runProgram("dwebp", {frame, "-pam", "-o", pam}, webp.parent_path());
+    EXPECT_EQ(decoded.status, 0) << "dwebp (Debian package webp): " << decoded.err;
+    // A PAM: a text header to ENDHDR, then rows of RGBA.
+    const std::string bytes = e2e::slurp(pam);
+    render::Picture p;
+    const std::size_t end = bytes.find("ENDHDR\n");
+    if (end == std::string::npos ||
+        std::sscanf(bytes.c_str(), "P7\nWIDTH %d\nHEIGHT %d", &p.width, &p.height) != 2)
+        return p;
+    p.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(end + 7), bytes.end());
+    EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    return p;
 }
 
 TEST(RenderCommand, PreviewIsASmallAnimationThatLoopsForEver)
@@ -428,7 +466,24 @@ TEST(RenderCommand, PreviewIsASmallAnimationThatLoopsForEver)
     EXPECT_EQ(milliseconds, 2000);
     EXPECT_LE(animation.frames.size(), 20u);
 
-    // A transparent GIF: the corner is the transparent color.
+    // Its first frame is the whole picture, opaque.
+    const render::Picture opaque = firstWebPFrame(dir / "p.webp");
+    ASSERT_EQ(opaque.width, 120);
+    ASSERT_EQ(opaque.height, 80);
+    bool allOpaque = true;
+    for (std::size_t i = 3; i < opaque.rgba.size(); i += 4)
+        allOpaque = allOpaque && opaque.rgba[i] == 255;
+    EXPECT_TRUE(allOpaque);
+
+    // Transparent, a WebP keeps the alpha of what it stores, and a GIF's corner is its transparent
+    // color.
+    const e2e::Run clearWebP = runProgram(
+        kExe, {"--preview", design, "-o", "clear.webp", "--from", "f105", "--to", "f110", "--transparent"},
+        dir, kNoLeakCheck);
+    ASSERT_EQ(clearWebP.status, 0) << clearWebP.err;
+    const render::Picture seeThrough = firstWebPFrame(dir / "clear.webp");
+    ASSERT_FALSE(seeThrough.rgba.empty());
+    EXPECT_EQ(seeThrough.at(0, 0)[3], 0);
     const e2e::Run clear = runProgram(
         kExe, {"--preview", design, "-o", "clear.gif", "--to", "f10", "--transparent"}, dir, kNoLeakCheck);
     ASSERT_EQ(clear.status, 0) << clear.err;
@@ -619,6 +674,10 @@ TEST(RenderCommand, FailuresSayWhatIsWrongAndWriteNothing)
          2,
          "--progress needs line, json or none"},
         {{"--video", "not.swf", "-o", "x.mp4", "--transparent"}, 2, "--transparent needs a .webm video"},
+        {{"--render", "not.swf", "-o", "x.png", "--trace", "--progress", "json"},
+         2,
+         "--trace and --progress json both print on standard output: give one"},
+        {{"--poster", "not.swf", "-o", "x.png", "--progress", "json"}, 2, "--progress goes with"},
         {{"--dump", "not.swf", "--transparent"}, 2, "--transparent goes with"},
     };
     for (const auto& c : cases) {

@@ -43,6 +43,7 @@ int runRenderCommand(const RenderRequest& request)
     std::error_code ignored;
     // Worked out before loading, which makes the design's folder the current one.
     const std::string output = std::filesystem::absolute(request.output, ignored).lexically_normal().string();
+    RenderProgress progress(request.progress);
     try {
         platform::checkReplaceable(output);
         const std::vector<std::uint8_t> bytes = movieBytes(request.source);
@@ -64,9 +65,11 @@ int runRenderCommand(const RenderRequest& request)
         const auto [width, height] =
             pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
         ClickSchedule clicks(request.clicks, m.header().frameRate);
+        // A far frame is a long playback: its progress shows.
         while (player.framesShown() < frame) {
             player.advance();
             clicks.makeDue(player, m.header().stage);
+            progress.seeking(player.framesShown(), frame);
         }
         for (const StageClick& late : clicks.pending())
             platform::warning("the click " + clickText(late) + " comes after frame " + std::to_string(frame) +
@@ -81,8 +84,10 @@ int runRenderCommand(const RenderRequest& request)
         platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels, frame " + std::to_string(frame) + ", " +
                        counted(warnings.list().size(), "warning", "warnings"));
+        progress.done(frame, 0, output);
         return platform::kExitSuccess;
     } catch (const std::exception& e) {
+        progress.failed(e.what());
         platform::error("cannot render " + platform::quoted(request.source) + ": " + e.what());
         return platform::kExitFailure;
     }

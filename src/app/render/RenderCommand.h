@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/render/Clicks.h"
+#include "app/render/RenderProgress.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@ struct RenderRequest {
     bool trace = false;                      // print the movie's Trace and GetURL actions on standard output
     bool transparent = false;                // leave the background out: a PNG with alpha
     std::vector<StageClick> clicks;          // made as the playback reaches their times
+    ProgressStyle progress = ProgressStyle::Line; // while playing to the frame (--render)
 };
 
 // Plays the movie to the frame, making the clicks due by then (a click on the frame drawn comes
