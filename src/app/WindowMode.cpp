@@ -1,5 +1,6 @@
 // No mode on the command line: the exporter window.
 #include "app/Modes.h"
+#include "app/WindowPictures.h"
 #include "app/window/Display.h"
 #include "app/window/Window.h"
 #include "app/window/WindowWiring.h"
@@ -16,7 +17,8 @@ int runWindowMode()
         return platform::kExitFailure;
     }
     swf::SwfProductionManager manager;
-    const WindowServices services = windowServices(manager);
+    WindowServices services = windowServices(manager);
+    addPictureServices(services);
     try {
         return runWindow(services);
     } catch (const NoDisplayError& e) {

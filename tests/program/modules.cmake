@@ -51,6 +51,13 @@ needed("${WINDOW_MODULE}" window)
 if(NOT "libfltk.so.1.3" IN_LIST window)
   message(FATAL_ERROR "the window module does not need FLTK: ${window}")
 endif()
+# Neither module maps FFmpeg's libraries when it loads: a video (--video, the window's Save Video...)
+# opens them when one is made.
+foreach(name ${exporting} ${window})
+  if(name MATCHES "^lib(avcodec|avformat|avutil|swscale|swresample)\\.")
+    message(FATAL_ERROR "a module needs ${name}, which a video opens only when one is made")
+  endif()
+endforeach()
 
 # The program alone (no modules where it looks for them: OUT/lib/vemo2swf and OUT/bin/lib/vemo2swf):
 # its own modes work, the others say what is missing.

@@ -93,7 +93,8 @@ TEST_F(MainWindowTest, StartsShowingEveryControlWholeAndApart)
         {"Label7", c().label7, "Status:", true, true},
         {"statusLabel", c().statusLabel, "idle", true, true},
         {"playBtn", c().playBtn, "Play", true, false},
-        {"exportBtn", c().exportBtn, "Export", true, false}, // until a design is chosen
+        {"exportBtn", c().exportBtn, "Export", true, false},      // until a design is chosen
+        {"videoBtn", c().videoBtn, "Save Video...", true, false}, // until a movie is exported
         {"closeBtn", c().closeBtn, "Close", true, true},
         {"Label4", c().label4, "Width:", true, true},
         {"widthLabel", c().widthLabel, "<not loaded>", true, true},
@@ -106,6 +107,7 @@ TEST_F(MainWindowTest, StartsShowingEveryControlWholeAndApart)
         {"Memo1", c().memo1, nullptr, true, true},
         {"Shape1", c().shape1, nullptr, true, true},
         {"Image1", c().image1, nullptr, true, true},
+        {"posterBox", c().posterBox, nullptr, false, true}, // in Image1's place once a movie is made
     };
     struct Box {
         const char* name;
@@ -580,6 +582,88 @@ TEST_F(MainWindowTest, RealClicksReachTheButtons)
 
     windowtest::clickInWindow(*window, 464 + 37, 136 + 12);
     EXPECT_TRUE(windowtest::pumpUntil([&] { return !window->shown(); }));
+}
+
+// After an export the movie's poster takes the emblem's place and its video can be saved; another
+// design, a failed export or a poster that cannot be drawn each show what is true of them.
+TEST_F(MainWindowTest, TheMoviesPosterShowsAfterItsExportAndItsVideoCanBeSaved)
+{
+    fake.pictures = true;
+    fake.status = [this] { return shownText(c().statusLabel); };
+    window = std::make_unique<app::MainWindow>(fake.services(dialog));
+    choose("/tmp/Show.vmd");
+    EXPECT_TRUE(c().image1->visible());
+    EXPECT_FALSE(c().posterBox->visible());
+    EXPECT_FALSE(c().videoBtn->active());
+
+    fake.production = app::ProductionInfo{480, 320, 1};
+    c().exportBtn->do_callback();
+    EXPECT_EQ(fake.posters, std::vector<std::string>{"/tmp/Show.swf"});
+    EXPECT_TRUE(c().posterBox->visible());
+    EXPECT_FALSE(c().image1->visible());
+    EXPECT_TRUE(c().posterBox->hasPicture());
+    EXPECT_TRUE(c().videoBtn->active());
+    EXPECT_EQ(window->movieText(), "/tmp/Show.swf");
+    // On screen: the picture (121 x 60, four quarters) centred in the box, white above and below.
+    windowtest::showAndSettle(*window);
+    const windowtest::Pixels shot = windowtest::readWindow(*window, 0, 0, window->w(), window->h());
+    const int left = 408, top = 216 + (121 - 60) / 2;
+    EXPECT_EQ(shot.at(left + 20, top + 10), 0x0028B4u) << "top left quarter";
+    EXPECT_EQ(shot.at(left + 100, top + 10), 0xFF2814u) << "top right quarter";
+    EXPECT_EQ(shot.at(left + 20, top + 50), 0x00C814u) << "bottom left quarter";
+    EXPECT_EQ(shot.at(left + 100, top + 50), 0xFFC8B4u) << "bottom right quarter";
+    EXPECT_EQ(shot.at(left + 60, 220), 0xFFFFFFu) << "above the picture";
+
+    // Save Video: a name that is not a video's is refused and asked again; the progress shows.
+    dialog.answers = {"/tmp/show.avi", "/tmp/show.webm"};
+    c().videoBtn->do_callback();
+    ASSERT_EQ(dialog.requests.size(), 3u);
+    EXPECT_EQ(dialog.requests[1].kind, app::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialog.requests[1].fileName, "/tmp/Show.mp4");
+    EXPECT_EQ(dialog.requests[1].defaultExtension, "mp4");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Incorrect Extension");
+    EXPECT_EQ(fake.videos,
+              (std::vector<std::pair<std::string, std::string>>{{"/tmp/Show.swf", "/tmp/show.webm"}}));
+    ASSERT_EQ(fake.videoStatuses.size(), 10u);
+    EXPECT_EQ(fake.videoStatuses[4], "saving video: frame 5 of at most 10");
+    EXPECT_EQ(fake.videoStatuses[9], "saving video: frame 10 of at most 10");
+    EXPECT_EQ(shownText(c().statusLabel), "video saved");
+    EXPECT_EQ(c().memo1->text(), "wrote '/tmp/show.webm': 10 frames");
+    for (const Fl_Widget* w : {c().selectInputBtn, c().playBtn, c().exportBtn, c().videoBtn})
+        EXPECT_TRUE(w->active()) << shownText(w);
+
+    // Cancelling the dialog saves nothing; a failure says why.
+    c().videoBtn->do_callback();
+    EXPECT_EQ(fake.videos.size(), 1u);
+    fake.videoFailure = "the disk is full";
+    dialog.answers = {"/tmp/again.MP4"};
+    c().videoBtn->do_callback();
+    EXPECT_EQ(fake.videos.size(), 2u);
+    EXPECT_EQ(shownText(c().statusLabel), "failed");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].caption, "Video failed");
+    EXPECT_NE(boxes.shown[1].text.find("the disk is full"), std::string::npos) << boxes.shown[1].text;
+    EXPECT_TRUE(c().videoBtn->active());
+
+    // Another design's movie is not made yet: the emblem again, no video.
+    choose("/tmp/Other.vmd");
+    EXPECT_TRUE(c().image1->visible());
+    EXPECT_FALSE(c().posterBox->visible());
+    EXPECT_FALSE(c().videoBtn->active());
+    // A failed export: no picture.
+    fake.production.reset();
+    c().exportBtn->do_callback();
+    EXPECT_TRUE(c().posterBox->visible());
+    EXPECT_FALSE(c().posterBox->hasPicture());
+    EXPECT_EQ(c().posterBox->text(), "no picture");
+    EXPECT_FALSE(c().videoBtn->active());
+    // A movie whose poster cannot be drawn was still written: it says why, and its video can be saved.
+    fake.production = app::ProductionInfo{480, 320, 1};
+    fake.posterFailure = "not a Flash movie";
+    c().exportBtn->do_callback();
+    EXPECT_EQ(c().posterBox->text(), "no picture: not a Flash movie");
+    EXPECT_TRUE(c().videoBtn->active());
 }
 
 TEST_F(MainWindowTest, ScreenshotShowsThePictureAndTheControls)

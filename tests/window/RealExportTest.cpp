@@ -2,7 +2,9 @@
 // movies out.
 #include "WindowTestSupport.h"
 
+#include "app/WindowPictures.h"
 #include "app/window/MainWindow.h"
+#include "app/window/WindowWidgets.h"
 #include "app/window/WindowWiring.h"
 #include "model/Production.h"
 #include "model/RectangleActor.h"
@@ -16,9 +18,11 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -60,20 +64,43 @@ std::filesystem::path emptyFolder(const char* name)
 }
 
 // The window's services wired to the real export run and manager, with boxes recorded and the file
-// dialog scripted.
+// dialog scripted; with the real posters and videos when asked.
 struct RealServices {
+    explicit RealServices(bool pictures = false)
+        : services(withDialog(app::windowServices(manager), dialog, pictures))
+    {
+    }
     platform::RecordingMessageBoxes boxes;
     platform::ScopedMessageBoxBackend scope{boxes};
     swf::SwfProductionManager manager;
     windowtest::ScriptedDialog dialog;
-    app::WindowServices services = withDialog(app::windowServices(manager), dialog);
+    app::WindowServices services;
 
-    static app::WindowServices withDialog(app::WindowServices s, windowtest::ScriptedDialog& d)
+    static app::WindowServices withDialog(app::WindowServices s, windowtest::ScriptedDialog& d, bool pictures)
     {
         s.fileDialog = d.hook();
+        if (pictures)
+            app::addPictureServices(s);
         return s;
     }
 };
+
+// What ffprobe (Debian package ffmpeg) says of a video's first stream: "codec_name=h264\nwidth=320\n...".
+std::string probe(const std::filesystem::path& video)
+{
+    std::string out;
+    const std::string command =
+        "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height "
+        "-of default=noprint_wrappers=1 '" +
+        video.string() + "' 2>&1";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        ::pclose(pipe);
+    }
+    return out;
+}
 
 TEST(WindowWithTheRealExport, TwoDesignsInARowWriteTwoMoviesAndShowTheirFigures)
 {
@@ -150,6 +177,72 @@ TEST(WindowWithTheRealExport, TheWarningsOfTheExportReachTheWindow)
     }
     Fl::wait(0);
     EXPECT_EQ(slurp(dir / "show.swf").substr(0, 3), "FWS");
+}
+
+// The poster drawn by the renderer shows in the window after each export, and Save Video... writes
+// a video that ffprobe reads, or says why it could not.
+TEST(WindowWithTheRealExport, ShowsTheMoviesPosterAndSavesItsVideo)
+{
+    model::registerStreamClasses();
+    const KeepFolder keep;
+    const auto dir = emptyFolder("window-poster-video");
+    std::filesystem::copy_file(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "showcase.vmd",
+                               dir / "Showcase.vmd");
+    std::filesystem::copy(std::filesystem::path(VEMO_SOURCE_DIR) / "examples" / "images", dir / "images");
+    saveSmallDesign(dir / "small.vmd");
+
+    RealServices real(true);
+    {
+        app::MainWindow window(real.services);
+        const app::MainWindowControls& c = window.controls();
+        real.dialog.answers.push_back((dir / "Showcase.vmd").string());
+        c.selectInputBtn->do_callback();
+        c.exportBtn->do_callback();
+        ASSERT_EQ(windowtest::shownText(c.statusLabel), "complete");
+        ASSERT_TRUE(c.posterBox->visible());
+        ASSERT_TRUE(c.posterBox->hasPicture()) << c.posterBox->text();
+        // On screen: the example's poster, 121 x 81 in the box, many colors and the band along its
+        // bottom (dark blue).
+        windowtest::showAndSettle(window);
+        const windowtest::Pixels shot = windowtest::readWindow(window, 408, 216, 121, 121);
+        std::set<std::uint32_t> colors;
+        for (int y = 20; y < 101; ++y)
+            for (int x = 0; x < 121; ++x)
+                colors.insert(shot.at(x, y));
+        EXPECT_GE(colors.size(), 20u) << "a picture, not a blank box";
+        EXPECT_EQ(shot.at(60, 5), 0xFFFFFFu) << "white above the picture";
+        const std::uint32_t band = shot.at(60, 96);
+        EXPECT_LT(band & 0xFF0000u, 0x600000u) << std::hex << band;
+        EXPECT_GT(band & 0xFFu, 0x50u) << std::hex << band;
+
+        // The small design: its poster replaces the example's, and its video is saved.
+        real.dialog.answers.push_back((dir / "small.vmd").string());
+        c.selectInputBtn->do_callback();
+        EXPECT_FALSE(c.posterBox->visible());
+        EXPECT_FALSE(c.videoBtn->active());
+        c.exportBtn->do_callback();
+        ASSERT_TRUE(c.posterBox->hasPicture());
+        ASSERT_TRUE(c.videoBtn->active());
+        real.dialog.answers.push_back((dir / "small.mp4").string());
+        c.videoBtn->do_callback();
+        EXPECT_EQ(windowtest::shownText(c.statusLabel), "video saved") << c.memo1->text();
+        EXPECT_NE(c.memo1->text().find("320 x 200 pixels"), std::string::npos) << c.memo1->text();
+        const std::string probed = probe(dir / "small.mp4");
+        EXPECT_NE(probed.find("codec_name=h264\n"), std::string::npos) << probed;
+        EXPECT_NE(probed.find("width=320\n"), std::string::npos) << probed;
+        EXPECT_NE(probed.find("height=200\n"), std::string::npos) << probed;
+
+        // A video that cannot be written is a failure that says why, and leaves nothing.
+        real.dialog.answers.push_back((dir / "no such folder" / "x.webm").string());
+        c.videoBtn->do_callback();
+        EXPECT_EQ(windowtest::shownText(c.statusLabel), "failed");
+        ASSERT_FALSE(real.boxes.shown.empty());
+        EXPECT_EQ(real.boxes.shown.back().caption, "Video failed");
+        EXPECT_NE(real.boxes.shown.back().text.find("no such folder"), std::string::npos)
+            << real.boxes.shown.back().text;
+        EXPECT_FALSE(std::filesystem::exists(dir / "no such folder"));
+    }
+    Fl::wait(0);
 }
 
 } // namespace

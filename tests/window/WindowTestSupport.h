@@ -66,14 +66,21 @@ struct ScriptedDialog {
 struct FakeExport {
     std::vector<std::pair<std::string, std::string>> runs;
     std::vector<std::string> designPaths;
-    std::optional<app::ProductionInfo> production;       // none: the design did not load
-    std::optional<model::LoadFailure::Kind> loadFailure; // why, when it did not
-    std::function<void()> duringRun;                     // called inside each run
-    std::vector<std::string> warnings;                   // the warnings each run reports
-    std::vector<std::string> plays;                      // designs Play was pressed for
-    std::string playFailure;                             // when set, Play throws this
-    bool browser = true;                                 // a desktop browser opens the page
-    std::vector<std::string> opened;                     // addresses opened in it
+    std::optional<app::ProductionInfo> production;           // none: the design did not load
+    std::optional<model::LoadFailure::Kind> loadFailure;     // why, when it did not
+    std::function<void()> duringRun;                         // called inside each run
+    std::vector<std::string> warnings;                       // the warnings each run reports
+    std::vector<std::string> plays;                          // designs Play was pressed for
+    std::string playFailure;                                 // when set, Play throws this
+    bool browser = true;                                     // a desktop browser opens the page
+    std::vector<std::string> opened;                         // addresses opened in it
+    bool pictures = false;                                   // posters and videos are offered
+    std::vector<std::string> posters;                        // movies a poster was drawn of
+    std::string posterFailure;                               // when set, the poster throws this
+    std::vector<std::pair<std::string, std::string>> videos; // movie and video of each saved
+    std::string videoFailure;                                // when set, saving a video throws this
+    std::vector<std::string> videoStatuses;                  // the status shown at each frame of a video
+    std::function<std::string()> status;                     // reads the window's status, for videoStatuses
     app::WindowServices services(ScriptedDialog& dialog)
     {
         app::WindowServices s;
@@ -83,6 +90,7 @@ struct FakeExport {
                 duringRun();
             app::ExportReport report;
             report.written = production.has_value();
+            report.destination = destination;
             if (loadFailure) {
                 report.loadFailure.emplace();
                 report.loadFailure->kind = *loadFailure;
@@ -103,6 +111,36 @@ struct FakeExport {
             return browser;
         };
         s.fileDialog = dialog.hook();
+        if (!pictures)
+            return s;
+        // A poster of four colored quarters, at the size asked.
+        s.poster = [this](const std::string& movie, int width, int height) {
+            posters.push_back(movie);
+            if (!posterFailure.empty())
+                throw std::runtime_error(posterFailure);
+            app::WindowPicture picture{width, height / 2, {}};
+            for (int y = 0; y < picture.height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const bool right = x >= width / 2, low = y >= picture.height / 2;
+                    picture.rgb.push_back(right ? 255 : 0);
+                    picture.rgb.push_back(low ? 200 : 40);
+                    picture.rgb.push_back(right == low ? 180 : 20);
+                }
+            return picture;
+        };
+        // Ten frames, then the line that says what was written.
+        s.saveVideo = [this](const std::string& movie, const std::string& video,
+                             const app::VideoProgressSink& progress) {
+            videos.emplace_back(movie, video);
+            for (std::uint64_t frame = 1; frame <= 10; ++frame) {
+                progress(frame, 10);
+                if (status)
+                    videoStatuses.push_back(status());
+            }
+            if (!videoFailure.empty())
+                throw std::runtime_error(videoFailure);
+            return "wrote '" + video + "': 10 frames";
+        };
         return s;
     }
 };

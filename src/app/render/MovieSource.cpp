@@ -61,6 +61,11 @@ std::vector<std::uint8_t> movieBytes(const std::string& source)
     return platform::hasExtension(source, ".swf") ? readMovieFile(source) : exportDesign(source);
 }
 
+std::vector<std::uint8_t> movieFileBytes(const std::string& path)
+{
+    return readMovieFile(path);
+}
+
 std::pair<int, int> pictureSize(const PictureSize& request, const render::Rect& stage)
 {
     if (request.size)

@@ -22,6 +22,8 @@ public:
 // The movie of `source`: an .swf file's bytes, or the design exported in memory; what loading
 // repaired is told as -e tells it. Throws RenderFailure.
 std::vector<std::uint8_t> movieBytes(const std::string& source);
+// The bytes of the movie file `path`, whatever its name ends in. Throws RenderFailure.
+std::vector<std::uint8_t> movieFileBytes(const std::string& path);
 
 // How big the pictures are: `size` exactly, or `scale` times the stage, or the stage scaled to fit
 // within `fit`, else the stage's own size.

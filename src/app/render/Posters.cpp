@@ -72,6 +72,29 @@ PosterResult drawPosters(std::span<const std::uint8_t> bytes,
     }
 }
 
+PosterPictureResult drawPosterPicture(std::span<const std::uint8_t> bytes, std::pair<int, int> box,
+                                      const std::function<void(const std::string&)>& warn)
+{
+    try {
+        render::Warnings warnings(warn);
+        render::Expected<std::unique_ptr<render::Movie>> read = render::Movie::read(bytes, warnings);
+        if (!read)
+            return {std::nullopt, read.error().message};
+        const render::Movie& movie = **read;
+        render::Player player(movie);
+        const std::uint64_t frame = render::choosePosterFrame(movie);
+        while (player.framesShown() < frame)
+            player.advance();
+        const auto [width, height] = fitWithin(movie.header().stage, box.first, box.second, true);
+        render::Renderer renderer(movie);
+        return {renderer.draw(player, render::fitStage(movie.header().stage, width, height)), ""};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "there is not enough memory to draw it"};
+    } catch (const std::exception& e) {
+        return {std::nullopt, e.what()};
+    }
+}
+
 std::string writePosters(const std::filesystem::path& movie, const PosterPaths& paths,
                          const std::function<void(const std::string&)>& warn)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/web/PosterFiles.h"
+#include "render/Picture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,15 @@ struct PosterResult {
 };
 PosterResult drawPosters(std::span<const std::uint8_t> movie,
                          const std::function<void(const std::string&)>& warn);
+
+// The poster's frame alone, the stage scaled to fit within `box` (width, height), larger or smaller,
+// as the window shows it. Answers the reason when the movie cannot be read or drawn.
+struct PosterPictureResult {
+    std::optional<render::Picture> picture;
+    std::string failure;
+};
+PosterPictureResult drawPosterPicture(std::span<const std::uint8_t> movie, std::pair<int, int> box,
+                                      const std::function<void(const std::string&)>& warn);
 
 // Reads the movie file `movie`, draws its pictures and writes them to `paths` (each replaced whole,
 // never left half-written). Answers "" or the reason nothing was written.

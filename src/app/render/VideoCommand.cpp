@@ -69,7 +69,8 @@ int runVideoCommand(const VideoRequest& request)
         if (!format)
             throw RenderFailure("the video must be an .mp4, .webm, .gif or .webp file");
         platform::checkWritable(output);
-        const std::vector<std::uint8_t> bytes = movieBytes(request.source);
+        const std::vector<std::uint8_t> bytes =
+            request.sourceIsMovie ? movieFileBytes(request.source) : movieBytes(request.source);
 
         render::Warnings warnings([](const std::string& text) { platform::warning(text); });
         render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, warnings);
@@ -144,6 +145,8 @@ int runVideoCommand(const VideoRequest& request)
                 encoder.addSound(heard);
             ++frames;
             progress.encoding(frames, mostFrames, static_cast<double>(frames) / videoRate);
+            if (request.frameDone)
+                request.frameDone(frames, mostFrames);
         }
         encoder.finish();
         for (const StageClick& late : clicks.pending())

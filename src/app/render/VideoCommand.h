@@ -9,6 +9,8 @@
 #include "app/render/PlaybackRange.h"
 #include "app/render/RenderProgress.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +26,7 @@ inline constexpr double kPreviewFrameRate = 10;
 
 struct VideoRequest {
     std::string source;                      // a design (.vmd, .vmx) or a movie (.swf)
+    bool sourceIsMovie = false;              // the source is a movie, whatever its name ends in
     std::string output;                      // the .mp4, .webm, .gif or .webp file to write
     std::optional<std::pair<int, int>> size; // the pictures' size; default the stage's
     std::optional<double> scale;             // or this many times the stage
@@ -35,6 +38,9 @@ struct VideoRequest {
     ProgressStyle progress = ProgressStyle::Line;
     bool transparent = false;       // leave the background out (not in .mp4)
     std::vector<StageClick> clicks; // made as the playback reaches their times
+    // Told after each frame of the video: the frames made, and the most there can be (the window's
+    // progress).
+    std::function<void(std::uint64_t frames, std::uint64_t of)> frameDone;
 };
 
 // Plays the movie, making the clicks as it reaches their times, until it waits for a click (its main

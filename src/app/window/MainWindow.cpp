@@ -15,7 +15,9 @@
 #include <FL/fl_draw.H>
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -32,6 +34,12 @@ const char* const kComplete = "complete";
 const char* const kFailed = "failed"; // the box shown with it says why
 const char* const kPlaying = "playing in the browser";
 const char* const kPlayingWithoutBrowser = "playing, no browser opened";
+const char* const kSavingVideo = "saving video...";
+const char* const kVideoSaved = "video saved";
+const char* const kNoPicture = "no picture";
+
+// How often the progress of a video is shown, in frames (each showing lets the window repaint).
+constexpr std::uint64_t kVideoProgressEvery = 5;
 
 Fl_Color faceColor()
 {
@@ -59,6 +67,17 @@ bool hasDesignExtension(const std::string& name)
 {
     return name.size() >= 4 &&
            platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - 4), ".vmd");
+}
+
+// A video file's name: .mp4 or .webm, in any case.
+bool hasVideoExtension(const std::string& name)
+{
+    const auto endsWith = [&name](std::string_view extension) {
+        return name.size() > extension.size() &&
+               platform::equalsIgnoreCase(std::string_view(name).substr(name.size() - extension.size()),
+                                          extension);
+    };
+    return endsWith(".mp4") || endsWith(".webm");
 }
 
 // The status after an export: "complete", or "complete, 3 warnings".
@@ -124,7 +143,11 @@ void MainWindow::build()
     // Children draw in the order they are added, and take the keyboard focus in that order too: the
     // picture goes first, then the labels, then the controls in their tab order.
     c_.shape1 = new FramedShape(400, 208, 137, 137, 5);
-    c_.image1 = new Emblem(408, 216, 121, 121);
+    c_.image1 = new Emblem(408, 216, MainWindow::kPosterSide, MainWindow::kPosterSide);
+    // The poster takes the emblem's place once a movie has been exported.
+    c_.posterBox = new PosterBox(408, 216, MainWindow::kPosterSide, MainWindow::kPosterSide);
+    styleText(c_.posterBox);
+    c_.posterBox->hide();
     c_.bevel1 = new BevelLine(8, 97, 417, 7);
 
     c_.label1 = addLabel(18, 8, "Input File (Vemo design .vmd):", FL_ALIGN_LEFT);
@@ -170,6 +193,11 @@ void MainWindow::build()
     c_.exportBtn->deactivate();
     c_.exportBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->exportDesign(); }, this);
 
+    // Left of Close: a video of the movie exported last.
+    c_.videoBtn = addButton(376, 136, 83, 25, "Save Video...");
+    c_.videoBtn->deactivate();
+    c_.videoBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->saveVideo(); }, this);
+
     c_.closeBtn = addButton(464, 136, 75, 25, "Close");
     c_.closeBtn->callback([](Fl_Widget*, void* w) { static_cast<MainWindow*>(w)->hide(); }, this);
 
@@ -200,6 +228,8 @@ void MainWindow::initialise()
     setLabelText(c_.outputFileLabel, outputText_);
     c_.exportBtn->deactivate();
     c_.playBtn->deactivate();
+    c_.videoBtn->deactivate();
+    movieText_.clear();
 }
 
 std::optional<std::string> MainWindow::showDialog(const FileDialogRequest& request)
@@ -283,6 +313,11 @@ void MainWindow::showDesignChosen()
     for (Fl_Box* value : {c_.widthLabel, c_.heightLabel, c_.countLabel})
         setLabelText(value, kNotLoaded);
     c_.memo1->setText(kNotice);
+    // Nor are its movie, poster and video: the emblem stands until this design is exported.
+    movieText_.clear();
+    c_.videoBtn->deactivate();
+    c_.posterBox->hide();
+    c_.image1->show();
 }
 
 void MainWindow::exportDesign()
@@ -294,10 +329,12 @@ void MainWindow::exportDesign()
         runExport();
     } catch (const std::exception& e) {
         setLabelText(c_.statusLabel, kFailed);
+        showNoPicture("");
         platform::messageBox(std::string("Export to SWF failed:\n\n") + e.what(), "Export failed",
                              {platform::MbIcon::Error, platform::MbButtons::Ok});
     } catch (...) {
         setLabelText(c_.statusLabel, kFailed);
+        showNoPicture("");
         platform::messageBox("Export to SWF failed due to an unknown reason.", "Export failed",
                              {platform::MbIcon::Error, platform::MbButtons::Ok});
     }
@@ -335,15 +372,100 @@ void MainWindow::runExport()
         const bool declined =
             report.loadFailure && report.loadFailure->kind == model::LoadFailure::Kind::Cancelled;
         setLabelText(c_.statusLabel, declined ? kIdle : kFailed);
+        showNoPicture("");
         return;
     }
     setLabelText(c_.statusLabel, completeText(report.warnings.size()));
+    showPoster(report.destination);
     setLabelText(c_.widthLabel, formatShort(production->width));
     setLabelText(c_.heightLabel, formatShort(production->height));
     setLabelText(c_.countLabel, formatShort(static_cast<std::int16_t>(production->playCount)));
     if (!report.warnings.empty())
         platform::messageBox(warningsText(report.warnings), "Export warnings",
                              {platform::MbIcon::Warning, platform::MbButtons::Ok});
+}
+
+void MainWindow::showNoPicture(const std::string& why)
+{
+    movieText_.clear();
+    c_.videoBtn->deactivate();
+    if (!services_.poster)
+        return;
+    c_.posterBox->setText(why.empty() ? kNoPicture : std::string(kNoPicture) + ": " + why);
+    c_.image1->hide();
+    c_.posterBox->show();
+}
+
+void MainWindow::showPoster(const std::string& movie)
+{
+    movieText_ = movie;
+    if (services_.saveVideo)
+        c_.videoBtn->activate();
+    if (!services_.poster)
+        return;
+    try {
+        WindowPicture picture = services_.poster(movie, kPosterSide, kPosterSide);
+        c_.posterBox->setPicture(picture.width, picture.height, std::move(picture.rgb));
+    } catch (const std::exception& e) {
+        // The movie was written: only its picture is missing.
+        c_.posterBox->setText(std::string(kNoPicture) + ": " + e.what());
+    }
+    c_.image1->hide();
+    c_.posterBox->show();
+}
+
+void MainWindow::saveVideo()
+{
+    if (!services_.saveVideo || movieText_.empty())
+        return;
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.filterName = "Video (MP4, WebM)";
+    request.pattern = "*.{mp4,webm,MP4,WEBM}";
+    request.defaultExtension = "mp4";
+    const std::size_t dot = movieText_.rfind('.');
+    request.fileName = movieText_.substr(0, dot == std::string::npos ? movieText_.size() : dot) + ".mp4";
+    std::optional<std::string> chosen;
+    for (;;) {
+        chosen = showDialog(request);
+        if (!chosen)
+            return;
+        if (hasVideoExtension(*chosen))
+            break;
+        platform::messageBox("The video must be an .mp4 (H.264) or a .webm (VP9) file.",
+                             "Incorrect Extension", platform::MessageBoxStyle{});
+        request.fileName = *chosen;
+    }
+
+    // The window stays drawn while the video is made (the progress shows in the status), but takes no
+    // other command until it is done.
+    Fl_Widget* const commands[] = {c_.selectInputBtn, c_.playBtn, c_.exportBtn, c_.videoBtn};
+    std::vector<Fl_Widget*> paused;
+    for (Fl_Widget* w : commands)
+        if (w->active()) {
+            w->deactivate();
+            paused.push_back(w);
+        }
+    setLabelText(c_.statusLabel, kSavingVideo);
+    Fl::flush();
+    const auto progress = [this](std::uint64_t done, std::uint64_t most) {
+        if (done % kVideoProgressEvery != 0)
+            return;
+        setLabelText(c_.statusLabel,
+                     "saving video: frame " + std::to_string(done) + " of at most " + std::to_string(most));
+        Fl::check();
+    };
+    try {
+        const std::string written = services_.saveVideo(movieText_, *chosen, progress);
+        setLabelText(c_.statusLabel, kVideoSaved);
+        c_.memo1->setText(written);
+    } catch (const std::exception& e) {
+        setLabelText(c_.statusLabel, kFailed);
+        platform::messageBox(std::string("Saving the video failed:\n\n") + e.what(), "Video failed",
+                             {platform::MbIcon::Error, platform::MbButtons::Ok});
+    }
+    for (Fl_Widget* w : paused)
+        w->activate();
 }
 
 void MainWindow::setLabelText(Fl_Box* label, const std::string& text)

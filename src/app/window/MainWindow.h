@@ -1,4 +1,5 @@
-// The main window: pick a design file, see where the movie goes, export it, read the result.
+// The main window: pick a design file, see where the movie goes, export it, read the result, see
+// the movie's poster and save a video of it.
 #pragma once
 
 #include "app/window/WindowServices.h"
@@ -15,6 +16,7 @@ class Fl_Widget;
 namespace app {
 
 class NoticeMemo;
+class PosterBox;
 
 // The controls, by the names the window's design gives them. The window owns them.
 struct MainWindowControls {
@@ -28,7 +30,8 @@ struct MainWindowControls {
     Fl_Box* label7 = nullptr;
     Fl_Box* statusLabel = nullptr;
     Fl_Button* exportBtn = nullptr;
-    Fl_Button* playBtn = nullptr; // plays the chosen design in the browser
+    Fl_Button* playBtn = nullptr;  // plays the chosen design in the browser
+    Fl_Button* videoBtn = nullptr; // saves a video of the movie exported last
     Fl_Button* closeBtn = nullptr;
     Fl_Box* label4 = nullptr;
     Fl_Box* widthLabel = nullptr;
@@ -41,6 +44,7 @@ struct MainWindowControls {
     NoticeMemo* memo1 = nullptr;
     Fl_Widget* shape1 = nullptr;
     Fl_Widget* image1 = nullptr;
+    PosterBox* posterBox = nullptr; // the poster of the movie exported last, in image1's place
 };
 
 class MainWindow : public Fl_Double_Window {
@@ -65,6 +69,11 @@ public:
     // The texts the input and output labels show; the export run reads its paths from them.
     const std::string& inputText() const { return inputText_; }
     const std::string& outputText() const { return outputText_; }
+    // The movie the last export of the chosen design wrote; empty when there is none.
+    const std::string& movieText() const { return movieText_; }
+
+    // The size of the poster box, which the poster is drawn to fit.
+    static constexpr int kPosterSide = 121;
 
 private:
     void build();
@@ -76,6 +85,10 @@ private:
     void exportDesign();
     void playDesign();
     void runExport();
+    // After an export: the movie's poster in the poster box, or "no picture" and why.
+    void showPoster(const std::string& movie);
+    void showNoPicture(const std::string& why);
+    void saveVideo();
     // Shows `text` in a label sized to it; the label repaints, and the area it left too.
     void setLabelText(Fl_Box* label, const std::string& text);
     std::optional<std::string> showDialog(const FileDialogRequest& request);
@@ -86,6 +99,7 @@ private:
     bool outputChosen_ = false;
     std::string inputText_;
     std::string outputText_;
+    std::string movieText_;
     std::string saveFileName_; // the name the save dialog offers
 };
 

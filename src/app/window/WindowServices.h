@@ -1,5 +1,5 @@
 // What the main window needs from the rest of the program: the export run and the production
-// manager. Handed in by whoever opens the window.
+// manager, playing, and the pictures and videos of a movie. Handed in by whoever opens the window.
 #pragma once
 
 #include "app/export/ExportRun.h"
@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -18,6 +19,16 @@ struct ProductionInfo {
     std::int16_t height = 0;
     std::uint8_t playCount = 0;
 };
+
+// A picture to show: RGB rows of width x height pixels, top row first.
+struct WindowPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// Told after each frame of a video: the frames made so far and the most there can be.
+using VideoProgressSink = std::function<void(std::uint64_t done, std::uint64_t most)>;
 
 struct WindowServices {
     // The export run: loads the design file `source` and writes the movie to `destination`; answers
@@ -32,6 +43,16 @@ struct WindowServices {
     std::function<std::string(const std::string& source)> play;
     // Opens an address in the desktop's browser; false when there is none to open it in.
     std::function<bool(const std::string& url)> openBrowser;
+    // The poster of the movie file `movie` (the frame --poster chooses), drawn to fit within width x
+    // height pixels. Throws with the reason when the movie cannot be read or drawn. Empty: the window
+    // shows no posters.
+    std::function<WindowPicture(const std::string& movie, int width, int height)> poster;
+    // Writes the video of the movie file `movie` to `video` (.mp4 or .webm) as --video does, telling
+    // the progress after each frame; answers the line that says what was written. Throws with the
+    // reason when nothing was written. Empty: the window saves no videos.
+    std::function<std::string(const std::string& movie, const std::string& video,
+                              const VideoProgressSink& progress)>
+        saveVideo;
     // The open and save dialogs; empty for the toolkit's native file chooser.
     FileDialog fileDialog;
 };

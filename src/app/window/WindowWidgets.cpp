@@ -83,6 +83,42 @@ void NoticeMemo::draw()
         draw_focus();
 }
 
+PosterBox::PosterBox(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+
+void PosterBox::setPicture(int width, int height, std::vector<std::uint8_t> rgb)
+{
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    rgb_ = std::move(rgb);
+    text_.clear();
+    redraw();
+}
+
+void PosterBox::setText(std::string text)
+{
+    rgb_.clear();
+    pictureWidth_ = pictureHeight_ = 0;
+    text_ = std::move(text);
+    redraw();
+}
+
+void PosterBox::draw()
+{
+    fl_rectf(x(), y(), w(), h(), FL_WHITE);
+    if (rgb_.empty()) {
+        fl_font(labelfont(), labelsize());
+        fl_color(fl_rgb_color(96, 96, 96));
+        fl_draw(text_.c_str(), x(), y(), w(), h(), FL_ALIGN_CENTER | FL_ALIGN_WRAP | FL_ALIGN_CLIP, nullptr,
+                0);
+        return;
+    }
+    // Drawn at its own size, centred and clipped to the box (it was drawn to fit it).
+    fl_push_clip(x(), y(), w(), h());
+    fl_draw_image(rgb_.data(), x() + (w() - pictureWidth_) / 2, y() + (h() - pictureHeight_) / 2,
+                  pictureWidth_, pictureHeight_, 3);
+    fl_pop_clip();
+}
+
 Emblem::Emblem(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
 
 void Emblem::draw()

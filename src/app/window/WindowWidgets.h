@@ -3,7 +3,9 @@
 
 #include <FL/Fl_Widget.H>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -42,6 +44,28 @@ protected:
     void draw() override;
 
 private:
+    std::string text_;
+};
+
+// A picture of the chosen design's movie (its poster), scaled to fit and centred on white; or, when
+// there is none, a line that says so.
+class PosterBox : public Fl_Widget {
+public:
+    PosterBox(int x, int y, int w, int h);
+    // Shows `rgb` (width x height pixels, RGB rows, top row first).
+    void setPicture(int width, int height, std::vector<std::uint8_t> rgb);
+    // Shows `text` instead of a picture.
+    void setText(std::string text);
+    bool hasPicture() const { return !rgb_.empty(); }
+    const std::string& text() const { return text_; }
+
+protected:
+    void draw() override;
+
+private:
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    std::vector<std::uint8_t> rgb_;
     std::string text_;
 };
 
