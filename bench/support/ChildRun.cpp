@@ -40,6 +40,7 @@ ChildRun runChild(const std::string& program, const std::vector<std::string>& ar
     std::vector<std::string> words{VEMO_MEASURE_CHILD, program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
