@@ -71,9 +71,10 @@ FDTDefineBitsLosslessBase::FDTDefineBitsLosslessBase(bool withAlpha, Format form
 {
 }
 
-std::vector<std::uint8_t> FDTDefineBitsLosslessBase::colorMappedData(
-    int width, int height, int colorCount, std::size_t bytesPerColor,
-    std::span<const std::uint8_t> colorTable, std::span<const std::uint8_t> indexRows)
+std::vector<std::uint8_t> FDTDefineBitsLosslessBase::colorMappedData(int width, int height, int colorCount,
+                                                                     std::size_t bytesPerColor,
+                                                                     std::span<const std::uint8_t> colorTable,
+                                                                     std::span<const std::uint8_t> indexRows)
 {
     checkSize(width, height);
     if (colorCount < 1 || colorCount > 256)
@@ -135,8 +136,8 @@ void FDTDefineBitsLosslessBase::writeTo(FSWFStream& out) const
 
 std::unique_ptr<FDTDefineBitsLossless>
 FDTDefineBitsLossless::colorMapped(int width, int height, int colorCount,
-                                    std::span<const std::uint8_t> colorTable,
-                                    std::span<const std::uint8_t> indexRows)
+                                   std::span<const std::uint8_t> colorTable,
+                                   std::span<const std::uint8_t> indexRows)
 {
     const auto raw = colorMappedData(width, height, colorCount, 3, colorTable, indexRows);
     return std::unique_ptr<FDTDefineBitsLossless>(new FDTDefineBitsLossless(
@@ -162,8 +163,8 @@ std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::rgb15(int width, i
         new FDTDefineBitsLossless(false, Rgb15, width, height, 0, raw));
 }
 
-std::unique_ptr<FDTDefineBitsLossless>
-FDTDefineBitsLossless::trueColor(int width, int height, std::span<const std::uint32_t> pixels)
+std::unique_ptr<FDTDefineBitsLossless> FDTDefineBitsLossless::trueColor(int width, int height,
+                                                                        std::span<const std::uint32_t> pixels)
 {
     const auto raw = argbData(width, height, pixels, false);
     return std::unique_ptr<FDTDefineBitsLossless>(
@@ -172,8 +173,8 @@ FDTDefineBitsLossless::trueColor(int width, int height, std::span<const std::uin
 
 std::unique_ptr<FDTDefineBitsLossless2>
 FDTDefineBitsLossless2::colorMapped(int width, int height, int colorCount,
-                                     std::span<const std::uint8_t> colorTable,
-                                     std::span<const std::uint8_t> indexRows)
+                                    std::span<const std::uint8_t> colorTable,
+                                    std::span<const std::uint8_t> indexRows)
 {
     const auto raw = colorMappedData(width, height, colorCount, 4, colorTable, indexRows);
     return std::unique_ptr<FDTDefineBitsLossless2>(new FDTDefineBitsLossless2(

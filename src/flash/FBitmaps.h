@@ -49,9 +49,9 @@ protected:
     // Format 3 data: colorCount entries of bytesPerColor bytes, then height rows of width rounded
     // up to a multiple of 4 bytes, one color index per byte.
     static std::vector<std::uint8_t> colorMappedData(int width, int height, int colorCount,
-                                                      std::size_t bytesPerColor,
-                                                      std::span<const std::uint8_t> colorTable,
-                                                      std::span<const std::uint8_t> indexRows);
+                                                     std::size_t bytesPerColor,
+                                                     std::span<const std::uint8_t> colorTable,
+                                                     std::span<const std::uint8_t> indexRows);
     // Format 5 data: four bytes per pixel, rows unpadded.
     static std::vector<std::uint8_t> argbData(int width, int height, std::span<const std::uint32_t> pixels,
                                               bool premultiply);
@@ -69,8 +69,8 @@ class FDTDefineBitsLossless : public FDTDefineBitsLosslessBase {
 public:
     // Format 3: colorCount (1 to 256) RGB triples, then the index rows as above.
     static std::unique_ptr<FDTDefineBitsLossless> colorMapped(int width, int height, int colorCount,
-                                                               std::span<const std::uint8_t> colorTable,
-                                                               std::span<const std::uint8_t> indexRows);
+                                                              std::span<const std::uint8_t> colorTable,
+                                                              std::span<const std::uint8_t> indexRows);
     // Format 4: width x height pixels 0RRRRRGGGGGBBBBB, row by row; written big-endian, rows padded
     // to 4 bytes.
     static std::unique_ptr<FDTDefineBitsLossless> rgb15(int width, int height,
@@ -78,7 +78,7 @@ public:
     // Format 5: width x height pixels 0xAARRGGBB, row by row; the alpha byte is ignored and written
     // as the format's reserved 0.
     static std::unique_ptr<FDTDefineBitsLossless> trueColor(int width, int height,
-                                                             std::span<const std::uint32_t> pixels);
+                                                            std::span<const std::uint32_t> pixels);
 
 private:
     using FDTDefineBitsLosslessBase::FDTDefineBitsLosslessBase;
@@ -90,12 +90,12 @@ public:
     // Format 3: colorCount (1 to 256) RGBA quadruples as the player takes them (color already
     // multiplied by alpha, as a transparent entry 0, 0, 0, 0 is), then the index rows as above.
     static std::unique_ptr<FDTDefineBitsLossless2> colorMapped(int width, int height, int colorCount,
-                                                                std::span<const std::uint8_t> colorTable,
-                                                                std::span<const std::uint8_t> indexRows);
+                                                               std::span<const std::uint8_t> colorTable,
+                                                               std::span<const std::uint8_t> indexRows);
     // Format 5: width x height pixels 0xAARRGGBB with straight alpha, row by row; written as ARGB
     // with the color multiplied by alpha, as the player expects.
     static std::unique_ptr<FDTDefineBitsLossless2> trueColor(int width, int height,
-                                                              std::span<const std::uint32_t> pixels);
+                                                             std::span<const std::uint32_t> pixels);
 
 private:
     using FDTDefineBitsLosslessBase::FDTDefineBitsLosslessBase;

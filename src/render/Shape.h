@@ -26,7 +26,7 @@ enum class FillKind : std::uint8_t { Solid, LinearGradient, RadialGradient, Bitm
 
 struct FillStyle {
     FillKind kind = FillKind::Solid;
-    Rgba color;                     // Solid
+    Rgba color;                      // Solid
     Matrix matrix;                   // gradient square or bitmap pixels to shape twips
     std::vector<GradientStop> stops; // gradients
     std::uint16_t bitmapId = 0;      // Bitmap

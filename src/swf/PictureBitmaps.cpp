@@ -92,10 +92,10 @@ Result gifBitmap(const std::string& file, std::vector<std::uint8_t> bytes)
     std::unique_ptr<flash::FDT> bitmap;
     if (image->transparent)
         bitmap = flash::FDTDefineBitsLossless2::colorMapped(image->width, image->height, image->colorCount,
-                                                             image->colorTable, image->pixels);
+                                                            image->colorTable, image->pixels);
     else
         bitmap = flash::FDTDefineBitsLossless::colorMapped(image->width, image->height, image->colorCount,
-                                                            image->colorTable, image->pixels);
+                                                           image->colorTable, image->pixels);
     return PictureBitmap{std::move(bitmap), image->width, image->height};
 }
 
@@ -128,13 +128,13 @@ Result pngBitmap(const std::string& file, std::vector<std::uint8_t> bytes)
                 table[i * 4 + 3] = c[3];
             }
             bitmap = flash::FDTDefineBitsLossless2::colorMapped(mapped->width, mapped->height,
-                                                                 mapped->colorCount, table, mapped->indices);
+                                                                mapped->colorCount, table, mapped->indices);
         } else {
             std::vector<std::uint8_t> table(count * 3);
             for (std::size_t i = 0; i < count; ++i)
                 std::copy_n(&mapped->palette[i * 4], 3, &table[i * 3]);
             bitmap = flash::FDTDefineBitsLossless::colorMapped(mapped->width, mapped->height,
-                                                                mapped->colorCount, table, mapped->indices);
+                                                               mapped->colorCount, table, mapped->indices);
         }
         return PictureBitmap{std::move(bitmap), mapped->width, mapped->height};
     }

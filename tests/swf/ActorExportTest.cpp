@@ -103,7 +103,7 @@ TEST(ActorExport, ScriptsBecomeMovePlacementsOnlyWhenSomethingChanged)
     EXPECT_EQ(moves.back().matrix.translateX, (100 + 5) * 20);
     EXPECT_TRUE(moves.back().hasColor);
     EXPECT_EQ(moves.back().color.mult[3], 0); // faded out
-    EXPECT_LE(moves.size(), 3u);               // nothing after the scripts ended
+    EXPECT_LE(moves.size(), 3u);              // nothing after the scripts ended
 }
 
 TEST(ActorExport, ScriptsOfAGroupRunInTheOrderTheyWereStoredNotByStart)

@@ -65,7 +65,7 @@ void drive(model::Actor& actor, model::AttributeId attribute, std::int16_t to, s
 }
 
 void recolor(model::Actor& actor, platform::ColorRef to, std::int32_t start, std::int32_t end,
-              std::uint8_t profile)
+             std::uint8_t profile)
 {
     onStart(actor, std::make_unique<model::ColorScript>(to), start, end, profile);
 }

@@ -322,9 +322,7 @@ TEST(MenuExport, RecordsPerChildAtDepthsFromTheCharacterIdWithTheHighlightColor)
     // The rectangle (centre 40, 20) turns orange when hovered or pressed; the text keeps its color.
     EXPECT_EQ(r[0].matrix.translateX, 40 * 20);
     EXPECT_EQ(r[0].matrix.translateY, 20 * 20);
-    auto mult = [](const ButtonRecord& rec) {
-        return std::vector<int>(rec.color.mult, rec.color.mult + 4);
-    };
+    auto mult = [](const ButtonRecord& rec) { return std::vector<int>(rec.color.mult, rec.color.mult + 4); };
     EXPECT_EQ(mult(r[0]), (std::vector<int>{0, 0, 256, 256}));
     EXPECT_EQ(mult(r[1]), (std::vector<int>{256, 128, 0, 256}));
     EXPECT_EQ(mult(r[2]), mult(r[0]));

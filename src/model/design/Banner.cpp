@@ -127,8 +127,7 @@ void Banner::rebuild()
             TextActor& text = newText(cx, y, w, one);
             onSceneStart(text, std::make_unique<ColorScript>(style.highlightColor()), start,
                          start + kCharacterTime / 2);
-            onSceneStart(text, std::make_unique<ColorScript>(style.color()), start + kCharacterTime / 2,
-                         end);
+            onSceneStart(text, std::make_unique<ColorScript>(style.color()), start + kCharacterTime / 2, end);
             break;
         }
         case kSpin:
