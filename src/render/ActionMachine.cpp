@@ -340,7 +340,9 @@ void ActionMachine::runList(Clip& origin, std::span<const std::uint8_t> code, in
                 clip.playing = false;
             break;
         case kToggleQuality:
+            break;
         case kStopSounds:
+            player_.stopAllSounds();
             break;
         case kAdd:
         case kSubtract:

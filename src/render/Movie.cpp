@@ -8,16 +8,25 @@ namespace render {
 
 namespace {
 
-// Tags that draw nothing (sounds, the movie's own information): read past without a word.
-bool drawsNothing(std::uint16_t code)
+// Sound tags that the player does not play (a button's sounds need a mouse; streams are not
+// followed): noted for what makes a sound track to tell.
+bool isOtherSoundTag(std::uint16_t code)
 {
     switch (code) {
-    case tag::DefineSound:
-    case tag::StartSound:
     case tag::DefineButtonSound:
     case tag::SoundStreamHead:
     case tag::SoundStreamBlock:
     case tag::SoundStreamHead2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Tags that draw nothing (the movie's own information): read past without a word.
+bool drawsNothing(std::uint16_t code)
+{
+    switch (code) {
     case tag::Protect:
     case tag::ProductInfo:
     case 16: // StopSound
@@ -46,6 +55,7 @@ bool isControlTag(std::uint16_t code)
     case tag::PlaceObject2:
     case tag::RemoveObject2:
     case tag::FrameLabel:
+    case tag::StartSound:
         return true;
     default:
         return false;
@@ -86,7 +96,12 @@ std::size_t Movie::edgesOf(const Shape& shape) const
 void Movie::define(const Tag& t, std::vector<Tag>& controlTags, int spriteNesting)
 {
     if (isControlTag(t.code)) {
+        startsSounds_ = startsSounds_ || t.code == tag::StartSound;
         controlTags.push_back(t);
+        return;
+    }
+    if (isOtherSoundTag(t.code)) {
+        otherSoundTags_.insert(t.code);
         return;
     }
     if (drawsNothing(t.code))
@@ -181,6 +196,15 @@ void Movie::define(const Tag& t, std::vector<Tag>& controlTags, int spriteNestin
     case tag::DefineBitsLossless2:
         bitmapSources_.try_emplace(id, BitmapSource{t.code, in.rest()});
         return;
+    case tag::DefineSound: {
+        Expected<SoundDefinition> sound = readSoundDefinition(id, in.rest());
+        if (!sound) {
+            warnings_->add(what(t, id) + " cannot be read (" + sound.error().message + ") and is not played");
+            return;
+        }
+        sounds_.try_emplace(id, *sound);
+        return;
+    }
     case tag::DefineSprite: {
         if (spriteNesting >= kLargestDefinitionNesting) {
             warnings_->add("sprites defined inside one another deeper than " +
@@ -214,6 +238,12 @@ const Font* Movie::font(std::uint16_t id) const
 {
     const auto it = fonts_.find(id);
     return it == fonts_.end() ? nullptr : &it->second;
+}
+
+const SoundDefinition* Movie::sound(std::uint16_t id) const
+{
+    const auto it = sounds_.find(id);
+    return it == sounds_.end() ? nullptr : &it->second;
 }
 
 const Bitmap* Movie::bitmap(std::uint16_t id) const

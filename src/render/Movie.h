@@ -9,6 +9,7 @@
 #include "render/Font.h"
 #include "render/MovieFile.h"
 #include "render/Shape.h"
+#include "render/SoundEvents.h"
 #include "render/Text.h"
 #include "render/Timeline.h"
 #include "render/Warnings.h"
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <variant>
 #include <vector>
@@ -51,6 +53,14 @@ public:
     const Font* font(std::uint16_t id) const;
     // The bitmap, decoded on first use; nullptr (with a warning) when it cannot be.
     const Bitmap* bitmap(std::uint16_t id) const;
+    // The DefineSound of an id, or nullptr.
+    const SoundDefinition* sound(std::uint16_t id) const;
+    bool definesSounds() const { return !sounds_.empty(); }
+    // Whether any timeline holds a StartSound.
+    bool startsSounds() const { return startsSounds_; }
+    // The sound tags the movie holds that only a player with a mouse or sound streams would play
+    // (DefineButtonSound, SoundStreamHead, SoundStreamHead2, SoundStreamBlock): their codes.
+    const std::set<std::uint16_t>& otherSoundTags() const { return otherSoundTags_; }
 
     Warnings& warnings() const { return *warnings_; }
 
@@ -71,6 +81,9 @@ private:
     std::map<std::uint16_t, Character> characters_;
     std::map<std::uint16_t, Font> fonts_;
     std::map<std::uint16_t, BitmapSource> bitmapSources_;
+    std::map<std::uint16_t, SoundDefinition> sounds_;
+    bool startsSounds_ = false;
+    std::set<std::uint16_t> otherSoundTags_;
     mutable std::map<std::uint16_t, std::optional<Bitmap>> bitmaps_;
     std::span<const std::uint8_t> jpegTables_;
     std::size_t edgeCount_ = 0;

@@ -223,9 +223,23 @@ void Player::gotoFrame(Clip& clip, std::size_t target)
         instantiate(clip, object);
     }
     clip.frame = target;
-    for (const Tag& t : clip.timeline->frames[target].tags)
-        if (t.code == tag::DoAction)
+    for (const Tag& t : clip.timeline->frames[target].tags) {
+        if (t.code == tag::DoAction) {
             queue_.push_back({sharedOf(clip), t.body});
+        } else if (t.code == tag::StartSound) {
+            // Sounds start in the frame that holds them, as the frame is shown (not in the frames
+            // a goto passes over).
+            if (Expected<StartSound> start = readStartSound(t.body))
+                soundEvents_.push_back(SoundEvent{framesShown_, SoundEventKind::Start, *start});
+            else
+                movie_.warnings().add(tag::name(t.code) + " is cut short and is not played");
+        }
+    }
+}
+
+void Player::stopAllSounds()
+{
+    soundEvents_.push_back(SoundEvent{framesShown_, SoundEventKind::StopAll, {}});
 }
 
 void Player::instantiate(Clip& parent, DisplayObject& object)

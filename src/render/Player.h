@@ -5,6 +5,7 @@
 
 #include "render/DisplayList.h"
 #include "render/Movie.h"
+#include "render/SoundEvents.h"
 #include "render/Warnings.h"
 
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace render {
 
@@ -42,6 +45,10 @@ public:
     // frame: the movie goes no further without a click, whatever loops inside them.
     bool waitsForAClick() const;
 
+    // The sound events of the frames run since the last call (StartSound tags of the frames shown,
+    // StopSounds actions), in the order they happened, each with its frame.
+    std::vector<SoundEvent> takeSoundEvents() { return std::exchange(soundEvents_, {}); }
+
     const Clip& root() const { return *root_; }
     const Movie& movie() const { return movie_; }
     Warnings& warnings() const { return movie_.warnings(); }
@@ -63,6 +70,8 @@ public:
     void cloneClip(Clip& source, const std::string& name, std::uint16_t depth);
     // Removes a clip made by cloneClip; others stay.
     void removeClone(Clip& clip);
+    // The StopSounds action: every sound stops.
+    void stopAllSounds();
 
 private:
     struct QueuedActions {
@@ -81,6 +90,7 @@ private:
     DisplayObject rootObject_;
     std::shared_ptr<Clip> root_;
     std::deque<QueuedActions> queue_;
+    std::vector<SoundEvent> soundEvents_;
     std::uint64_t framesShown_ = 0;
     std::size_t actionBudget_;
     std::size_t actionsLeft_ = 0;

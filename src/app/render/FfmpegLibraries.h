@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
@@ -23,6 +24,7 @@ namespace app {
     X(avutil, av_frame_free)                                                                                 \
     X(avutil, av_frame_get_buffer)                                                                           \
     X(avutil, av_frame_make_writable)                                                                        \
+    X(avutil, av_frame_unref)                                                                                \
     X(avutil, av_log_set_level)                                                                              \
     X(avutil, av_malloc)                                                                                     \
     X(avutil, av_opt_set)                                                                                    \

@@ -9,6 +9,7 @@
 #include "render/Movie.h"
 #include "render/Player.h"
 #include "render/Renderer.h"
+#include "render/SoundTrack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,10 @@ int runVideoCommand(const VideoRequest& request)
             static_cast<std::uint64_t>(std::max(1.0, std::floor(request.seconds * rate + 1e-9)));
 
         platform::ReplacingFile file(output);
-        VideoEncoder encoder(file.file(), *format, width, height, rate);
+        render::SoundTrack sound(m, audioRateOf(*format), rate);
+        // A movie that never starts a sound gets no sound stream.
+        const bool withSound = render::SoundTrack::hasSounds(m);
+        VideoEncoder encoder(file.file(), *format, width, height, rate, withSound);
         render::Player player(m);
         render::Renderer renderer(m);
         const render::StageView view = render::fitStage(m.header().stage, width, height);
@@ -113,6 +117,9 @@ int runVideoCommand(const VideoRequest& request)
             player.advance();
             const render::Picture picture = renderer.draw(player, view);
             encoder.addFrame(picture.rgba.data());
+            const std::vector<render::SoundEvent> events = player.takeSoundEvents();
+            if (withSound)
+                encoder.addSound(sound.nextFrame(events));
             progress.frameDone(player.framesShown());
             // A click is what a video cannot give.
             ended = player.waitsForAClick();
@@ -125,8 +132,8 @@ int runVideoCommand(const VideoRequest& request)
         std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(frames) / rate);
         platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels, " + std::to_string(frames) + " frames, " + seconds +
-                       " s" + (ended ? "" : " (the longest asked)") + ", " +
-                       std::to_string(warnings.list().size()) +
+                       " s" + (ended ? "" : " (the longest asked)") + (withSound ? ", with sound" : "") +
+                       ", " + std::to_string(warnings.list().size()) +
                        (warnings.list().size() == 1 ? " warning" : " warnings"));
         return platform::kExitSuccess;
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 // vemo2swf --video: a design (exported in memory first) or an .swf movie played from its start
 // and encoded as an MP4 (H.264) or WebM (VP9) video, one picture of the movie a frame of the video,
-// each drawn and encoded as it comes.
+// each drawn and encoded as it comes; the movie's sounds, mixed frame by frame, go with them.
 #pragma once
 
 #include <optional>

@@ -3,7 +3,10 @@
 #include "app/render/FfmpegLibraries.h"
 #include "platform/FileNames.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sys/stat.h>
+#include <vector>
 
 namespace app {
 
@@ -16,6 +19,15 @@ const FfmpegLibraries& ffmpeg()
 
 // The muxer's buffer between the encoder and the file.
 constexpr int kIoBufferBytes = 1 << 16;
+
+// The sound's channels, and the bit rates of its encoders (bits per second).
+constexpr int kSoundChannels = 2;
+constexpr std::int64_t kAacBitRate = 128'000;
+constexpr std::int64_t kOpusBitRate = 96'000;
+constexpr int kAacRate = 44100;
+constexpr int kOpusRate = 48000;
+// Samples per frame for an encoder that takes any number.
+constexpr int kAnySoundFrame = 1024;
 
 std::string avText(int code)
 {
@@ -50,7 +62,69 @@ std::int64_t seekInFile(void* opaque, std::int64_t offset, int whence)
     return ftello(file);
 }
 
+// Sends what the encoder has ready to the muxer, which interleaves the streams by time.
+void writePackets(AVFormatContext* format, AVCodecContext* codec, AVStream* stream, AVPacket* packet,
+                  bool flushing)
+{
+    for (;;) {
+        const int got = ffmpeg().avcodec_receive_packet(codec, packet);
+        if (got == AVERROR(EAGAIN) || (flushing && got == AVERROR_EOF))
+            return;
+        check(got, "a frame cannot be encoded");
+        ffmpeg().av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        check(ffmpeg().av_interleaved_write_frame(format, packet), "the video cannot be written");
+    }
+}
+
+// The first of the sample formats this program converts to that the encoder takes.
+AVSampleFormat sampleFormatFor(const AVCodec* encoder)
+{
+    for (const AVSampleFormat wanted : {AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_S16})
+        for (const AVSampleFormat* f = encoder->sample_fmts; f && *f != AV_SAMPLE_FMT_NONE; ++f)
+            if (*f == wanted)
+                return wanted;
+    throw VideoError(std::string("the ") + encoder->name +
+                     " encoder takes no sample format this program makes");
+}
+
+void setStereo(AVChannelLayout& layout)
+{
+    layout.order = AV_CHANNEL_ORDER_NATIVE;
+    layout.nb_channels = kSoundChannels;
+    layout.u.mask = AV_CH_LAYOUT_STEREO;
+}
+
+// Interleaved samples into the frame, in its format.
+void fillSoundFrame(AVFrame* frame, const float* samples, int frames)
+{
+    const auto n = static_cast<std::size_t>(frames);
+    switch (static_cast<AVSampleFormat>(frame->format)) {
+    case AV_SAMPLE_FMT_FLTP:
+        for (std::size_t c = 0; c < kSoundChannels; ++c) {
+            auto* plane = reinterpret_cast<float*>(frame->data[c]);
+            for (std::size_t i = 0; i < n; ++i)
+                plane[i] = samples[i * kSoundChannels + c];
+        }
+        break;
+    case AV_SAMPLE_FMT_FLT:
+        std::copy_n(samples, n * kSoundChannels, reinterpret_cast<float*>(frame->data[0]));
+        break;
+    default: {
+        auto* out = reinterpret_cast<std::int16_t*>(frame->data[0]);
+        for (std::size_t i = 0; i < n * kSoundChannels; ++i)
+            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        break;
+    }
+    }
+}
+
 } // namespace
+
+int audioRateOf(VideoFormat format)
+{
+    return format == VideoFormat::Mp4 ? kAacRate : kOpusRate;
+}
 
 std::optional<VideoFormat> videoFormatOf(const std::string& path)
 {
@@ -71,6 +145,13 @@ struct VideoEncoder::State {
     AVPacket* packet = nullptr;
     std::int64_t next = 0;
     int width = 0, height = 0;
+    // The sound, when the video has it.
+    AVCodecContext* audio = nullptr;
+    AVStream* audioStream = nullptr;
+    AVFrame* audioFrame = nullptr;
+    std::vector<float> pendingSound; // interleaved samples not yet sent: less than a frame's worth
+    std::int64_t nextSample = 0;
+    int soundFrameSamples = 0;
 
     ~State()
     {
@@ -79,6 +160,8 @@ struct VideoEncoder::State {
             return;
         ffmpeg().av_packet_free(&packet);
         ffmpeg().av_frame_free(&frame);
+        ffmpeg().av_frame_free(&audioFrame);
+        ffmpeg().avcodec_free_context(&audio);
         ffmpeg().sws_freeContext(scaler);
         ffmpeg().avcodec_free_context(&codec);
         if (io) {
@@ -89,7 +172,8 @@ struct VideoEncoder::State {
     }
 };
 
-VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int height, double frameRate)
+VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int height, double frameRate,
+                           bool withSound)
     : state_(std::make_unique<State>())
 {
     // The libraries' own lines would bypass the program's messages: their failures reach the
@@ -101,6 +185,10 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
     const bool mp4 = format == VideoFormat::Mp4;
     check(ffmpeg().avformat_alloc_output_context2(&s.format, nullptr, mp4 ? "mp4" : "webm", nullptr),
           "the video's container cannot be made");
+    // WebM's muxer gives the file and its tracks random identifiers unless told to be exact: the
+    // same movie makes the same bytes.
+    if (!mp4)
+        s.format->flags |= AVFMT_FLAG_BITEXACT;
 
     const char* encoderName = mp4 ? "libx264" : "libvpx-vp9";
     const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(encoderName);
@@ -142,6 +230,8 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
     s.stream->avg_frame_rate = rate;
     check(ffmpeg().avcodec_parameters_from_context(s.stream->codecpar, s.codec),
           "the video's stream cannot be made");
+    if (withSound)
+        addSoundStream(format);
 
     auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kIoBufferBytes));
     if (!buffer)
@@ -169,6 +259,83 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
 
 VideoEncoder::~VideoEncoder() = default;
 
+void VideoEncoder::addSoundStream(VideoFormat format)
+{
+    State& s = *state_;
+    const char* encoderName = format == VideoFormat::Mp4 ? "aac" : "libopus";
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(encoderName);
+    if (!encoder)
+        throw VideoError(std::string("this system's FFmpeg has no ") + encoderName + " encoder");
+    s.audio = ffmpeg().avcodec_alloc_context3(encoder);
+    if (!s.audio)
+        throw VideoError("out of memory");
+    const int rate = audioRateOf(format);
+    s.audio->sample_rate = rate;
+    s.audio->sample_fmt = sampleFormatFor(encoder);
+    setStereo(s.audio->ch_layout);
+    s.audio->bit_rate = format == VideoFormat::Mp4 ? kAacBitRate : kOpusBitRate;
+    s.audio->time_base = AVRational{1, rate};
+    // The same samples make the same bytes.
+    s.audio->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
+        s.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    check(ffmpeg().avcodec_open2(s.audio, encoder, nullptr),
+          std::string("the ") + encoderName + " encoder cannot start");
+    s.soundFrameSamples = s.audio->frame_size > 0 ? s.audio->frame_size : kAnySoundFrame;
+
+    s.audioStream = ffmpeg().avformat_new_stream(s.format, nullptr);
+    if (!s.audioStream)
+        throw VideoError("out of memory");
+    s.audioStream->time_base = s.audio->time_base;
+    check(ffmpeg().avcodec_parameters_from_context(s.audioStream->codecpar, s.audio),
+          "the video's sound stream cannot be made");
+    s.audioFrame = ffmpeg().av_frame_alloc();
+    if (!s.audioFrame)
+        throw VideoError("out of memory");
+}
+
+void VideoEncoder::addSound(std::span<const float> interleaved)
+{
+    State& s = *state_;
+    if (!s.audio)
+        return;
+    s.pendingSound.insert(s.pendingSound.end(), interleaved.begin(), interleaved.end());
+    const auto whole = static_cast<std::size_t>(s.soundFrameSamples) * kSoundChannels;
+    std::size_t sent = 0;
+    while (s.pendingSound.size() - sent >= whole) {
+        sendSound(s.pendingSound.data() + sent, s.soundFrameSamples);
+        sent += whole;
+    }
+    s.pendingSound.erase(s.pendingSound.begin(), s.pendingSound.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+void VideoEncoder::sendSound(const float* samples, int frames)
+{
+    State& s = *state_;
+    AVFrame* f = s.audioFrame;
+    ffmpeg().av_frame_unref(f);
+    f->format = s.audio->sample_fmt;
+    f->sample_rate = s.audio->sample_rate;
+    setStereo(f->ch_layout);
+    // An encoder that takes only whole frames gets the last one filled up with silence.
+    const bool whole = frames == s.soundFrameSamples ||
+                       (s.audio->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) != 0 ||
+                       s.audio->frame_size == 0;
+    f->nb_samples = whole ? frames : s.soundFrameSamples;
+    check(ffmpeg().av_frame_get_buffer(f, 0), "out of memory");
+    std::vector<float> padded;
+    if (!whole) {
+        padded.assign(samples, samples + static_cast<std::ptrdiff_t>(frames) * kSoundChannels);
+        padded.resize(static_cast<std::size_t>(s.soundFrameSamples) * kSoundChannels, 0.0f);
+        samples = padded.data();
+    }
+    fillSoundFrame(f, samples, f->nb_samples);
+    f->pts = s.nextSample;
+    s.nextSample += f->nb_samples;
+    check(ffmpeg().avcodec_send_frame(s.audio, f), "the sound cannot be encoded");
+    writePackets(s.format, s.audio, s.audioStream, s.packet, false);
+}
+
 void VideoEncoder::addFrame(const std::uint8_t* rgba)
 {
     State& s = *state_;
@@ -186,6 +353,13 @@ void VideoEncoder::finish()
     State& s = *state_;
     check(ffmpeg().avcodec_send_frame(s.codec, nullptr), "the encoder cannot be flushed");
     drain(true);
+    if (s.audio) {
+        if (!s.pendingSound.empty())
+            sendSound(s.pendingSound.data(), static_cast<int>(s.pendingSound.size() / kSoundChannels));
+        s.pendingSound.clear();
+        check(ffmpeg().avcodec_send_frame(s.audio, nullptr), "the sound encoder cannot be flushed");
+        writePackets(s.format, s.audio, s.audioStream, s.packet, true);
+    }
     check(ffmpeg().av_write_trailer(s.format), "the video's end cannot be written");
     ffmpeg().avio_flush(s.io);
     if (s.io->error < 0)
@@ -195,15 +369,7 @@ void VideoEncoder::finish()
 void VideoEncoder::drain(bool flushing)
 {
     State& s = *state_;
-    for (;;) {
-        const int got = ffmpeg().avcodec_receive_packet(s.codec, s.packet);
-        if (got == AVERROR(EAGAIN) || (flushing && got == AVERROR_EOF))
-            return;
-        check(got, "a frame cannot be encoded");
-        ffmpeg().av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
-        s.packet->stream_index = s.stream->index;
-        check(ffmpeg().av_interleaved_write_frame(s.format, s.packet), "the video cannot be written");
-    }
+    writePackets(s.format, s.codec, s.stream, s.packet, flushing);
 }
 
 } // namespace app
