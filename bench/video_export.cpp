@@ -12,6 +12,8 @@
 // - BM_VideoCommand/stress 10 s and stress 60 s: a long movie (the stress design of 0.3 M
 //   actor-frames, 640 x 480, 25 frames a second) cut at 10 and at 60 seconds: whether the child's
 //   peak memory grows with the video's length (it would if frames were kept).
+// Neither the example nor the stress design starts a sound, so their videos have no sound stream: the
+// anchor, pictures only, is the same work.
 //
 // Every time is CPU time (user and system, all threads: libx264 encodes on several), the
 // benchmark process's own for the first two and the child's from wait4 for the others, so that
