@@ -48,7 +48,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(VEMO_DEB_DEPENDS
   libc6 libstdc++6 libgcc-s1 zlib1g libfreetype6 libfontconfig1 fontconfig fonts-liberation2
   libjpeg62-turbo libpng16-16 libfltk1.3 libfltk-images1.3 libx11-6 libsndfile1 libmpg123-0
-  libsamplerate0 libmp3lame0 libavcodec59 libavformat59 libswscale6 libavutil57)
+  libsamplerate0 libmp3lame0 libavcodec59 libavformat59 libswscale6 libavutil57 libavfilter8)
 list(JOIN VEMO_DEB_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # --play and the window's Play button open the page with xdg-open when it is there; without it they
 # print the address.

@@ -2,8 +2,9 @@
 # but the C and C++ libraries, so that it starts as fast as a trivial program; each mode runs in a
 # module loaded when the mode is asked for (src/app/launch/Modules.h):
 #   lib/vemo2swf/export.so   -e, --dump, --batch, --merge-reports, --serve, --play, --render,
-#                            --poster, --thumbnail, --video (the renderer's rasteriser is a static
-#                            library; --video opens FFmpeg's libraries itself when it runs)
+#                            --poster, --thumbnail, --video, --preview (the renderer's rasteriser is
+#                            a static library; --video and --preview open FFmpeg's libraries
+#                            themselves when they run)
 #   lib/vemo2swf/window.so   the window (FLTK, X11), and everything export.so does
 # A mode's file goes in a module's source list here, and its forwarder in
 # src/app/launch/ProgramModes.cpp; a mode that brings a shared library no other mode loads gets a

@@ -4,7 +4,7 @@
 VEMO_BUILD_PACKAGES="g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev libfontconfig-dev
   fontconfig fonts-liberation2 libjpeg62-turbo-dev libpng-dev libfltk1.3-dev libgtest-dev libgmock-dev
   libbenchmark-dev nlohmann-json3-dev libsndfile1-dev libmpg123-dev libsamplerate0-dev libmp3lame-dev libagg-dev
-  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev"
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libavfilter-dev"
 # The real-player and window tests: a headless browser, Node.js for the player harness, a virtual
 # X server and a tool that sends it real input; the format check; a Slurm cluster on this machine
 # (controller, node and their authentication) for the sharded batch's test; ffprobe for the videos.

@@ -57,6 +57,12 @@ run_target() {
     load | production | export) options+=(-dict=fuzz/dict/objects.dict) ;;
     serve) options+=(-dict=fuzz/dict/http.dict) ;;
     esac
+    # The targets that cover much code (tens of thousands of features) spent most of their time in
+    # libFuzzer's bookkeeping of rare features for its entropic schedule (60% of the export
+    # target's processor time): without it they run about two and a half times as many inputs.
+    case $name in
+    load | production | export | render) options+=(-entropic=0) ;;
+    esac
     local started begun
     begun=$(date +%s)
     : >"$out/logs/$name.cpu"

@@ -156,6 +156,26 @@ bool readValue(const ValueType& type, const std::string& text, OptionValue& valu
         value.size = {*w, *h};
         return true;
     }
+    case ValueType::Kind::Moment: {
+        if (text.starts_with('f')) {
+            const std::optional<std::int64_t> frame =
+                wholeText<std::int64_t>(std::string_view(text).substr(1));
+            if (!frame || *frame < 1 || *frame > kLastFrame)
+                return false;
+            value.moment.frame = *frame;
+            return true;
+        }
+        const std::optional<double> ms = wholeText<double>(text);
+        if (!ms || !inRange(type, *ms))
+            return false;
+        value.moment.ms = *ms;
+        return true;
+    }
+    case ValueType::Kind::Choice:
+        for (const std::string_view word : words(type.choices))
+            if (text == word)
+                return true;
+        return false;
     }
     return false;
 }
@@ -232,6 +252,12 @@ std::optional<SizeValue> Command::size(std::string_view option) const
     return v ? std::optional(v->size) : std::nullopt;
 }
 
+std::optional<MomentValue> Command::moment(std::string_view option) const
+{
+    const OptionValue* v = value(option);
+    return v ? std::optional(v->moment) : std::nullopt;
+}
+
 std::string valueRequirement(const ValueType& type)
 {
     const std::string least = platform::numberText(type.least);
@@ -251,6 +277,11 @@ std::string valueRequirement(const ValueType& type)
         return bounded ? "a number from " + least + " to " + most : "a number of at least " + least;
     case ValueType::Kind::Size:
         return "a size WIDTHxHEIGHT, each from " + least + " to " + most;
+    case ValueType::Kind::Moment:
+        return "a time in milliseconds from " + least + " to " + most + ", or fN, frame N from 1 to " +
+               platform::numberText(static_cast<double>(kLastFrame));
+    case ValueType::Kind::Choice:
+        return alternatives(words(type.choices));
     }
     return "";
 }

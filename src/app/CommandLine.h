@@ -1,9 +1,9 @@
 // The command line: what the program understands is given as two tables, the modes (what the
 // program does: -e, --batch, --serve, ...) and the options (how: -q, --port N, --timeout SECONDS,
 // ...). Each option is defined once, with the type of its value (a path, a whole number in a range,
-// a number in a range, a size) and the modes it goes with; parsing, the range checks, the messages
-// for every kind of mistake and the usage text all come from these entries. The parts of the program
-// receive typed values, never tokens.
+// a number in a range, a size, a moment of a movie, one word of a list) and the modes it goes with; parsing,
+// the range checks, the messages for every kind of mistake and the usage text all come from these entries.
+// The parts of the program receive typed values, never tokens.
 #pragma once
 
 #include <cstddef>
@@ -25,29 +25,50 @@ struct ValueType {
         Count,  // a whole number in [least, most]
         Number, // a number in [least, most] (above least when leastExcluded)
         Size,   // WIDTHxHEIGHT, each a whole number in [least, most]
+        Moment, // a moment of a movie: milliseconds in [least, most], or fN, frame N (1 to kLastFrame)
+        Choice, // one of the words of `choices`
     };
     Kind kind = Kind::Flag;
-    std::string_view placeholder; // how the usage text names the value: "N", "FILE", "SECONDS"
+    std::string_view placeholder{}; // how the usage text names the value: "N", "FILE", "SECONDS"
     double least = 0;
     double most = 0;
     bool leastExcluded = false;
+    std::string_view choices{}; // a Choice's words, separated by spaces
 
     static constexpr ValueType flag() { return {}; }
-    static constexpr ValueType path(std::string_view placeholder) { return {Kind::Path, placeholder}; }
+    static constexpr ValueType path(std::string_view placeholder)
+    {
+        return {.kind = Kind::Path, .placeholder = placeholder};
+    }
     static constexpr ValueType count(std::string_view placeholder, double least, double most)
     {
-        return {Kind::Count, placeholder, least, most};
+        return {.kind = Kind::Count, .placeholder = placeholder, .least = least, .most = most};
     }
     static constexpr ValueType number(std::string_view placeholder, double least, double most,
                                       bool leastExcluded = false)
     {
-        return {Kind::Number, placeholder, least, most, leastExcluded};
+        return {.kind = Kind::Number,
+                .placeholder = placeholder,
+                .least = least,
+                .most = most,
+                .leastExcluded = leastExcluded};
     }
     static constexpr ValueType size(std::string_view placeholder, double least, double most)
     {
-        return {Kind::Size, placeholder, least, most};
+        return {.kind = Kind::Size, .placeholder = placeholder, .least = least, .most = most};
+    }
+    static constexpr ValueType moment(std::string_view placeholder, double leastMs, double mostMs)
+    {
+        return {.kind = Kind::Moment, .placeholder = placeholder, .least = leastMs, .most = mostMs};
+    }
+    static constexpr ValueType choice(std::string_view placeholder, std::string_view choices)
+    {
+        return {.kind = Kind::Choice, .placeholder = placeholder, .choices = choices};
     }
 };
+
+// The largest frame number a Moment may name (fN).
+inline constexpr std::int64_t kLastFrame = 10'000'000;
 
 // The largest whole number a Count may be given as its top (the range of std::int64_t that a double
 // holds exactly), for counts without a real bound.
@@ -71,13 +92,23 @@ struct SizeValue {
     std::int64_t height = 0;
 };
 
+// A moment of a movie's playback: frame N (counted from 1 as a player shows them), or the time
+// in milliseconds after the movie starts.
+struct MomentValue {
+    std::optional<std::int64_t> frame; // fN
+    double ms = 0;                     // otherwise
+
+    bool operator==(const MomentValue&) const = default;
+};
+
 // One value of an option, as its type reads it.
 struct OptionValue {
     std::string spelled; // the option's name as written ("-o" or "--output")
-    std::string text;    // the value as written
+    std::string text;    // the value as written (a Choice's word)
     double number = 0;
     std::int64_t count = 0;
     SizeValue size;
+    MomentValue moment;
 };
 
 struct Command;
@@ -111,6 +142,7 @@ struct Command {
     std::optional<std::int64_t> count(std::string_view option) const;
     std::optional<double> number(std::string_view option) const;
     std::optional<SizeValue> size(std::string_view option) const;
+    std::optional<MomentValue> moment(std::string_view option) const;
     bool is(std::string_view modeName) const { return mode && mode->name == modeName; }
 };
 
@@ -126,7 +158,8 @@ Command parseCommandLine(const std::vector<std::string>& tokens, std::span<const
 std::string usageText(std::span<const OptionSpec> options, std::span<const ModeSpec> modes);
 
 // What a value of the type must be, as the messages and the usage say it: "a whole number from 1 to
-// 65535", "a number of at least 0", "a size WIDTHxHEIGHT, each from 1 to 16384".
+// 65535", "a number of at least 0", "a size WIDTHxHEIGHT, each from 1 to 16384", "a time in
+// milliseconds from 0 to 1000, or fN, frame N from 1 to 10000000", "line, json or none".
 std::string valueRequirement(const ValueType& type);
 
 } // namespace app

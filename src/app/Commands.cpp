@@ -29,10 +29,11 @@ constexpr OptionSpec kOptions[] = {
     {.name = option::kOutput,
      .shortName = "-o",
      .value = ValueType::path("OUT"),
-     .modes = "--batch --merge-reports --render --poster --thumbnail --video",
+     .modes = "--batch --merge-reports --render --poster --thumbnail --video --preview",
      .description = "the folder the movies of the SOURCE files and folders go to; with job files, the "
                     "folder their movies must stay in; with --render, --poster and --thumbnail, the PNG "
-                    "picture to write; with --video, the .mp4 or .webm video"},
+                    "picture to write; with --video, the .mp4 or .webm video; with --preview, the .gif "
+                    "or .webp animation"},
     {.name = option::kJobs,
      .value = ValueType::path("FILE"),
      .modes = "--batch",
@@ -90,18 +91,40 @@ constexpr OptionSpec kOptions[] = {
      .description = "draw the frame on screen MS milliseconds after the movie starts"},
     {.name = option::kSize,
      .value = ValueType::size("WxH", 1, 16384),
-     .modes = "--render --poster --thumbnail --video",
+     .modes = "--render --poster --thumbnail --video --preview",
      .description = "a picture of W x H pixels, the stage scaled to fit and centred (default: the stage's "
                     "size)"},
     {.name = option::kScale,
      .value = ValueType::number("S", 0, 64, true),
-     .modes = "--render --poster --thumbnail --video",
+     .modes = "--render --poster --thumbnail --video --preview",
      .description = "a picture S times the stage's size"},
     {.name = option::kSeconds,
      .value = ValueType::number("S", 0, 86400, true),
-     .modes = "--video",
+     .modes = "--video --preview",
      .description = "end the video after S seconds at most, if the movie has not stopped by then "
-                    "(default 60)"},
+                    "(default 60, a preview 5; none with --to)"},
+    {.name = option::kFrom,
+     .value = ValueType::moment("T", 0, 1e12),
+     .modes = "--video --preview",
+     .description = "start with the frame on screen T milliseconds into the movie, or with frame N (fN); "
+                    "the movie is still played from its start, the frames before T are not drawn"},
+    {.name = option::kTo,
+     .value = ValueType::moment("T", 0, 1e12),
+     .modes = "--video --preview",
+     .description = "end before the frame that shows T milliseconds into the movie, or with frame N "
+                    "(fN); with it, --seconds has no default"},
+    {.name = option::kProgress,
+     .value = ValueType::choice("HOW", "line json none"),
+     .modes = "--video --preview --render",
+     .description = "show the progress as a line on a terminal (line, the default), as one JSON object a "
+                    "line on standard output (json: stage, frame, of, seconds; the last is done or "
+                    "failed; not with --trace), or not at all (none)"},
+    {.name = option::kTransparent,
+     .value = ValueType::flag(),
+     .modes = "--render --poster --thumbnail --video --preview",
+     .description = "leave the movie's background color out: where nothing is drawn, the picture is "
+                    "transparent (a PNG with alpha; with --video, VP9 with alpha in a .webm, as .mp4 "
+                    "has none; with --preview, a GIF's transparent color or a WebP's alpha)"},
     {.name = option::kTrace,
      .value = ValueType::flag(),
      .modes = "--render",
@@ -185,11 +208,21 @@ constexpr ModeSpec kModes[] = {
      .minOperands = 1,
      .maxOperands = 1,
      .operandsText = "--video needs one source (a design or an .swf movie)",
-     .synopsis = "--video SOURCE -o OUT.mp4|OUT.webm [--size WxH | --scale S] [--seconds S]",
+     .synopsis = "--video SOURCE -o OUT.mp4|OUT.webm [--from T] [--to T] [--seconds S] [OPTIONS]",
      .description = "play the movie from its start until its main timeline stops (or --seconds) and "
                     "encode it as a video: H.264 in .mp4, VP9 in .webm",
      .check = checkVideoMode,
      .run = runVideoMode},
+    {.name = mode::kPreview,
+     .minOperands = 1,
+     .maxOperands = 1,
+     .operandsText = "--preview needs one source (a design or an .swf movie)",
+     .synopsis = "--preview SOURCE -o OUT.gif|OUT.webp [--from T] [--to T] [--seconds S] [OPTIONS]",
+     .description = "a short, small animation of the movie that loops for ever: its first 5 seconds (or "
+                    "--from, --to, --seconds) at 10 frames a second, the stage within 160 x 120 pixels, "
+                    "as an animated GIF or WebP",
+     .check = checkPreviewMode,
+     .run = runPreviewMode},
     {.name = mode::kDump,
      .minOperands = 1,
      .maxOperands = 1,

@@ -5,7 +5,8 @@
 //   --batch (--jobs)      app/BatchMode.cpp    (the batch and its workers; --merge-reports)
 //   --serve, --play       app/WebModes.cpp     (the local server)
 //   --render, --poster,   app/RenderMode.cpp   (a frame as a picture)
-//   --thumbnail, --video
+//   --thumbnail, --video,
+//   --preview
 //   (none)                app/WindowMode.cpp   (the window)
 //   --help, --version     app/Commands.cpp
 #pragma once
@@ -31,6 +32,7 @@ inline constexpr std::string_view kRender = "--render";
 inline constexpr std::string_view kPoster = "--poster";
 inline constexpr std::string_view kThumbnail = "--thumbnail";
 inline constexpr std::string_view kVideo = "--video";
+inline constexpr std::string_view kPreview = "--preview";
 inline constexpr std::string_view kHelp = "--help";
 inline constexpr std::string_view kVersion = "--version";
 } // namespace mode
@@ -56,6 +58,10 @@ inline constexpr std::string_view kSize = "--size";
 inline constexpr std::string_view kScale = "--scale";
 inline constexpr std::string_view kTrace = "--trace";
 inline constexpr std::string_view kSeconds = "--seconds";
+inline constexpr std::string_view kFrom = "--from";
+inline constexpr std::string_view kTo = "--to";
+inline constexpr std::string_view kProgress = "--progress";
+inline constexpr std::string_view kTransparent = "--transparent";
 } // namespace option
 
 // The tables.

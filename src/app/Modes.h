@@ -25,6 +25,8 @@ int runThumbnailMode(const Command& command);
 std::string checkPosterMode(const Command& command);
 int runVideoMode(const Command& command);
 std::string checkVideoMode(const Command& command);
+int runPreviewMode(const Command& command);
+std::string checkPreviewMode(const Command& command);
 
 int runServeMode(const Command& command);
 int runPlayMode(const Command& command);

@@ -1,6 +1,7 @@
 // --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, and --trace;
 // --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video SOURCE -o
-// OUT.mp4 with --size WxH or --scale S and --seconds S.
+// OUT.mp4 with --size WxH or --scale S, --from T, --to T, --seconds S, --progress HOW and
+// --transparent; --preview SOURCE -o OUT.gif with the same.
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/render/Posters.h"
@@ -32,7 +33,44 @@ RenderRequest pictureRequest(const Command& command)
     if (const std::optional<SizeValue> size = command.size(option::kSize))
         request.size = std::pair(static_cast<int>(size->width), static_cast<int>(size->height));
     request.scale = command.number(option::kScale);
+    request.transparent = command.has(option::kTransparent);
     return request;
+}
+
+std::optional<PlaybackMoment> momentOf(const Command& command, std::string_view option)
+{
+    const std::optional<MomentValue> moment = command.moment(option);
+    if (!moment)
+        return std::nullopt;
+    PlaybackMoment out;
+    if (moment->frame)
+        out.frame = static_cast<std::uint64_t>(*moment->frame);
+    out.ms = moment->ms;
+    out.text = command.text(option).value_or("");
+    return out;
+}
+
+// --to before --from, when both are frames or both times (a frame against a time needs the movie's
+// frame rate: the run checks it).
+std::string checkRange(const Command& command)
+{
+    const std::optional<MomentValue> from = command.moment(option::kFrom);
+    const std::optional<MomentValue> to = command.moment(option::kTo);
+    if (!from || !to)
+        return "";
+    const bool before = from->frame && to->frame     ? *to->frame < *from->frame
+                        : !from->frame && !to->frame ? to->ms <= from->ms
+                                                     : false;
+    if (before)
+        return "--to " + *command.text(option::kTo) + " comes before --from " + *command.text(option::kFrom) +
+               ": the video would end before it starts";
+    return "";
+}
+
+ProgressStyle progressOf(const Command& command)
+{
+    const std::string how = command.text(option::kProgress).value_or("line");
+    return how == "json" ? ProgressStyle::Json : how == "none" ? ProgressStyle::None : ProgressStyle::Line;
 }
 
 } // namespace
@@ -41,6 +79,8 @@ std::string checkRenderMode(const Command& command)
 {
     if (command.has(option::kFrame) && command.has(option::kAt))
         return "--frame and --at both choose the frame: give one";
+    if (command.has(option::kTrace) && progressOf(command) == ProgressStyle::Json)
+        return "--trace and --progress json both print on standard output: give one";
     return checkPicture(command);
 }
 
@@ -51,6 +91,7 @@ int runRenderMode(const Command& command)
         request.frame = static_cast<std::uint64_t>(*frame);
     request.atMs = command.number(option::kAt);
     request.trace = command.has(option::kTrace);
+    request.progress = progressOf(command);
     return runRenderCommand(request);
 }
 
@@ -79,9 +120,12 @@ std::string checkVideoMode(const Command& command)
 {
     if (std::string problem = checkPicture(command); !problem.empty())
         return problem;
-    if (!videoFormatOf(command.text(option::kOutput).value_or("")))
+    const std::optional<VideoFormat> format = videoFormatOf(command.text(option::kOutput).value_or(""));
+    if (!format || isAnimatedPicture(*format))
         return "--video writes an .mp4 (H.264) or a .webm (VP9) video: name -o OUT.mp4 or OUT.webm";
-    return "";
+    if (command.has(option::kTransparent) && !keepsAlpha(*format))
+        return "--transparent needs a .webm video (VP9 keeps transparency; H.264 in .mp4 has none)";
+    return checkRange(command);
 }
 
 int runVideoMode(const Command& command)
@@ -92,7 +136,46 @@ int runVideoMode(const Command& command)
     request.output = picture.output;
     request.size = picture.size;
     request.scale = picture.scale;
-    request.seconds = command.number(option::kSeconds).value_or(kDefaultVideoSeconds);
+    request.from = momentOf(command, option::kFrom);
+    request.to = momentOf(command, option::kTo);
+    request.seconds = command.number(option::kSeconds);
+    if (!request.seconds && !request.to)
+        request.seconds = kDefaultVideoSeconds;
+    request.progress = progressOf(command);
+    request.transparent = picture.transparent;
+    return runVideoCommand(request);
+}
+
+std::string checkPreviewMode(const Command& command)
+{
+    if (!command.has(option::kOutput))
+        return "--preview needs -o OUT.gif or -o OUT.webp, the animation to write";
+    if (std::string problem = checkPicture(command); !problem.empty())
+        return problem;
+    const std::optional<VideoFormat> format = videoFormatOf(command.text(option::kOutput).value_or(""));
+    if (!format || !isAnimatedPicture(*format))
+        return "--preview writes an animated .gif or .webp: name -o OUT.gif or OUT.webp";
+    return checkRange(command);
+}
+
+int runPreviewMode(const Command& command)
+{
+    const RenderRequest picture = pictureRequest(command);
+    VideoRequest request;
+    request.source = picture.source;
+    request.output = picture.output;
+    request.size = picture.size;
+    request.scale = picture.scale;
+    if (!request.size && !request.scale)
+        request.fit = kThumbnailBox;
+    request.mostFrameRate = kPreviewFrameRate;
+    request.from = momentOf(command, option::kFrom);
+    request.to = momentOf(command, option::kTo);
+    request.seconds = command.number(option::kSeconds);
+    if (!request.seconds && !request.to)
+        request.seconds = kDefaultPreviewSeconds;
+    request.progress = progressOf(command);
+    request.transparent = picture.transparent;
     return runVideoCommand(request);
 }
 

@@ -88,6 +88,11 @@ void announce(const std::string& text)
     write(stdout, messageLine("", text));
 }
 
+void dataLine(const std::string& line)
+{
+    write(stdout, line + '\n');
+}
+
 std::string consoleLine(std::string_view text)
 {
     std::string line(kProgramPrefix);

@@ -31,6 +31,9 @@ void usageError(const std::string& text);
 // A line on standard output, which a user or a script reads there: the address a server listens at,
 // what it is doing. Printed even with -q.
 void announce(const std::string& text);
+// A line for a program to read on standard output (a record of --progress json), printed as it is,
+// without `vemo2swf: `: the caller makes it one line of printable text. Printed even with -q.
+void dataLine(const std::string& line);
 
 // `vemo2swf: ` and the text, escaped as printable() escapes it: a line of the program's own, for
 // whoever draws one in place (the progress lines).

@@ -73,10 +73,11 @@ Renderer::Renderer(const Movie& movie)
 {
 }
 
-Picture Renderer::draw(const Player& player, const StageView& view)
+Picture Renderer::draw(const Player& player, const StageView& view, Backdrop backdrop)
 {
     Canvas canvas(view.width, view.height);
-    canvas.clear(movie_.background());
+    if (backdrop == Backdrop::Background)
+        canvas.clear(movie_.background());
     player_ = &player;
     canvas_ = &canvas;
     const double s = view.scale / kTwipsPerPixel;

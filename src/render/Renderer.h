@@ -27,12 +27,16 @@ struct StageView {
 // The view of a whole stage scaled to fit width x height pixels, its proportions kept and centred.
 StageView fitStage(const Rect& stage, int width, int height);
 
+// What the movie's objects are drawn over: the movie's background color, or nothing (pixels that
+// nothing covers stay transparent, for a picture laid over something else).
+enum class Backdrop { Background, Transparent };
+
 class Renderer {
 public:
     explicit Renderer(const Movie& movie);
 
     // The frame the player shows now.
-    Picture draw(const Player& player, const StageView& view);
+    Picture draw(const Player& player, const StageView& view, Backdrop backdrop = Backdrop::Background);
 
 private:
     using Children = std::map<std::uint16_t, DisplayObject>::const_iterator;

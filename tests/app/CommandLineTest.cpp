@@ -37,6 +37,8 @@ const app::OptionSpec kOptions[] = {
      .modes = "--run",
      .repeatable = true,
      .impliesMode = "--run"},
+    {.name = "--from", .value = ValueType::moment("T", 0, 1e6), .modes = "--run"},
+    {.name = "--how", .value = ValueType::choice("HOW", "line json none"), .modes = "--run"},
     {.name = "--left", .value = ValueType::flag(), .modes = "--run"},
     {.name = "--right", .value = ValueType::flag(), .modes = "--run"},
 };
@@ -131,13 +133,27 @@ TEST(CommandLine, OptionsStandAnywhereAndKeepTheirTypedValues)
     EXPECT_TRUE(run.has("--quiet"));
     EXPECT_FALSE(run.has("--left"));
     EXPECT_EQ(run.count("--missing"), std::nullopt);
+
+    // A moment is a frame (fN) or milliseconds; a choice is one of its words.
+    const struct {
+        std::string text;
+        app::MomentValue moment;
+    } moments[] = {
+        {"f12", {12, 0}}, {"f1", {1, 0}}, {"250.5", {std::nullopt, 250.5}}, {"0", {std::nullopt, 0}}};
+    for (const auto& m : moments) {
+        const app::Command c = parse({"--run", "--from", m.text, "--how", "json"});
+        ASSERT_EQ(c.problem, "") << m.text;
+        EXPECT_EQ(c.moment("--from"), m.moment) << m.text;
+        EXPECT_EQ(c.text("--how"), "json");
+    }
 }
 
 TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
 {
+    const char* const kMoment = "a time in milliseconds from 0 to 1000000, or fN, frame N from 1 to 10000000";
     const struct {
         std::vector<std::string> tokens;
-        const char* problem;
+        std::string problem;
     } cases[] = {
         {{"-x", "a.vmd", "b.swf"}, "unknown option '-x'"},
         {{"-E", "a.vmd", "b.swf"}, "unknown option '-E'"},
@@ -175,6 +191,16 @@ TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
         {{"--run", "--size", "0x10"}, "--size needs a size WIDTHxHEIGHT, each from 1 to 16384, not '0x10'"},
         {{"--run", "--size", "10"}, "--size needs a size WIDTHxHEIGHT, each from 1 to 16384, not '10'"},
         {{"--run", "-o", ""}, "-o needs a file or folder name, not ''"},
+        {{"--run", "--from", "f0"}, std::string("--from needs ") + kMoment + ", not 'f0'"},
+        {{"--run", "--from", "f"}, std::string("--from needs ") + kMoment + ", not 'f'"},
+        {{"--run", "--from", "f2.5"}, std::string("--from needs ") + kMoment + ", not 'f2.5'"},
+        {{"--run", "--from", "f10000001"}, std::string("--from needs ") + kMoment + ", not 'f10000001'"},
+        {{"--run", "--from", "-5"}, std::string("--from needs ") + kMoment + ", not '-5'"},
+        {{"--run", "--from", "1000001"}, std::string("--from needs ") + kMoment + ", not '1000001'"},
+        {{"--run", "--from", "12s"}, std::string("--from needs ") + kMoment + ", not '12s'"},
+        {{"--run", "--how", "xml"}, "--how needs line, json or none, not 'xml'"},
+        {{"--run", "--how", "JSON"}, "--how needs line, json or none, not 'JSON'"},
+        {{"--run", "--how"}, "--how needs line, json or none (--how HOW)"},
         {{"--run", "--output"}, "--output needs a file or folder name (--output DIR)"},
         // What the mode checks once every value is known.
         {{"--run", "--left"}, "--left needs --right"},
@@ -300,6 +326,27 @@ TEST(Commands, TheProgramsCommandLinesReadAsTheyShould)
         {{"-e", "a.vmd", "b.swf", "--port", "80"},
          app::mode::kExport,
          "--port goes with --serve or --play, not with -e"},
+        // A range: --to before --from is found before anything is done when both are frames or both
+        // times (a frame against a time needs the movie's frame rate).
+        {{"--video", "a.swf", "-o", "a.mp4", "--from", "f9", "--to", "f9"}, app::mode::kVideo, ""},
+        {{"--video", "a.swf", "-o", "a.mp4", "--from", "f9", "--to", "100"}, app::mode::kVideo, ""},
+        {{"--video", "a.swf", "-o", "a.mp4", "--from", "f9", "--to", "f8"},
+         app::mode::kVideo,
+         "--to f8 comes before --from f9: the video would end before it starts"},
+        {{"--video", "a.swf", "-o", "a.mp4", "--from", "2000", "--to", "2000"},
+         app::mode::kVideo,
+         "--to 2000 comes before --from 2000: the video would end before it starts"},
+        {{"--render", "a.swf", "-o", "a.png", "--from", "f9"},
+         app::mode::kRender,
+         "--from goes with --video or --preview, not with --render"},
+        {{"--video", "a.swf", "-o", "a.mp4", "--progress", "json"}, app::mode::kVideo, ""},
+        {{"--preview", "a.swf", "-o", "a.webp", "--from", "f3", "--transparent"}, app::mode::kPreview, ""},
+        {{"--preview", "a.swf", "-o", "a.gif", "--from", "500", "--to", "100"},
+         app::mode::kPreview,
+         "--to 100 comes before --from 500: the video would end before it starts"},
+        {{"--video", "a.swf", "-o", "a.mp4", "--transparent"},
+         app::mode::kVideo,
+         "--transparent needs a .webm video (VP9 keeps transparency; H.264 in .mp4 has none)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tokens.front() + " " + c.problem);

@@ -146,6 +146,22 @@ TEST(VideoSound, TheMoviesSoundsPlayInTheVideoAtTheirTime)
     }
 }
 
+TEST(VideoSound, AVideoFromLaterHearsASoundStartedBeforeFromWhereItHasGot)
+{
+    const fs::path dir = e2e::scratch("video-sound-from");
+    writeDesign(dir);
+    // The tone sounds from 1.08 s to 1.58 s of the movie; the video starts with frame 32 (its sound
+    // from 1.24 s): the tone for its first 0.34 s, then silence to its end (frame 49, 0.72 s).
+    const e2e::Run r = e2e::runProgram(
+        VEMO_EXE, {"--video", "tone.vmd", "-o", "late.webm", "--from", "1300", "--to", "2000"}, dir,
+        kNoLeakCheck);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("18 frames, 0.72 s, with sound"), std::string::npos) << r.err;
+    const std::vector<std::int16_t> sound = decodedSound(dir / "late.webm");
+    EXPECT_NEAR(level(sound, 0.02, 0.3), 0.35, 0.05) << "the tone, already playing";
+    EXPECT_LT(level(sound, 0.45, 0.7), 0.003) << "after the tone";
+}
+
 TEST(VideoSound, AMovieWithoutSoundsHasNoAudioStream)
 {
     const fs::path dir = e2e::scratch("video-silent");

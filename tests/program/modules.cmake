@@ -39,6 +39,11 @@ foreach(name ${exporting})
   if(name MATCHES "^lib(fltk|X)")
     message(FATAL_ERROR "the export module needs ${name}, a library of the window: ${exporting}")
   endif()
+  # FFmpeg's libraries (libavfilter above all, which brings dozens more) are opened by --video and
+  # --preview when they run, never by loading the module.
+  if(name MATCHES "^lib(av|sw)")
+    message(FATAL_ERROR "the export module needs ${name}, which only videos use: ${exporting}")
+  endif()
 endforeach()
 
 # The window module brings the window toolkit.

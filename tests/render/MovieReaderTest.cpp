@@ -103,4 +103,22 @@ TEST(MovieReader, ScalesTheStageToTheSizeAsked)
     EXPECT_EQ(rgbAt(p, 25, 50), (std::array<int, 3>{255, 255, 255})) << "beside the stage";
 }
 
+TEST(MovieReader, LeavesTheBackgroundOutOfATransparentPicture)
+{
+    const Played played(twoSquares());
+    render::Renderer renderer(*played.movie);
+    const render::Picture p =
+        renderer.draw(*played.player, render::fitStage(played.movie->header().stage, 100, 100),
+                      render::Backdrop::Transparent);
+    EXPECT_EQ(p.at(5, 5)[3], 0) << "no background";
+    EXPECT_EQ(p.at(70, 70)[3], 0) << "past both squares";
+    EXPECT_EQ(rgbAt(p, 20, 20), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(p.at(20, 20)[3], 255);
+    // Half blue over nothing: blue itself, half covering (not mixed with a white that is not there).
+    EXPECT_EQ(rgbAt(p, 55, 55), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_NEAR(p.at(55, 55)[3], 128, 1);
+    // Half blue over red stays opaque.
+    EXPECT_EQ(p.at(45, 45)[3], 255);
+}
+
 } // namespace

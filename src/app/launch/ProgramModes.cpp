@@ -35,6 +35,11 @@ std::string checkVideoMode(const Command&)
     return "";
 }
 
+std::string checkPreviewMode(const Command&)
+{
+    return "";
+}
+
 int runExportMode(const Command& command)
 {
     return runInModule(kExportModule, command);
@@ -76,6 +81,11 @@ int runThumbnailMode(const Command& command)
 }
 
 int runVideoMode(const Command& command)
+{
+    return runInModule(kExportModule, command);
+}
+
+int runPreviewMode(const Command& command)
 {
     return runInModule(kExportModule, command);
 }

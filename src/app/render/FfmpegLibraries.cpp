@@ -23,7 +23,7 @@ void* open(Library& library)
     if (!library.handle)
         throw VideoError(std::string("FFmpeg's library ") + library.soname +
                          " cannot be opened (Debian packages libavcodec59, libavformat59, libswscale6, "
-                         "libavutil57): " +
+                         "libavutil57, and for a GIF libavfilter8): " +
                          dlerror());
     return library.handle;
 }
@@ -49,7 +49,23 @@ FfmpegLibraries load()
     return f;
 }
 
+FfmpegFilters loadFilters()
+{
+    Library avfilter{VEMO_SONAME("avfilter", LIBAVFILTER_VERSION_MAJOR)};
+    FfmpegFilters f;
+#define VEMO_FFMPEG_LOAD(library, name) bindFunction(f.name, library, #name);
+    VEMO_FFMPEG_FILTER_FUNCTIONS(VEMO_FFMPEG_LOAD)
+#undef VEMO_FFMPEG_LOAD
+    return f;
+}
+
 } // namespace
+
+const FfmpegFilters& ffmpegFilters()
+{
+    static const FfmpegFilters filters = loadFilters();
+    return filters;
+}
 
 const FfmpegLibraries& ffmpegLibraries()
 {

@@ -1,9 +1,13 @@
 // FFmpeg's libraries, opened the first time a video is made: the program's other modes never map
-// them (they would add tens of megabytes to every batch worker's address space).
+// them (they would add tens of megabytes to every batch worker's address space). libavfilter, which
+// brings many more libraries with it, is opened only for a GIF (its palettes are made by filters).
 #pragma once
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
@@ -52,6 +56,16 @@ namespace app {
     X(swscale, sws_getContext)                                                                               \
     X(swscale, sws_scale)
 
+// The functions of libavfilter that a GIF's palettes need.
+#define VEMO_FFMPEG_FILTER_FUNCTIONS(X)                                                                      \
+    X(avfilter, av_buffersink_get_frame)                                                                     \
+    X(avfilter, av_buffersrc_add_frame_flags)                                                                \
+    X(avfilter, avfilter_graph_alloc)                                                                        \
+    X(avfilter, avfilter_graph_config)                                                                       \
+    X(avfilter, avfilter_graph_free)                                                                         \
+    X(avfilter, avfilter_graph_parse2)                                                                       \
+    X(avfilter, avfilter_inout_free)
+
 struct FfmpegLibraries {
 // `name` is a function's name, not an expression: it cannot take parentheses.
 // NOLINTNEXTLINE(bugprone-macro-parentheses)
@@ -60,9 +74,18 @@ struct FfmpegLibraries {
 #undef VEMO_FFMPEG_POINTER
 };
 
+struct FfmpegFilters {
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
+#define VEMO_FFMPEG_POINTER(library, name) decltype(&::name) name = nullptr;
+    VEMO_FFMPEG_FILTER_FUNCTIONS(VEMO_FFMPEG_POINTER)
+#undef VEMO_FFMPEG_POINTER
+};
+
 // The libraries of the major versions the program was built with, opened once (and kept for the
 // process's life). Throws VideoError (app/render/VideoEncoder.h) naming a library that cannot be
 // opened or a function it lacks.
 const FfmpegLibraries& ffmpegLibraries();
+// libavfilter, as ffmpegLibraries() opens the others.
+const FfmpegFilters& ffmpegFilters();
 
 } // namespace app

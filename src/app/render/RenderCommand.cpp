@@ -1,6 +1,7 @@
 #include "app/render/RenderCommand.h"
 
 #include "app/render/MovieSource.h"
+#include "app/render/PlaybackRange.h"
 #include "platform/Diagnostics.h"
 #include "platform/ExitStatus.h"
 #include "platform/Printable.h"
@@ -21,9 +22,6 @@ namespace app {
 
 namespace {
 
-// The largest frame number asked for by time (a bound on the playback's time).
-constexpr std::uint64_t kLastFrame = 10'000'000;
-
 std::string counted(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -35,11 +33,8 @@ std::uint64_t frameToShow(const RenderRequest& request, double frameRate)
 {
     if (request.frame)
         return *request.frame;
-    if (request.atMs && frameRate > 0) {
-        // A whisker below whole frames so that a time on a frame's start shows that frame.
-        const double frames = std::floor(*request.atMs * frameRate / 1000.0 + 1e-9);
-        return static_cast<std::uint64_t>(std::clamp(frames, 1.0, static_cast<double>(kLastFrame)));
-    }
+    if (request.atMs && frameRate > 0)
+        return frameOnScreenAt(*request.atMs, frameRate);
     return 1;
 }
 
@@ -48,6 +43,7 @@ int runRenderCommand(const RenderRequest& request)
     std::error_code ignored;
     // Worked out before loading, which makes the design's folder the current one.
     const std::string output = std::filesystem::absolute(request.output, ignored).lexically_normal().string();
+    RenderProgress progress(request.progress);
     try {
         platform::checkReplaceable(output);
         const std::vector<std::uint8_t> bytes = movieBytes(request.source);
@@ -68,19 +64,25 @@ int runRenderCommand(const RenderRequest& request)
             request.poster ? render::choosePosterFrame(m) : frameToShow(request, m.header().frameRate);
         const auto [width, height] =
             pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
-        while (player.framesShown() < frame)
+        // A far frame is a long playback: its progress shows.
+        while (player.framesShown() < frame) {
             player.advance();
+            progress.seeking(player.framesShown(), frame);
+        }
         render::Renderer renderer(m);
         const render::Picture picture =
-            renderer.draw(player, render::fitStage(m.header().stage, width, height));
+            renderer.draw(player, render::fitStage(m.header().stage, width, height),
+                          request.transparent ? render::Backdrop::Transparent : render::Backdrop::Background);
         const std::vector<std::uint8_t> png = render::encodePng(picture);
         platform::replaceFile(output,
                               {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
         platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels, frame " + std::to_string(frame) + ", " +
                        counted(warnings.list().size(), "warning", "warnings"));
+        progress.done(frame, 0, output);
         return platform::kExitSuccess;
     } catch (const std::exception& e) {
+        progress.failed(e.what());
         platform::error("cannot render " + platform::quoted(request.source) + ": " + e.what());
         return platform::kExitFailure;
     }

@@ -2,6 +2,8 @@
 // of an .swf movie, drawn by the renderer and written as a PNG picture.
 #pragma once
 
+#include "app/render/RenderProgress.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@ struct RenderRequest {
     std::optional<double> scale;             // or this many times the stage
     std::optional<std::pair<int, int>> fit;  // or the stage scaled to fit within this size (a thumbnail)
     bool trace = false;                      // print the movie's Trace and GetURL actions on standard output
+    bool transparent = false;                // leave the background out: a PNG with alpha
+    ProgressStyle progress = ProgressStyle::Line; // while playing to the frame (--render)
 };
 
 // Draws the frame and writes the picture; answers the exit status. Prints what was written, or why

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <unistd.h>
 
 namespace app {
 
@@ -24,57 +23,36 @@ namespace {
 
 // The frame rate of a movie that gives none (a player shows such a movie at this rate too).
 constexpr double kRateOfNoRate = 12;
-
-// The progress line: frames done and the video's time so far, rewritten in place on a terminal.
-class VideoProgress {
-public:
-    VideoProgress(std::uint64_t mostFrames, double rate)
-        : mostFrames_(mostFrames), rate_(rate), enabled_(platform::showsProgress(STDERR_FILENO))
-    {
-    }
-    ~VideoProgress() { end(); }
-    VideoProgress(const VideoProgress&) = delete;
-    VideoProgress& operator=(const VideoProgress&) = delete;
-
-    void frameDone(std::uint64_t frames)
-    {
-        if (!enabled_ || (frames % kEvery != 0))
-            return;
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(frames) / rate_);
-        const std::string line =
-            platform::consoleLine("encoding frame " + std::to_string(frames) + " (" + seconds +
-                                  " s; at most " + std::to_string(mostFrames_) + " frames)");
-        std::fprintf(stderr, "\r%s", line.c_str());
-        std::fflush(stderr);
-        shown_ = true;
-        platform::setOpenConsoleLine(platform::OpenLine::Erase);
-    }
-
-    void end()
-    {
-        if (!shown_)
-            return;
-        if (platform::openConsoleLine()) {
-            std::fputs("\r\033[K", stderr);
-            std::fflush(stderr);
-        }
-        platform::setOpenConsoleLine(platform::OpenLine::None);
-        shown_ = false;
-    }
-
-private:
-    static constexpr std::uint64_t kEvery = 5;
-    std::uint64_t mostFrames_;
-    double rate_;
-    bool enabled_;
-    bool shown_ = false;
-};
+// A whisker, so that a number of frames that is whole in decimal counts whole.
+constexpr double kWhisker = 1e-9;
 
 // Even, as the encoders' color needs, and at least 2.
 int evenSize(int pixels)
 {
     return std::max(2, pixels - pixels % 2);
+}
+
+std::string secondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+// Plays the movie up to the frame before `first` by `advance`, drawing nothing; throws RangeError
+// when the movie stops before it.
+template <class Advance>
+void playTo(const render::Player& player, std::uint64_t first, const PlaybackMoment& from, double rate,
+            RenderProgress& progress, Advance&& advance)
+{
+    while (player.framesShown() + 1 < first) {
+        advance();
+        progress.seeking(player.framesShown(), first);
+        if (player.waitsForAClick())
+            throw RangeError("--from " + from.text + " is past the movie's end: it stops at frame " +
+                             std::to_string(player.framesShown()) + " (" +
+                             secondsText(static_cast<double>(player.framesShown()) / rate) + " s)");
+    }
 }
 
 } // namespace
@@ -84,10 +62,12 @@ int runVideoCommand(const VideoRequest& request)
     std::error_code ignored;
     // Worked out before loading, which makes the design's folder the current one.
     const std::string output = std::filesystem::absolute(request.output, ignored).lexically_normal().string();
+    RenderProgress progress(request.progress);
+    const std::optional<VideoFormat> format = videoFormatOf(output);
+    const bool preview = format && isAnimatedPicture(*format);
     try {
-        const std::optional<VideoFormat> format = videoFormatOf(output);
         if (!format)
-            throw RenderFailure("the video must be an .mp4 or a .webm file");
+            throw RenderFailure("the video must be an .mp4, .webm, .gif or .webp file");
         platform::checkWritable(output);
         const std::vector<std::uint8_t> bytes = movieBytes(request.source);
 
@@ -97,47 +77,94 @@ int runVideoCommand(const VideoRequest& request)
             throw RenderFailure(movie.error().message);
         const render::Movie& m = **movie;
         const double rate = m.header().frameRate > 0 ? m.header().frameRate : kRateOfNoRate;
+        const FrameSpan span = framesBetween(request.from, request.to, rate);
+        // A video's frames may show the movie's fewer times a second: each the one on screen then.
+        const double videoRate = std::min(rate, request.mostFrameRate.value_or(rate));
         const auto [pictureWidth, pictureHeight] =
-            pictureSize(PictureSize{request.size, request.scale, std::nullopt}, m.header().stage);
-        const int width = evenSize(pictureWidth), height = evenSize(pictureHeight);
-        const auto mostFrames =
-            static_cast<std::uint64_t>(std::max(1.0, std::floor(request.seconds * rate + 1e-9)));
+            pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
+        const int width = preview ? pictureWidth : evenSize(pictureWidth);
+        const int height = preview ? pictureHeight : evenSize(pictureHeight);
+        // The most frames the video may have: those of the seconds asked, and of the range.
+        std::optional<double> longest = request.seconds;
+        if (!longest && !span.last)
+            longest = kDefaultVideoSeconds;
+        const std::uint64_t secondsFrames =
+            longest ? static_cast<std::uint64_t>(std::max(1.0, std::floor(*longest * videoRate + kWhisker)))
+                    : UINT64_MAX;
+        const std::uint64_t spanFrames =
+            span.last ? static_cast<std::uint64_t>(std::floor(
+                            static_cast<double>(*span.last - span.first) * videoRate / rate + kWhisker)) +
+                            1
+                      : UINT64_MAX;
+        const std::uint64_t mostFrames = std::min(secondsFrames, spanFrames);
 
         platform::ReplacingFile file(output);
-        render::SoundTrack sound(m, audioRateOf(*format), rate);
-        // A movie that never starts a sound gets no sound stream.
-        const bool withSound = render::SoundTrack::hasSounds(m);
-        VideoEncoder encoder(file.file(), *format, width, height, rate, withSound);
         render::Player player(m);
-        render::Renderer renderer(m);
-        const render::StageView view = render::fitStage(m.header().stage, width, height);
-        VideoProgress progress(mostFrames, rate);
-        bool ended = false;
-        while (player.framesShown() < mostFrames && !ended) {
+        // The movie's sounds, mixed frame by frame (a movie that never starts one gets no sound
+        // stream; an animated picture has none).
+        render::SoundTrack sound(m, audioRateOf(*format), rate);
+        const bool withSound = !preview && render::SoundTrack::hasSounds(m);
+        // Every frame the player shows: its sounds start and stop on the track, heard or not.
+        auto advance = [&] {
             player.advance();
-            const render::Picture picture = renderer.draw(player, view);
-            encoder.addFrame(picture.rgba.data());
             const std::vector<render::SoundEvent> events = player.takeSoundEvents();
             if (withSound)
-                encoder.addSound(sound.nextFrame(events));
-            progress.frameDone(player.framesShown());
-            // A click is what a video cannot give.
-            ended = player.waitsForAClick();
+                return sound.nextFrame(events);
+            return std::span<const float>();
+        };
+        if (request.from)
+            playTo(player, span.first, *request.from, rate, progress, advance);
+        VideoEncoder encoder(file.file(), *format, width, height, videoRate,
+                             {.keepAlpha = request.transparent, .withSound = withSound});
+        render::Renderer renderer(m);
+        const render::StageView view = render::fitStage(m.header().stage, width, height);
+        const render::Backdrop backdrop =
+            request.transparent ? render::Backdrop::Transparent : render::Backdrop::Background;
+        std::uint64_t frames = 0;
+        bool stopped = false;
+        while (frames < mostFrames && !stopped) {
+            // The movie's frame on screen at the video frame's time; a click is what a video cannot
+            // give, so a movie that waits for one shows its last frame for ever.
+            const std::uint64_t shown =
+                span.first + static_cast<std::uint64_t>(
+                                 std::floor(static_cast<double>(frames) * rate / videoRate + kWhisker));
+            std::vector<float> heard;
+            while (player.framesShown() < shown && !stopped) {
+                const std::span<const float> samples = advance();
+                heard.insert(heard.end(), samples.begin(), samples.end());
+                stopped = player.waitsForAClick();
+            }
+            const render::Picture picture = renderer.draw(player, view, backdrop);
+            encoder.addFrame(picture.rgba.data());
+            if (withSound)
+                encoder.addSound(heard);
+            ++frames;
+            progress.encoding(frames, mostFrames, static_cast<double>(frames) / videoRate);
         }
         encoder.finish();
-        progress.end();
         file.commit();
-        const std::uint64_t frames = player.framesShown();
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(frames) / rate);
+        const double seconds = static_cast<double>(frames) / videoRate;
+        if (stopped && span.last && player.framesShown() < *span.last)
+            platform::note("the movie stops at frame " + std::to_string(player.framesShown()) +
+                           ", before --to " + request.to->text);
+        progress.done(frames, seconds, output);
         platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels, " + std::to_string(frames) + " frames, " + seconds +
-                       " s" + (ended ? "" : " (the longest asked)") + (withSound ? ", with sound" : "") +
-                       ", " + std::to_string(warnings.list().size()) +
+                       std::to_string(height) + " pixels, " + std::to_string(frames) + " frames, " +
+                       secondsText(seconds) + " s" +
+                       (!stopped && frames == secondsFrames && secondsFrames <= spanFrames
+                            ? " (the longest asked)"
+                            : "") +
+                       (withSound ? ", with sound" : "") + ", " + std::to_string(warnings.list().size()) +
                        (warnings.list().size() == 1 ? " warning" : " warnings"));
         return platform::kExitSuccess;
+    } catch (const RangeError& e) {
+        progress.failed(e.what());
+        platform::usageError(e.what());
+        return platform::kExitUsage;
     } catch (const std::exception& e) {
-        platform::error("cannot make a video of " + platform::quoted(request.source) + ": " + e.what());
+        progress.failed(e.what());
+        platform::error(std::string("cannot make ") + (preview ? "a preview" : "a video") + " of " +
+                        platform::quoted(request.source) + ": " + e.what());
         return platform::kExitFailure;
     }
 }

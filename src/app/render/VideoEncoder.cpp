@@ -1,6 +1,7 @@
 #include "app/render/VideoEncoder.h"
 
 #include "app/render/FfmpegLibraries.h"
+#include "app/render/GifPalettes.h"
 #include "platform/FileNames.h"
 
 #include <algorithm>
@@ -132,8 +133,50 @@ std::optional<VideoFormat> videoFormatOf(const std::string& path)
         return VideoFormat::Mp4;
     if (platform::hasExtension(path, ".webm"))
         return VideoFormat::WebM;
+    if (platform::hasExtension(path, ".gif"))
+        return VideoFormat::Gif;
+    if (platform::hasExtension(path, ".webp"))
+        return VideoFormat::WebP;
     return std::nullopt;
 }
+
+bool keepsAlpha(VideoFormat format)
+{
+    return format != VideoFormat::Mp4;
+}
+
+bool isAnimatedPicture(VideoFormat format)
+{
+    return format == VideoFormat::Gif || format == VideoFormat::WebP;
+}
+
+namespace {
+
+// How each format is written: its container, its encoder and the pixels the encoder takes.
+struct FormatWriting {
+    const char* container;
+    const char* encoder;
+    AVPixelFormat pixels;
+};
+
+FormatWriting writingOf(VideoFormat format, bool keepAlpha)
+{
+    switch (format) {
+    case VideoFormat::Mp4:
+        return {"mp4", "libx264", AV_PIX_FMT_YUV420P};
+    case VideoFormat::WebM:
+        // VP9 carries the alpha plane beside the color (the muxer marks the track's alpha mode).
+        return {"webm", "libvpx-vp9", keepAlpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P};
+    case VideoFormat::Gif:
+        return {"gif", "gif", AV_PIX_FMT_PAL8};
+    case VideoFormat::WebP:
+        // libwebp converts to its own color itself, alpha included.
+        return {"webp", "libwebp_anim", AV_PIX_FMT_BGRA};
+    }
+    return {"", "", AV_PIX_FMT_NONE};
+}
+
+} // namespace
 
 struct VideoEncoder::State {
     AVFormatContext* format = nullptr;
@@ -141,7 +184,9 @@ struct VideoEncoder::State {
     AVCodecContext* codec = nullptr;
     AVStream* stream = nullptr;
     SwsContext* scaler = nullptr;
-    AVFrame* frame = nullptr;
+    AVFrame* frame = nullptr;    // the picture as the encoder (or, for a GIF, the palettes) takes it
+    AVFrame* paletted = nullptr; // a GIF's frame with its palette
+    std::unique_ptr<GifPalettes> palettes;
     AVPacket* packet = nullptr;
     std::int64_t next = 0;
     int width = 0, height = 0;
@@ -158,8 +203,10 @@ struct VideoEncoder::State {
         // Nothing was made when the libraries could not be opened.
         if (!format && !codec)
             return;
+        palettes.reset();
         ffmpeg().av_packet_free(&packet);
         ffmpeg().av_frame_free(&frame);
+        ffmpeg().av_frame_free(&paletted);
         ffmpeg().av_frame_free(&audioFrame);
         ffmpeg().avcodec_free_context(&audio);
         ffmpeg().sws_freeContext(scaler);
@@ -173,55 +220,67 @@ struct VideoEncoder::State {
 };
 
 VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int height, double frameRate,
-                           bool withSound)
+                           VideoStreams streams)
     : state_(std::make_unique<State>())
 {
+    const bool keepAlpha = streams.keepAlpha;
+    if (keepAlpha && !keepsAlpha(format))
+        throw VideoError("H.264 in .mp4 has no transparency: write a .webm video (VP9 keeps it)");
+    if (streams.withSound && isAnimatedPicture(format))
+        throw VideoError("an animated picture has no sound");
     // The libraries' own lines would bypass the program's messages: their failures reach the
     // caller as errors instead.
     ffmpeg().av_log_set_level(AV_LOG_QUIET);
     State& s = *state_;
     s.width = width;
     s.height = height;
-    const bool mp4 = format == VideoFormat::Mp4;
-    check(ffmpeg().avformat_alloc_output_context2(&s.format, nullptr, mp4 ? "mp4" : "webm", nullptr),
+    const FormatWriting writing = writingOf(format, keepAlpha);
+    check(ffmpeg().avformat_alloc_output_context2(&s.format, nullptr, writing.container, nullptr),
           "the video's container cannot be made");
     // WebM's muxer gives the file and its tracks random identifiers unless told to be exact: the
-    // same movie makes the same bytes.
-    if (!mp4)
+    // same movie makes the same bytes (and so do the others but MP4's).
+    if (format != VideoFormat::Mp4)
         s.format->flags |= AVFMT_FLAG_BITEXACT;
 
-    const char* encoderName = mp4 ? "libx264" : "libvpx-vp9";
-    const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(encoderName);
+    const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(writing.encoder);
     if (!encoder)
-        throw VideoError(std::string("this system's FFmpeg has no ") + encoderName + " encoder");
+        throw VideoError(std::string("this system's FFmpeg has no ") + writing.encoder + " encoder");
     s.codec = ffmpeg().avcodec_alloc_context3(encoder);
     if (!s.codec)
         throw VideoError("out of memory");
     const AVRational rate = ffmpeg().av_d2q(frameRate, 1 << 16);
     s.codec->width = width;
     s.codec->height = height;
-    s.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+    s.codec->pix_fmt = writing.pixels;
     s.codec->framerate = rate;
     s.codec->time_base = av_inv_q(rate);
-    // The conversion below uses the BT.601 matrix with limited range: the file says so.
-    s.codec->colorspace = AVCOL_SPC_SMPTE170M;
-    s.codec->color_range = AVCOL_RANGE_MPEG;
-    if (mp4) {
+    switch (format) {
+    case VideoFormat::Mp4:
         // FFmpeg's own defaults for H.264.
         ffmpeg().av_opt_set(s.codec->priv_data, "preset", "medium", 0);
         ffmpeg().av_opt_set(s.codec->priv_data, "crf", "23", 0);
-    } else {
+        break;
+    case VideoFormat::WebM:
         // Constant quality, as for H.264, at a speed that suits a whole archive.
         ffmpeg().av_opt_set(s.codec->priv_data, "crf", "32", 0);
         ffmpeg().av_opt_set(s.codec->priv_data, "deadline", "good", 0);
         ffmpeg().av_opt_set(s.codec->priv_data, "cpu-used", "4", 0);
         ffmpeg().av_opt_set(s.codec->priv_data, "row-mt", "1", 0);
         s.codec->bit_rate = 0;
+        break;
+    case VideoFormat::Gif:
+    case VideoFormat::WebP:
+        break;
+    }
+    if (!isAnimatedPicture(format)) {
+        // The conversion below uses the BT.601 matrix with limited range: the file says so.
+        s.codec->colorspace = AVCOL_SPC_SMPTE170M;
+        s.codec->color_range = AVCOL_RANGE_MPEG;
     }
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER)
         s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(ffmpeg().avcodec_open2(s.codec, encoder, nullptr),
-          std::string("the ") + encoderName + " encoder cannot start");
+          std::string("the ") + writing.encoder + " encoder cannot start");
 
     s.stream = ffmpeg().avformat_new_stream(s.format, nullptr);
     if (!s.stream)
@@ -230,7 +289,10 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
     s.stream->avg_frame_rate = rate;
     check(ffmpeg().avcodec_parameters_from_context(s.stream->codecpar, s.codec),
           "the video's stream cannot be made");
-    if (withSound)
+    // An animated picture plays for ever.
+    if (isAnimatedPicture(format))
+        ffmpeg().av_opt_set(s.format->priv_data, "loop", "0", 0);
+    if (streams.withSound)
         addSoundStream(format);
 
     auto* buffer = static_cast<unsigned char*>(ffmpeg().av_malloc(kIoBufferBytes));
@@ -245,13 +307,21 @@ VideoEncoder::VideoEncoder(std::FILE* out, VideoFormat format, int width, int he
     s.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     check(ffmpeg().avformat_write_header(s.format, nullptr), "the video's header cannot be written");
 
-    s.scaler = ffmpeg().sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, AV_PIX_FMT_YUV420P,
+    // A GIF's RGBA pictures go to its palettes as they are; the others are converted.
+    const AVPixelFormat framePixels = format == VideoFormat::Gif ? AV_PIX_FMT_RGBA : writing.pixels;
+    if (format == VideoFormat::Gif) {
+        s.palettes = std::make_unique<GifPalettes>(width, height, s.codec->time_base, keepAlpha);
+        s.paletted = ffmpeg().av_frame_alloc();
+        if (!s.paletted)
+            throw VideoError("out of memory");
+    }
+    s.scaler = ffmpeg().sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, framePixels,
                                        SWS_BICUBIC, nullptr, nullptr, nullptr);
     s.frame = ffmpeg().av_frame_alloc();
     s.packet = ffmpeg().av_packet_alloc();
     if (!s.scaler || !s.frame || !s.packet)
         throw VideoError("out of memory");
-    s.frame->format = AV_PIX_FMT_YUV420P;
+    s.frame->format = framePixels;
     s.frame->width = width;
     s.frame->height = height;
     check(ffmpeg().av_frame_get_buffer(s.frame, 0), "out of memory");
@@ -344,13 +414,23 @@ void VideoEncoder::addFrame(const std::uint8_t* rgba)
     const int strides[1] = {s.width * 4};
     ffmpeg().sws_scale(s.scaler, planes, strides, 0, s.height, s.frame->data, s.frame->linesize);
     s.frame->pts = s.next++;
-    check(ffmpeg().avcodec_send_frame(s.codec, s.frame), "a frame cannot be encoded");
-    drain(false);
+    if (!s.palettes) {
+        encode(s.frame);
+        return;
+    }
+    s.palettes->push(s.frame);
+    while (s.palettes->pull(s.paletted))
+        encode(s.paletted);
 }
 
 void VideoEncoder::finish()
 {
     State& s = *state_;
+    if (s.palettes) {
+        s.palettes->push(nullptr);
+        while (s.palettes->pull(s.paletted))
+            encode(s.paletted);
+    }
     check(ffmpeg().avcodec_send_frame(s.codec, nullptr), "the encoder cannot be flushed");
     drain(true);
     if (s.audio) {
@@ -366,6 +446,11 @@ void VideoEncoder::finish()
         check(s.io->error, "the video cannot be written");
 }
 
+void VideoEncoder::encode(AVFrame* frame)
+{
+    check(ffmpeg().avcodec_send_frame(state_->codec, frame), "a frame cannot be encoded");
+    drain(false);
+}
 void VideoEncoder::drain(bool flushing)
 {
     State& s = *state_;
