@@ -7,8 +7,9 @@ VEMO_BUILD_PACKAGES="g++ cmake ninja-build pkg-config zlib1g-dev libfreetype-dev
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libavfilter-dev"
 # The real-player and window tests: a headless browser, Node.js for the player harness, a virtual
 # X server and a tool that sends it real input; the format check; a Slurm cluster on this machine
-# (controller, node and their authentication) for the sharded batch's test; ffprobe for the videos.
-VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool clang-format clang-tidy slurm-wlm munge ffmpeg"
+# (controller, node and their authentication) for the sharded batch's test; ffprobe for the videos;
+# webpmux and dwebp for the animated WebP previews.
+VEMO_TEST_PACKAGES="chromium xvfb xauth xdotool clang-format clang-tidy slurm-wlm munge ffmpeg webp"
 
 vemo_missing_packages() {
     local p missing=""

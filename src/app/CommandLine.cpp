@@ -156,6 +156,21 @@ bool readValue(const ValueType& type, const std::string& text, OptionValue& valu
         value.size = {*w, *h};
         return true;
     }
+    case ValueType::Kind::Click: {
+        const std::string_view all(text);
+        const std::size_t at = all.find('@');
+        const std::size_t comma = all.substr(0, at).find(',');
+        if (at == std::string_view::npos || comma == std::string_view::npos)
+            return false;
+        const std::optional<double> x = wholeText<double>(all.substr(0, comma));
+        const std::optional<double> y = wholeText<double>(all.substr(comma + 1, at - comma - 1));
+        const std::optional<double> ms = wholeText<double>(all.substr(at + 1));
+        const ValueType point = ValueType::number("", 0, kNoLimit);
+        if (!x || !y || !ms || !inRange(point, *x) || !inRange(point, *y) || !inRange(type, *ms))
+            return false;
+        value.click = {*x, *y, *ms};
+        return true;
+    }
     case ValueType::Kind::Moment: {
         if (text.starts_with('f')) {
             const std::optional<std::int64_t> frame =
@@ -234,6 +249,15 @@ std::vector<std::string> Command::texts(std::string_view option) const
     return out;
 }
 
+std::vector<ClickValue> Command::clicks(std::string_view option) const
+{
+    std::vector<ClickValue> out;
+    if (const auto found = options.find(option); found != options.end())
+        for (const OptionValue& v : found->second)
+            out.push_back(v.click);
+    return out;
+}
+
 std::optional<std::int64_t> Command::count(std::string_view option) const
 {
     const OptionValue* v = value(option);
@@ -277,6 +301,9 @@ std::string valueRequirement(const ValueType& type)
         return bounded ? "a number from " + least + " to " + most : "a number of at least " + least;
     case ValueType::Kind::Size:
         return "a size WIDTHxHEIGHT, each from " + least + " to " + most;
+    case ValueType::Kind::Click:
+        return "a point and a time X,Y@MS: X and Y of at least 0, MS " +
+               (bounded ? "from " + least + " to " + most : "of at least " + least);
     case ValueType::Kind::Moment:
         return "a time in milliseconds from " + least + " to " + most + ", or fN, frame N from 1 to " +
                platform::numberText(static_cast<double>(kLastFrame));
@@ -411,7 +438,9 @@ std::string usageText(std::span<const OptionSpec> options, std::span<const ModeS
         if (!o.modes.empty())
             description = "with " + alternatives(words(o.modes)) + ": ";
         description += o.description;
-        if (o.value.kind != ValueType::Kind::Flag && o.value.kind != ValueType::Kind::Path)
+        if (o.value.kind == ValueType::Kind::Click)
+            description += "; " + valueRequirement(o.value); // it names the placeholder itself
+        else if (o.value.kind != ValueType::Kind::Flag && o.value.kind != ValueType::Kind::Path)
             description += "; " + std::string(o.value.placeholder) + ": " + valueRequirement(o.value);
         appendDescription(text, names, description);
     }

@@ -25,6 +25,7 @@ struct ValueType {
         Count,  // a whole number in [least, most]
         Number, // a number in [least, most] (above least when leastExcluded)
         Size,   // WIDTHxHEIGHT, each a whole number in [least, most]
+        Click,  // X,Y@MS: a point (numbers of at least 0) and a time, a number in [least, most]
         Moment, // a moment of a movie: milliseconds in [least, most], or fN, frame N (1 to kLastFrame)
         Choice, // one of the words of `choices`
     };
@@ -65,6 +66,10 @@ struct ValueType {
     {
         return {.kind = Kind::Choice, .placeholder = placeholder, .choices = choices};
     }
+    static constexpr ValueType click(std::string_view placeholder, double least, double most)
+    {
+        return {.kind = Kind::Click, .placeholder = placeholder, .least = least, .most = most};
+    }
 };
 
 // The largest frame number a Moment may name (fN).
@@ -92,6 +97,13 @@ struct SizeValue {
     std::int64_t height = 0;
 };
 
+// An X,Y@MS value: where and when.
+struct ClickValue {
+    double x = 0;
+    double y = 0;
+    double ms = 0;
+};
+
 // A moment of a movie's playback: frame N (counted from 1 as a player shows them), or the time
 // in milliseconds after the movie starts.
 struct MomentValue {
@@ -108,6 +120,7 @@ struct OptionValue {
     double number = 0;
     std::int64_t count = 0;
     SizeValue size;
+    ClickValue click;
     MomentValue moment;
 };
 
@@ -139,6 +152,7 @@ struct Command {
     const OptionValue* value(std::string_view option) const;
     std::optional<std::string> text(std::string_view option) const;
     std::vector<std::string> texts(std::string_view option) const; // every value, in order
+    std::vector<ClickValue> clicks(std::string_view option) const; // every value, in order
     std::optional<std::int64_t> count(std::string_view option) const;
     std::optional<double> number(std::string_view option) const;
     std::optional<SizeValue> size(std::string_view option) const;
@@ -159,7 +173,8 @@ std::string usageText(std::span<const OptionSpec> options, std::span<const ModeS
 
 // What a value of the type must be, as the messages and the usage say it: "a whole number from 1 to
 // 65535", "a number of at least 0", "a size WIDTHxHEIGHT, each from 1 to 16384", "a time in
-// milliseconds from 0 to 1000, or fN, frame N from 1 to 10000000", "line, json or none".
+// milliseconds from 0 to 1000, or fN, frame N from 1 to 10000000", "line, json or none", "a point
+// and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000".
 std::string valueRequirement(const ValueType& type);
 
 } // namespace app

@@ -125,6 +125,14 @@ constexpr OptionSpec kOptions[] = {
      .description = "leave the movie's background color out: where nothing is drawn, the picture is "
                     "transparent (a PNG with alpha; with --video, VP9 with alpha in a .webm, as .mp4 "
                     "has none; with --preview, a GIF's transparent color or a WebP's alpha)"},
+    {.name = option::kClick,
+     .value = ValueType::click("X,Y@MS", 0, 86'400'000),
+     .modes = "--render --video",
+     .description = "click at X,Y (stage pixels from its top left corner) MS milliseconds after the movie "
+                    "starts, once the frame on screen then has been shown: the button there is pressed and "
+                    "released, and its actions run; the pointer then stays there, so buttons under it show "
+                    "their over state; may be given more than once",
+     .repeatable = true},
     {.name = option::kTrace,
      .value = ValueType::flag(),
      .modes = "--render",
@@ -182,9 +190,10 @@ constexpr ModeSpec kModes[] = {
      .minOperands = 1,
      .maxOperands = 1,
      .operandsText = "--render needs one source (a design or an .swf movie)",
-     .synopsis = "--render SOURCE -o OUT.png [--frame N | --at MS] [--size WxH | --scale S] [--trace]",
+     .synopsis = "--render SOURCE -o OUT.png [--frame N | --at MS] [--size WxH | --scale S] [--trace]\n"
+                 "--render SOURCE -o OUT.png [OPTIONS] --click X,Y@MS [--click X,Y@MS]...",
      .description = "draw one frame of a design (.vmd, .vmx) or of an .swf movie as a PNG picture, "
-                    "played as a player plays it with no mouse",
+                    "played as a player plays it with no mouse, or with the clicks given",
      .check = checkRenderMode,
      .run = runRenderMode},
     {.name = mode::kPoster,
@@ -209,7 +218,8 @@ constexpr ModeSpec kModes[] = {
      .maxOperands = 1,
      .operandsText = "--video needs one source (a design or an .swf movie)",
      .synopsis = "--video SOURCE -o OUT.mp4|OUT.webm [--from T] [--to T] [--seconds S] [OPTIONS]",
-     .description = "play the movie from its start until its main timeline stops (or --seconds) and "
+     .description = "play the movie from its start until its main timeline stops after the last click "
+                    "(or --seconds) and "
                     "encode it as a video: H.264 in .mp4, VP9 in .webm",
      .check = checkVideoMode,
      .run = runVideoMode},

@@ -62,6 +62,7 @@ inline constexpr std::string_view kFrom = "--from";
 inline constexpr std::string_view kTo = "--to";
 inline constexpr std::string_view kProgress = "--progress";
 inline constexpr std::string_view kTransparent = "--transparent";
+inline constexpr std::string_view kClick = "--click";
 } // namespace option
 
 // The tables.

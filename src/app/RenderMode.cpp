@@ -1,7 +1,7 @@
-// --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, and --trace;
-// --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video SOURCE -o
-// OUT.mp4 with --size WxH or --scale S, --from T, --to T, --seconds S, --progress HOW and
-// --transparent; --preview SOURCE -o OUT.gif with the same.
+// --render SOURCE -o OUT.png, with --frame N or --at MS, --size WxH or --scale S, --click X,Y@MS
+// and --trace; --poster and --thumbnail SOURCE -o OUT.png, with --size WxH or --scale S; --video
+// SOURCE -o OUT.mp4 with --size WxH or --scale S, --from T, --to T, --seconds S, --progress HOW,
+// --transparent and --click X,Y@MS; --preview SOURCE -o OUT.gif with the same but --click.
 #include "app/Commands.h"
 #include "app/Modes.h"
 #include "app/render/Posters.h"
@@ -35,6 +35,14 @@ RenderRequest pictureRequest(const Command& command)
     request.scale = command.number(option::kScale);
     request.transparent = command.has(option::kTransparent);
     return request;
+}
+
+std::vector<StageClick> clicksOf(const Command& command)
+{
+    std::vector<StageClick> clicks;
+    for (const ClickValue& c : command.clicks(option::kClick))
+        clicks.push_back({c.x, c.y, c.ms});
+    return clicks;
 }
 
 std::optional<PlaybackMoment> momentOf(const Command& command, std::string_view option)
@@ -92,6 +100,7 @@ int runRenderMode(const Command& command)
     request.atMs = command.number(option::kAt);
     request.trace = command.has(option::kTrace);
     request.progress = progressOf(command);
+    request.clicks = clicksOf(command);
     return runRenderCommand(request);
 }
 
@@ -143,6 +152,7 @@ int runVideoMode(const Command& command)
         request.seconds = kDefaultVideoSeconds;
     request.progress = progressOf(command);
     request.transparent = picture.transparent;
+    request.clicks = clicksOf(command);
     return runVideoCommand(request);
 }
 

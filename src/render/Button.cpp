@@ -4,7 +4,6 @@ namespace render {
 
 namespace {
 
-constexpr std::uint16_t kReleaseCondition = 0x0008; // over-down to over-up
 constexpr std::uint8_t kStateBits = 0x0F;
 
 // Reads records up to the end marker; false when they are cut short.
@@ -36,7 +35,7 @@ Expected<Button> readButton(BitReader& in)
     Button button;
     if (!readRecords(in, button, false))
         return readError("the button's records are cut short");
-    button.actions.push_back({kReleaseCondition, in.rest()});
+    button.actions.push_back({kOverDownToOverUp, in.rest()});
     return button;
 }
 

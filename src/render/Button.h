@@ -18,6 +18,14 @@ enum ButtonState : std::uint8_t {
     kButtonHit = 0x08
 };
 
+// The transitions a button's actions run on (the bits of a DefineButton2 action's conditions).
+enum ButtonTransition : std::uint16_t {
+    kIdleToOverUp = 0x0001,     // the pointer comes over it (roll over)
+    kOverUpToIdle = 0x0002,     // the pointer leaves it (roll out)
+    kOverUpToOverDown = 0x0004, // pressed
+    kOverDownToOverUp = 0x0008, // released over it: a DefineButton's actions run on this one
+};
+
 struct ButtonRecord {
     std::uint8_t states = 0; // ButtonState bits
     std::uint16_t characterId = 0;

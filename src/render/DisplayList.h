@@ -2,6 +2,7 @@
 // change it.
 #pragma once
 
+#include "render/Button.h"
 #include "render/MovieFile.h"
 #include "render/Records.h"
 #include "render/Timeline.h"
@@ -56,10 +57,13 @@ struct DisplayObject {
     std::shared_ptr<Clip> clip; // the instance of a sprite or button
 };
 
-// An instance of a timeline (the movie's, a sprite's) or of a button's up state.
+// An instance of a timeline (the movie's, a sprite's) or of a button (its children are the
+// characters of the state it shows).
 class Clip : public std::enable_shared_from_this<Clip> {
 public:
     const Timeline* timeline = nullptr; // nullptr for a button
+    const Button* button = nullptr;     // the button this clip shows, or nullptr
+    std::uint8_t buttonState = 0;       // the ButtonState whose characters a button shows
     Clip* parent = nullptr;
     DisplayObject* self = nullptr;    // its entry in the parent's list (the movie's own for the root)
     int nesting = 0;                  // timelines above this one

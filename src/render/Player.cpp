@@ -1,6 +1,7 @@
 #include "render/Player.h"
 
 #include "render/ActionMachine.h"
+#include "render/HitTest.h"
 #include "render/TagCodes.h"
 
 #include <algorithm>
@@ -93,6 +94,115 @@ void Player::advance()
     ++framesShown_;
     runFrame(*root_);
     runQueue();
+    if (pointer_)
+        updateHover();
+}
+
+void Player::startEvent()
+{
+    actionsLeft_ = actionBudget_;
+    budgetWarned_ = false;
+}
+
+void Player::movePointer(Point point)
+{
+    pointer_ = point;
+    startEvent();
+    updateHover();
+}
+
+void Player::updateHover()
+{
+    Clip* const under = pointer_ ? buttonAt(movie_, *root_, *pointer_) : nullptr;
+    const std::shared_ptr<Clip> left = hovered_.lock();
+    if (left.get() == under)
+        return;
+    // A button taken off the stage meanwhile is left without a roll-out.
+    if (left && left->parent) {
+        showButtonState(*left, kButtonUp);
+        queueButtonActions(*left, kOverUpToIdle);
+    }
+    hovered_.reset();
+    if (under) {
+        hovered_ = sharedOf(*under);
+        showButtonState(*under, kButtonOver);
+        queueButtonActions(*under, kIdleToOverUp);
+    }
+    runQueue();
+}
+
+void Player::pressPointer()
+{
+    startEvent();
+    const std::shared_ptr<Clip> button = hovered_.lock();
+    if (!button || !button->parent)
+        return;
+    pressed_ = button;
+    showButtonState(*button, kButtonDown);
+    queueButtonActions(*button, kOverUpToOverDown);
+    runQueue();
+}
+
+void Player::releasePointer()
+{
+    startEvent();
+    const std::shared_ptr<Clip> button = pressed_.lock();
+    pressed_.reset();
+    // The press's actions may have taken the button away: then there is nothing to release.
+    if (!button || !button->parent)
+        return;
+    showButtonState(*button, kButtonOver);
+    queueButtonActions(*button, kOverDownToOverUp);
+    runQueue();
+    // What the release changed may have brought another button under the pointer.
+    updateHover();
+}
+
+void Player::click(Point point)
+{
+    movePointer(point);
+    pressPointer();
+    releasePointer();
+}
+
+void Player::queueButtonActions(Clip& clip, std::uint16_t conditions)
+{
+    if (!clip.button || !clip.parent)
+        return;
+    for (const ButtonActions& entry : clip.button->actions)
+        if (entry.conditions & conditions)
+            queue_.push_back({sharedOf(*clip.parent), entry.actions});
+}
+
+void Player::showButtonState(Clip& clip, std::uint8_t state)
+{
+    if (!clip.button || clip.buttonState == state)
+        return;
+    clip.buttonState = state;
+    // The records of the state by depth; a later record at a depth replaces an earlier one.
+    std::map<std::uint16_t, const ButtonRecord*> wanted;
+    for (const ButtonRecord& record : clip.button->records)
+        if (record.states & state)
+            wanted[record.depth] = &record;
+    for (auto it = clip.children.begin(); it != clip.children.end();) {
+        const auto record = wanted.find(it->first);
+        if (record == wanted.end() || record->second->characterId != it->second.characterId) {
+            it = clip.children.erase(it);
+            continue;
+        }
+        it->second.matrix = record->second->matrix;
+        it->second.color = record->second->color;
+        ++it;
+    }
+    for (const auto& [depth, record] : wanted) {
+        if (clip.children.count(depth) != 0)
+            continue;
+        DisplayObject& part = clip.children[depth];
+        part.characterId = record->characterId;
+        part.matrix = record->matrix;
+        part.color = record->color;
+        instantiate(clip, part);
+    }
 }
 
 std::shared_ptr<Clip> Player::sharedOf(Clip& clip) const
@@ -271,15 +381,8 @@ void Player::instantiate(Clip& parent, DisplayObject& object)
         clip->timeline = &sprite->timeline;
         return; // its first frame runs after its parent's frame
     }
-    for (const ButtonRecord& record : button->records) {
-        if (!(record.states & kButtonUp))
-            continue;
-        DisplayObject& part = clip->children[record.depth];
-        part.characterId = record.characterId;
-        part.matrix = record.matrix;
-        part.color = record.color;
-        instantiate(*clip, part);
-    }
+    clip->button = button;
+    showButtonState(*clip, kButtonUp);
 }
 
 void Player::cloneClip(Clip& source, const std::string& name, std::uint16_t depth)

@@ -1,6 +1,7 @@
-// Plays a movie as a player does with no mouse: frame after frame, each timeline's placements,
-// removals and actions in order, sprites with their own timelines, buttons in their up state.
-// Time is the movie's own: frame N is shown at N / frame rate seconds, whatever the machine does.
+// Plays a movie as a player does: frame after frame, each timeline's placements, removals and
+// actions in order, sprites with their own timelines, buttons in their up state until a pointer is
+// given (movePointer, pressPointer, releasePointer). Time is the movie's own: frame N is shown at
+// N / frame rate seconds, whatever the machine does.
 #pragma once
 
 #include "render/DisplayList.h"
@@ -13,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -44,6 +46,23 @@ public:
     // The main timeline and the clips placed on it (a movie's scenes) have stopped, or have a single
     // frame: the movie goes no further without a click, whatever loops inside them.
     bool waitsForAClick() const;
+
+    // --- the pointer (a mouse the playback is given) ---
+    // Moves the pointer to `point` (stage twips). The button under it (buttonAt) shows its over
+    // state and runs its roll-over actions (idle to over-up); the one it left shows its up state
+    // and runs its roll-out actions (over-up to idle). The pointer stays there: after each frame
+    // the button under it is found again, as a player does under a mouse that does not move.
+    void movePointer(Point point);
+    // Presses the button under the pointer: it shows its down state and runs its press actions
+    // (over-up to over-down).
+    void pressPointer();
+    // Releases it: the button pressed, if it is still on stage, shows its over state and runs its
+    // release actions (over-down to over-up; a DefineButton's actions).
+    void releasePointer();
+    // A click: movePointer, pressPointer, releasePointer, each event's actions run before the next.
+    void click(Point point);
+    // Where the pointer is (stage twips); none before it was first moved.
+    std::optional<Point> pointer() const { return pointer_; }
 
     // The sound events of the frames run since the last call (StartSound tags of the frames shown,
     // StopSounds actions), in the order they happened, each with its frame.
@@ -83,6 +102,15 @@ private:
     void startNewClips(Clip& clip);
     void runQueue();
     void instantiate(Clip& parent, DisplayObject& object);
+    // Shows the characters of `state` in the button `clip` (those it shares with the state shown
+    // stay as they are: a sprite in both goes on playing).
+    void showButtonState(Clip& clip, std::uint8_t state);
+    // Queues the button's actions for the transitions `conditions`, run on the timeline it is on.
+    void queueButtonActions(Clip& clip, std::uint16_t conditions);
+    // The actions of one pointer event get a frame's budget of their own.
+    void startEvent();
+    // Finds the button under the pointer again; the one it left and the one it came to change state.
+    void updateHover();
     std::shared_ptr<Clip> sharedOf(Clip& clip) const;
 
     const Movie& movie_;
@@ -96,6 +124,9 @@ private:
     std::size_t actionsLeft_ = 0;
     bool budgetWarned_ = false;
     std::uint64_t randomState_ = 0x5EED;
+    std::optional<Point> pointer_;
+    std::weak_ptr<Clip> hovered_; // the button under the pointer
+    std::weak_ptr<Clip> pressed_; // the button pressed and not yet released
 };
 
 } // namespace render

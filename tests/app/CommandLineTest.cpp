@@ -39,6 +39,7 @@ const app::OptionSpec kOptions[] = {
      .impliesMode = "--run"},
     {.name = "--from", .value = ValueType::moment("T", 0, 1e6), .modes = "--run"},
     {.name = "--how", .value = ValueType::choice("HOW", "line json none"), .modes = "--run"},
+    {.name = "--click", .value = ValueType::click("X,Y@MS", 0, 1000), .modes = "--run", .repeatable = true},
     {.name = "--left", .value = ValueType::flag(), .modes = "--run"},
     {.name = "--right", .value = ValueType::flag(), .modes = "--run"},
 };
@@ -146,6 +147,19 @@ TEST(CommandLine, OptionsStandAnywhereAndKeepTheirTypedValues)
         EXPECT_EQ(c.moment("--from"), m.moment) << m.text;
         EXPECT_EQ(c.text("--how"), "json");
     }
+    // Points and times, each click kept in the order given.
+    const app::Command clicks =
+        parse({"--run", "--click", "10,20@0", "--click=0.5,7@1000", "--click", "3,4@12.5"});
+    ASSERT_EQ(clicks.problem, "");
+    const std::vector<app::ClickValue> got = clicks.clicks("--click");
+    ASSERT_EQ(got.size(), 3u);
+    const double expected[3][3] = {{10, 20, 0}, {0.5, 7, 1000}, {3, 4, 12.5}};
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].x, expected[i][0]) << i;
+        EXPECT_EQ(got[i].y, expected[i][1]) << i;
+        EXPECT_EQ(got[i].ms, expected[i][2]) << i;
+    }
+    EXPECT_TRUE(run.clicks("--click").empty());
 }
 
 TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
@@ -201,6 +215,12 @@ TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
         {{"--run", "--how", "xml"}, "--how needs line, json or none, not 'xml'"},
         {{"--run", "--how", "JSON"}, "--how needs line, json or none, not 'JSON'"},
         {{"--run", "--how"}, "--how needs line, json or none (--how HOW)"},
+        {{"--run", "--click", "1,2"},
+         "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000, not '1,2'"},
+        {{"--run", "--click"},
+         "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000 (--click "
+         "X,Y@MS)"},
+        {{"--serve", "d", "--click", "1,2@3"}, "--click goes with --run, not with --serve"},
         {{"--run", "--output"}, "--output needs a file or folder name (--output DIR)"},
         // What the mode checks once every value is known.
         {{"--run", "--left"}, "--left needs --right"},
@@ -209,6 +229,12 @@ TEST(CommandLine, EveryKindOfMistakeIsWordedOneWay)
         SCOPED_TRACE(c.problem);
         EXPECT_EQ(parse(c.tokens).problem, c.problem);
     }
+    // Every malformed click is refused in the same words.
+    for (const char* click : {"1@2", "1,2@1001", "-1,2@5", "1,nan@5", "1,2,3@5", "1,2@5@6", " 1,2@5", ",2@5",
+                              "1,2@", "1,2@-0.5", "1,2@5ms"})
+        EXPECT_EQ(parse({"--run", "--click", click}).problem,
+                  "--click needs a point and a time X,Y@MS: X and Y of at least 0, MS from 0 to 1000, not '" +
+                      std::string(click) + "'");
 }
 
 TEST(CommandLine, TheUsageTextIsMadeFromTheTables)

@@ -7,6 +7,7 @@
 
 #include "render/PngEncode.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -388,15 +389,38 @@ WebPAnimation readWebP(const std::string& bytes)
         const std::size_t body = at + 8;
         if (body + size > bytes.size())
             break;
-        if (id == "VP8X")
+        if (id == "VP8X") {
             out.animated = (bytes[body] & 0x02) != 0;
-        else if (id == "ANIM")
+        } else if (id == "ANIM") {
             out.loops = u16(body + 4);
-        else if (id == "ANMF")
+        } else if (id == "ANMF") {
             out.frames.push_back({u24(body + 6) + 1, u24(body + 9) + 1, u24(body + 12)});
+        }
         at = body + size + (size & 1);
     }
     return out;
+}
+
+// The first frame of an animated WebP as libwebp's tools decode it (Debian package webp): the frame
+// as stored, which may be a part of the picture.
+render::Picture firstWebPFrame(const std::filesystem::path& webp)
+{
+    const std::string frame = webp.string() + ".1.webp", pam = webp.string() + ".1.pam";
+    const e2e::Run got =
+        runProgram("webpmux", {"-get", "frame", "1", webp.string(), "-o", frame}, webp.parent_path());
+    EXPECT_EQ(got.status, 0) << "webpmux (Debian package webp): " << got.err;
+    const e2e::Run decoded = runProgram("dwebp", {frame, "-pam", "-o", pam}, webp.parent_path());
+    EXPECT_EQ(decoded.status, 0) << "dwebp (Debian package webp): " << decoded.err;
+    // A PAM: a text header to ENDHDR, then rows of RGBA.
+    const std::string bytes = e2e::slurp(pam);
+    render::Picture p;
+    const std::size_t end = bytes.find("ENDHDR\n");
+    if (end == std::string::npos ||
+        std::sscanf(bytes.c_str(), "P7\nWIDTH %d\nHEIGHT %d", &p.width, &p.height) != 2)
+        return p;
+    p.rgba.assign(bytes.begin() + static_cast<std::ptrdiff_t>(end + 7), bytes.end());
+    EXPECT_EQ(p.rgba.size(), static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    return p;
 }
 
 TEST(RenderCommand, PreviewIsASmallAnimationThatLoopsForEver)
@@ -442,7 +466,24 @@ TEST(RenderCommand, PreviewIsASmallAnimationThatLoopsForEver)
     EXPECT_EQ(milliseconds, 2000);
     EXPECT_LE(animation.frames.size(), 20u);
 
-    // A transparent GIF: the corner is the transparent color.
+    // Its first frame is the whole picture, opaque.
+    const render::Picture opaque = firstWebPFrame(dir / "p.webp");
+    ASSERT_EQ(opaque.width, 120);
+    ASSERT_EQ(opaque.height, 80);
+    bool allOpaque = true;
+    for (std::size_t i = 3; i < opaque.rgba.size(); i += 4)
+        allOpaque = allOpaque && opaque.rgba[i] == 255;
+    EXPECT_TRUE(allOpaque);
+
+    // Transparent, a WebP keeps the alpha of what it stores, and a GIF's corner is its transparent
+    // color.
+    const e2e::Run clearWebP = runProgram(
+        kExe, {"--preview", design, "-o", "clear.webp", "--from", "f105", "--to", "f110", "--transparent"},
+        dir, kNoLeakCheck);
+    ASSERT_EQ(clearWebP.status, 0) << clearWebP.err;
+    const render::Picture seeThrough = firstWebPFrame(dir / "clear.webp");
+    ASSERT_FALSE(seeThrough.rgba.empty());
+    EXPECT_EQ(seeThrough.at(0, 0)[3], 0);
     const e2e::Run clear = runProgram(
         kExe, {"--preview", design, "-o", "clear.gif", "--to", "f10", "--transparent"}, dir, kNoLeakCheck);
     ASSERT_EQ(clear.status, 0) << clear.err;
@@ -474,6 +515,89 @@ TEST(RenderCommand, PreviewIsASmallAnimationThatLoopsForEver)
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
     EXPECT_FALSE(std::filesystem::exists(dir / "p.mp4"));
     EXPECT_FALSE(std::filesystem::exists(dir / "v.gif"));
+}
+
+// Within `tolerance` of `expected` in every channel (the design's colors pass through the movie's
+// color transforms).
+bool near(const std::array<int, 3>& got, const std::array<int, 3>& expected, int tolerance = 3)
+{
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::abs(got[i] - expected[i]) > tolerance)
+            return false;
+    return true;
+}
+
+// The example's last scene stops with a menu in its top right corner: Growth at (370, 32), Next
+// scene at (370, 56), Website at (370, 80).
+TEST(RenderCommand, ClicksOnTheMenuTakeThePlaybackWhereTheItemsLead)
+{
+    const auto dir = e2e::scratch("render-click");
+    const std::string design = e2e::showcase().string();
+    const auto render = [&](const std::string& file, std::vector<std::string> more) {
+        std::vector<std::string> args{"--render", design, "-o", file};
+        args.insert(args.end(), more.begin(), more.end());
+        const e2e::Run r = runProgram(kExe, args, dir, kNoLeakCheck);
+        EXPECT_EQ(r.status, 0) << file << ": " << r.err;
+        return r;
+    };
+    // Without a click the movie stays in its last scene; a click on Growth takes it there, as the
+    // Growth scene itself shows.
+    render("stays.png", {"--at", "10700"});
+    render("growth.png", {"--at", "10700", "--click", "370,32@10600"});
+    EXPECT_TRUE(near(rgbAt(readPicture(dir / "stays.png"), 50, 50), {250, 246, 232}));
+    const render::Picture growth = readPicture(dir / "growth.png");
+    EXPECT_TRUE(near(rgbAt(growth, 50, 50), {200, 0, 160})) << "the Growth scene's rectangle";
+    EXPECT_TRUE(near(rgbAt(growth, 460, 20), {250, 246, 232})) << "Growth has no foreground layer";
+    // The click's goto lands where the playback reaches that scene by itself: the frame drawn, two
+    // after the click, is frame 66 of the playback without clicks (the click's frame is frame 64's).
+    render("scene.png", {"--frame", "66"});
+    EXPECT_EQ(e2e::slurp(dir / "growth.png"), e2e::slurp(dir / "scene.png"));
+
+    // Website opens a page (printed by --trace) and the movie stays; the pointer stays on the item,
+    // which keeps its over state, while the first item is plain.
+    const e2e::Run site = render("site.png", {"--at", "10700", "--click", "370,80@10600", "--trace"});
+    EXPECT_EQ(site.out, "GetURL https://example.com/\n");
+    const render::Picture lit = readPicture(dir / "site.png");
+    EXPECT_TRUE(near(rgbAt(lit, 324, 80), {250, 200, 60}));
+    EXPECT_TRUE(near(rgbAt(lit, 324, 32), {200, 220, 250}));
+    EXPECT_TRUE(near(rgbAt(lit, 240, 150), {60, 60, 60})) << "still the last scene";
+
+    // A click after the frame drawn is not made, and says so.
+    const e2e::Run late = render("late.png", {"--at", "10000", "--click", "370,32@10600"});
+    EXPECT_NE(late.err.find("warning: the click 370,32@10600 comes after frame 250, the frame drawn; it was "
+                            "not made"),
+              std::string::npos)
+        << late.err;
+    render("plain.png", {"--at", "10000"});
+    EXPECT_EQ(e2e::slurp(dir / "late.png"), e2e::slurp(dir / "plain.png"));
+}
+
+TEST(RenderCommand, AVideoGoesOnPastTheStopWhileAClickIsToCome)
+{
+    const auto dir = e2e::scratch("video-click");
+    // Without clicks the example's video ends at frame 171, where it waits. A click on Growth at
+    // frame 200 shows frame 64's picture there, and the playback goes on from it to the same stop.
+    const e2e::Run r = runProgram(
+        kExe,
+        {"--video", e2e::showcase().string(), "-o", "tour.mp4", "--scale", "0.25", "--click", "370,32@8000"},
+        dir, kNoLeakCheck);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string probed = probe(dir / "tour.mp4");
+    const std::size_t at = probed.find("nb_read_frames=");
+    ASSERT_NE(at, std::string::npos) << probed;
+    const int frames = std::stoi(probed.substr(at + 15));
+    EXPECT_EQ(frames, 200 + (171 - 64)) << probed;
+    EXPECT_NE(r.err.find(std::to_string(frames) + " frames"), std::string::npos) << r.err;
+
+    // A click after the longest video asked is not made, and says so.
+    const e2e::Run late = runProgram(kExe,
+                                     {"--video", e2e::showcase().string(), "-o", "short.webm", "--scale",
+                                      "0.25", "--seconds", "1", "--click", "370,32@8000"},
+                                     dir, kNoLeakCheck);
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_NE(late.err.find("the click 370,32@8000 comes after the video's end; it was not made"),
+              std::string::npos)
+        << late.err;
 }
 
 TEST(RenderCommand, TracePrintsTheMoviesTraceAndGetUrlLines)

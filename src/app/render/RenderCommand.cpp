@@ -64,11 +64,16 @@ int runRenderCommand(const RenderRequest& request)
             request.poster ? render::choosePosterFrame(m) : frameToShow(request, m.header().frameRate);
         const auto [width, height] =
             pictureSize(PictureSize{request.size, request.scale, request.fit}, m.header().stage);
+        ClickSchedule clicks(request.clicks, m.header().frameRate);
         // A far frame is a long playback: its progress shows.
         while (player.framesShown() < frame) {
             player.advance();
+            clicks.makeDue(player, m.header().stage);
             progress.seeking(player.framesShown(), frame);
         }
+        for (const StageClick& late : clicks.pending())
+            platform::warning("the click " + clickText(late) + " comes after frame " + std::to_string(frame) +
+                              ", the frame drawn; it was not made");
         render::Renderer renderer(m);
         const render::Picture picture =
             renderer.draw(player, render::fitStage(m.header().stage, width, height),

@@ -2,12 +2,14 @@
 // of an .swf movie, drawn by the renderer and written as a PNG picture.
 #pragma once
 
+#include "app/render/Clicks.h"
 #include "app/render/RenderProgress.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -22,11 +24,13 @@ struct RenderRequest {
     std::optional<std::pair<int, int>> fit;  // or the stage scaled to fit within this size (a thumbnail)
     bool trace = false;                      // print the movie's Trace and GetURL actions on standard output
     bool transparent = false;                // leave the background out: a PNG with alpha
+    std::vector<StageClick> clicks;          // made as the playback reaches their times
     ProgressStyle progress = ProgressStyle::Line; // while playing to the frame (--render)
 };
 
-// Draws the frame and writes the picture; answers the exit status. Prints what was written, or why
-// nothing was.
+// Plays the movie to the frame, making the clicks due by then (a click on the frame drawn comes
+// before it is drawn; one after it is not made, with a warning), draws the frame and writes the
+// picture; answers the exit status. Prints what was written, or why nothing was.
 int runRenderCommand(const RenderRequest& request);
 
 // The frame to show when it is not the poster's: the one asked, the one on screen at the time asked

@@ -40,15 +40,15 @@ std::string secondsText(double seconds)
 }
 
 // Plays the movie up to the frame before `first` by `advance`, drawing nothing; throws RangeError
-// when the movie stops before it.
+// when the movie stops before it (and no click is still to come).
 template <class Advance>
-void playTo(const render::Player& player, std::uint64_t first, const PlaybackMoment& from, double rate,
-            RenderProgress& progress, Advance&& advance)
+void playTo(const render::Player& player, const ClickSchedule& clicks, std::uint64_t first,
+            const PlaybackMoment& from, double rate, RenderProgress& progress, Advance&& advance)
 {
     while (player.framesShown() + 1 < first) {
         advance();
         progress.seeking(player.framesShown(), first);
-        if (player.waitsForAClick())
+        if (player.waitsForAClick() && !clicks.anyPending())
             throw RangeError("--from " + from.text + " is past the movie's end: it stops at frame " +
                              std::to_string(player.framesShown()) + " (" +
                              secondsText(static_cast<double>(player.framesShown()) / rate) + " s)");
@@ -104,16 +104,19 @@ int runVideoCommand(const VideoRequest& request)
         // stream; an animated picture has none).
         render::SoundTrack sound(m, audioRateOf(*format), rate);
         const bool withSound = !preview && render::SoundTrack::hasSounds(m);
-        // Every frame the player shows: its sounds start and stop on the track, heard or not.
+        ClickSchedule clicks(request.clicks, rate);
+        // Every frame the player shows, with the clicks due by then: its sounds start and stop on
+        // the track, heard or not.
         auto advance = [&] {
             player.advance();
+            clicks.makeDue(player, m.header().stage);
             const std::vector<render::SoundEvent> events = player.takeSoundEvents();
             if (withSound)
                 return sound.nextFrame(events);
             return std::span<const float>();
         };
         if (request.from)
-            playTo(player, span.first, *request.from, rate, progress, advance);
+            playTo(player, clicks, span.first, *request.from, rate, progress, advance);
         VideoEncoder encoder(file.file(), *format, width, height, videoRate,
                              {.keepAlpha = request.transparent, .withSound = withSound});
         render::Renderer renderer(m);
@@ -124,7 +127,8 @@ int runVideoCommand(const VideoRequest& request)
         bool stopped = false;
         while (frames < mostFrames && !stopped) {
             // The movie's frame on screen at the video frame's time; a click is what a video cannot
-            // give, so a movie that waits for one shows its last frame for ever.
+            // give (unless one was given for later), so a movie that waits for one shows its last
+            // frame for ever.
             const std::uint64_t shown =
                 span.first + static_cast<std::uint64_t>(
                                  std::floor(static_cast<double>(frames) * rate / videoRate + kWhisker));
@@ -132,7 +136,7 @@ int runVideoCommand(const VideoRequest& request)
             while (player.framesShown() < shown && !stopped) {
                 const std::span<const float> samples = advance();
                 heard.insert(heard.end(), samples.begin(), samples.end());
-                stopped = player.waitsForAClick();
+                stopped = player.waitsForAClick() && !clicks.anyPending();
             }
             const render::Picture picture = renderer.draw(player, view, backdrop);
             encoder.addFrame(picture.rgba.data());
@@ -142,6 +146,8 @@ int runVideoCommand(const VideoRequest& request)
             progress.encoding(frames, mostFrames, static_cast<double>(frames) / videoRate);
         }
         encoder.finish();
+        for (const StageClick& late : clicks.pending())
+            warnings.add("the click " + clickText(late) + " comes after the video's end; it was not made");
         file.commit();
         const double seconds = static_cast<double>(frames) / videoRate;
         if (stopped && span.last && player.framesShown() < *span.last)

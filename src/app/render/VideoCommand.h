@@ -5,12 +5,14 @@
 // the part of the playback it shows.
 #pragma once
 
+#include "app/render/Clicks.h"
 #include "app/render/PlaybackRange.h"
 #include "app/render/RenderProgress.h"
 
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace app {
 
@@ -31,11 +33,14 @@ struct VideoRequest {
     std::optional<PlaybackMoment> from;      // the video starts with the frame on screen then
     std::optional<PlaybackMoment> to;        // and ends there (framesBetween)
     ProgressStyle progress = ProgressStyle::Line;
-    bool transparent = false; // leave the background out (not in .mp4)
+    bool transparent = false;       // leave the background out (not in .mp4)
+    std::vector<StageClick> clicks; // made as the playback reaches their times
 };
 
-// Plays the movie until it waits for a click (its main timeline and the clips on it have stopped),
-// `to` or `seconds`, whichever comes first, and writes the video; answers the exit status (2 when
+// Plays the movie, making the clicks as it reaches their times, until it waits for a click (its main
+// timeline and the clips on it have stopped, and no click given is still to come), `to` or
+// `seconds`, whichever comes first, and writes the video (a click after its end is not made, with a
+// warning); answers the exit status (2 when
 // the range asked is not in the movie). The frames before `from` are played, not drawn; at a lower
 // frame rate, each frame of the video shows the movie's frame on screen at its time. Progress
 // shows as asked; nothing is left behind on a failure.
