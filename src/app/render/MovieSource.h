@@ -2,9 +2,12 @@
 // whole, or a design exported in memory as -e would write it) and the size of the pictures.
 #pragma once
 
+#include "render/Movie.h"
 #include "render/Records.h"
+#include "render/Warnings.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,16 @@ public:
 // The movie of `source`: an .swf file's bytes, or the design exported in memory; what loading
 // repaired is told as -e tells it. Throws RenderFailure.
 std::vector<std::uint8_t> movieBytes(const std::string& source);
+
+// A movie read for drawing, with the warnings it gives while it is read and drawn (printed as they
+// come). The movie keeps a reference to its warnings: both are owned here, at fixed addresses.
+struct SourceMovie {
+    std::unique_ptr<render::Warnings> warnings;
+    std::unique_ptr<render::Movie> movie;
+};
+
+// The movie of `source` (movieBytes) read for drawing. Throws RenderFailure.
+SourceMovie readSourceMovie(const std::string& source);
 
 // How big the pictures are: `size` exactly, or `scale` times the stage, or the stage scaled to fit
 // within `fit`, else the stage's own size.
