@@ -57,9 +57,10 @@ run_target() {
     load | production | export) options+=(-dict=fuzz/dict/objects.dict) ;;
     serve) options+=(-dict=fuzz/dict/http.dict) ;;
     esac
-    # The targets that cover much code (tens of thousands of features) spent most of their time in
-    # libFuzzer's bookkeeping of rare features for its entropic schedule (60% of the export
-    # target's processor time): without it they run about two and a half times as many inputs.
+    # The targets that cover much code (tens of thousands of features) spend much of their time in
+    # libFuzzer's bookkeeping of rare features for its entropic schedule, most of all early in a run
+    # (60% of the export target's processor time over its first 8,000 inputs): without it the export
+    # target ran 2.4 times as many inputs a processor second over those, 1.25 times over 30,000.
     case $name in
     load | production | export | render) options+=(-entropic=0) ;;
     esac

@@ -1,5 +1,7 @@
 // Running a program as a child process and reading what it cost: its CPU time (user and system)
-// and its largest resident size, from wait4 when it ends.
+// and its largest resident size, from wait4 when it ends. The program is started by a small helper
+// (measure_child), since Linux counts a child's largest resident size from what its parent held
+// when it was made: the benchmark's own memory would be counted as the program's.
 #pragma once
 
 #include <string>

@@ -81,6 +81,26 @@ ProgressStyle progressOf(const Command& command)
     return how == "json" ? ProgressStyle::Json : how == "none" ? ProgressStyle::None : ProgressStyle::Line;
 }
 
+// What --video and --preview share: the source, the file, the size, the part of the playback and how
+// long it may be (`defaultSeconds` unless --seconds or --to says), the progress and the background.
+VideoRequest playbackRequest(const Command& command, double defaultSeconds)
+{
+    const RenderRequest picture = pictureRequest(command);
+    VideoRequest request;
+    request.source = picture.source;
+    request.output = picture.output;
+    request.size = picture.size;
+    request.scale = picture.scale;
+    request.from = momentOf(command, option::kFrom);
+    request.to = momentOf(command, option::kTo);
+    request.seconds = command.number(option::kSeconds);
+    if (!request.seconds && !request.to)
+        request.seconds = defaultSeconds;
+    request.progress = progressOf(command);
+    request.transparent = picture.transparent;
+    return request;
+}
+
 } // namespace
 
 std::string checkRenderMode(const Command& command)
@@ -139,19 +159,7 @@ std::string checkVideoMode(const Command& command)
 
 int runVideoMode(const Command& command)
 {
-    const RenderRequest picture = pictureRequest(command);
-    VideoRequest request;
-    request.source = picture.source;
-    request.output = picture.output;
-    request.size = picture.size;
-    request.scale = picture.scale;
-    request.from = momentOf(command, option::kFrom);
-    request.to = momentOf(command, option::kTo);
-    request.seconds = command.number(option::kSeconds);
-    if (!request.seconds && !request.to)
-        request.seconds = kDefaultVideoSeconds;
-    request.progress = progressOf(command);
-    request.transparent = picture.transparent;
+    VideoRequest request = playbackRequest(command, kDefaultVideoSeconds);
     request.clicks = clicksOf(command);
     return runVideoCommand(request);
 }
@@ -170,22 +178,10 @@ std::string checkPreviewMode(const Command& command)
 
 int runPreviewMode(const Command& command)
 {
-    const RenderRequest picture = pictureRequest(command);
-    VideoRequest request;
-    request.source = picture.source;
-    request.output = picture.output;
-    request.size = picture.size;
-    request.scale = picture.scale;
+    VideoRequest request = playbackRequest(command, kDefaultPreviewSeconds);
     if (!request.size && !request.scale)
         request.fit = kThumbnailBox;
     request.mostFrameRate = kPreviewFrameRate;
-    request.from = momentOf(command, option::kFrom);
-    request.to = momentOf(command, option::kTo);
-    request.seconds = command.number(option::kSeconds);
-    if (!request.seconds && !request.to)
-        request.seconds = kDefaultPreviewSeconds;
-    request.progress = progressOf(command);
-    request.transparent = picture.transparent;
     return runVideoCommand(request);
 }
 

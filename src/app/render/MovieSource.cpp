@@ -1,6 +1,7 @@
 #include "app/render/MovieSource.h"
 
 #include "app/export/LoadFailure.h"
+#include "platform/Diagnostics.h"
 #include "platform/FileNames.h"
 #include "render/MovieFile.h"
 #include "swf/SwfProductionManager.h"
@@ -87,6 +88,19 @@ std::pair<int, int> pictureSize(const PictureSize& request, const render::Rect& 
                             std::to_string(static_cast<long long>(h)) +
                             " pixels; choose a size with --size WxH");
     return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+SourceMovie readSourceMovie(const std::string& source, bool isMovie)
+{
+    const std::vector<std::uint8_t> bytes = isMovie ? movieFileBytes(source) : movieBytes(source);
+    SourceMovie read;
+    read.warnings =
+        std::make_unique<render::Warnings>([](const std::string& text) { platform::warning(text); });
+    render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, *read.warnings);
+    if (!movie)
+        throw RenderFailure(movie.error().message);
+    read.movie = std::move(*movie);
+    return read;
 }
 
 } // namespace app

@@ -46,13 +46,8 @@ int runRenderCommand(const RenderRequest& request)
     RenderProgress progress(request.progress);
     try {
         platform::checkReplaceable(output);
-        const std::vector<std::uint8_t> bytes = movieBytes(request.source);
-
-        render::Warnings warnings([](const std::string& text) { platform::warning(text); });
-        render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, warnings);
-        if (!movie)
-            throw RenderFailure(movie.error().message);
-        const render::Movie& m = **movie;
+        const SourceMovie source = readSourceMovie(request.source);
+        const render::Movie& m = *source.movie;
         // Trace lines are the movie's own output: printed as they are, one a line, as players print them.
         const render::Player::TraceSink trace = [](const std::string& line) {
             std::fwrite(line.data(), 1, line.size(), stdout);
@@ -83,7 +78,7 @@ int runRenderCommand(const RenderRequest& request)
                               {std::string_view(reinterpret_cast<const char*>(png.data()), png.size())});
         platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
                        std::to_string(height) + " pixels, frame " + std::to_string(frame) + ", " +
-                       counted(warnings.list().size(), "warning", "warnings"));
+                       counted(source.warnings->list().size(), "warning", "warnings"));
         progress.done(frame, 0, output);
         return platform::kExitSuccess;
     } catch (const std::exception& e) {

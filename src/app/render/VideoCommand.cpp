@@ -69,14 +69,8 @@ int runVideoCommand(const VideoRequest& request)
         if (!format)
             throw RenderFailure("the video must be an .mp4, .webm, .gif or .webp file");
         platform::checkWritable(output);
-        const std::vector<std::uint8_t> bytes =
-            request.sourceIsMovie ? movieFileBytes(request.source) : movieBytes(request.source);
-
-        render::Warnings warnings([](const std::string& text) { platform::warning(text); });
-        render::Expected<std::unique_ptr<render::Movie>> movie = render::Movie::read(bytes, warnings);
-        if (!movie)
-            throw RenderFailure(movie.error().message);
-        const render::Movie& m = **movie;
+        const SourceMovie source = readSourceMovie(request.source, request.sourceIsMovie);
+        const render::Movie& m = *source.movie;
         const double rate = m.header().frameRate > 0 ? m.header().frameRate : kRateOfNoRate;
         const FrameSpan span = framesBetween(request.from, request.to, rate);
         // A video's frames may show the movie's fewer times a second: each the one on screen then.
@@ -150,21 +144,22 @@ int runVideoCommand(const VideoRequest& request)
         }
         encoder.finish();
         for (const StageClick& late : clicks.pending())
-            warnings.add("the click " + clickText(late) + " comes after the video's end; it was not made");
+            source.warnings->add("the click " + clickText(late) +
+                                 " comes after the video's end; it was not made");
         file.commit();
         const double seconds = static_cast<double>(frames) / videoRate;
         if (stopped && span.last && player.framesShown() < *span.last)
             platform::note("the movie stops at frame " + std::to_string(player.framesShown()) +
                            ", before --to " + request.to->text);
         progress.done(frames, seconds, output);
-        platform::done("wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
-                       std::to_string(height) + " pixels, " + std::to_string(frames) + " frames, " +
-                       secondsText(seconds) + " s" +
-                       (!stopped && frames == secondsFrames && secondsFrames <= spanFrames
-                            ? " (the longest asked)"
-                            : "") +
-                       (withSound ? ", with sound" : "") + ", " + std::to_string(warnings.list().size()) +
-                       (warnings.list().size() == 1 ? " warning" : " warnings"));
+        platform::done(
+            "wrote " + platform::quoted(output) + ": " + std::to_string(width) + " x " +
+            std::to_string(height) + " pixels, " + std::to_string(frames) + " frames, " +
+            secondsText(seconds) + " s" +
+            (!stopped && frames == secondsFrames && secondsFrames <= spanFrames ? " (the longest asked)"
+                                                                                : "") +
+            (withSound ? ", with sound" : "") + ", " + std::to_string(source.warnings->list().size()) +
+            (source.warnings->list().size() == 1 ? " warning" : " warnings"));
         return platform::kExitSuccess;
     } catch (const RangeError& e) {
         progress.failed(e.what());
