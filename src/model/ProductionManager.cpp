@@ -7,33 +7,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace model {
 
 namespace {
-ProductionManager*& registered()
+// The managers that exist, oldest first: the newest is the current one. A short-lived manager (an
+// export made for Play beside the window's own) hands the place back to the one before it when it
+// goes, whatever order they go in.
+std::vector<ProductionManager*>& registered()
 {
-    static ProductionManager* manager = nullptr;
-    return manager;
+    static std::vector<ProductionManager*> managers;
+    return managers;
 }
 } // namespace
 
 ProductionManager::ProductionManager()
 {
-    registered() = this;
+    registered().push_back(this);
 }
 
 ProductionManager::~ProductionManager()
 {
     currentScene_ = overrideScene_ = nullptr;
     production_.reset();
-    if (registered() == this)
-        registered() = nullptr;
+    std::vector<ProductionManager*>& managers = registered();
+    managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
 }
 
 ProductionManager* ProductionManager::currentManager()
 {
-    return registered();
+    const std::vector<ProductionManager*>& managers = registered();
+    return managers.empty() ? nullptr : managers.back();
 }
 
 void ProductionManager::notify(const platform::Notice& notice)

@@ -30,7 +30,7 @@ public:
     ProductionManager(const ProductionManager&) = delete;
     ProductionManager& operator=(const ProductionManager&) = delete;
 
-    // The manager that exists now, or null.
+    // The newest manager that still exists, or null.
     static ProductionManager* currentManager();
 
     virtual void setProductionSize(int width, int height);

@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "undo/Modified.h"
 
+#include <memory>
+
 namespace {
 
 using namespace model;
@@ -25,6 +27,26 @@ TEST(ProductionManager, RegistersItselfWhileItExists)
         EXPECT_FALSE(manager.flag());
         EXPECT_EQ(manager.production(), nullptr);
         EXPECT_EQ(manager.productionSize(), std::nullopt) << "no production: nothing reported";
+    }
+    EXPECT_EQ(ProductionManager::currentManager(), nullptr);
+}
+
+// A short-lived manager (Play's export in the window's process) must not leave the window's own
+// manager unregistered when it goes, in either order.
+TEST(ProductionManager, TheNewestLivingManagerIsTheCurrentOne)
+{
+    {
+        auto older = std::make_unique<ProductionManager>();
+        auto newer = std::make_unique<ProductionManager>();
+        EXPECT_EQ(ProductionManager::currentManager(), newer.get());
+        newer.reset();
+        EXPECT_EQ(ProductionManager::currentManager(), older.get()) << "the older one is current again";
+    }
+    {
+        auto older = std::make_unique<ProductionManager>();
+        auto newer = std::make_unique<ProductionManager>();
+        older.reset();
+        EXPECT_EQ(ProductionManager::currentManager(), newer.get()) << "the newer one stays current";
     }
     EXPECT_EQ(ProductionManager::currentManager(), nullptr);
 }
