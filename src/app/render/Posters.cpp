@@ -43,10 +43,11 @@ std::vector<std::uint8_t> drawAt(const render::Movie& movie, const render::Playe
         renderer.draw(player, render::fitStage(movie.header().stage, size.first, size.second)));
 }
 
-} // namespace
-
-PosterResult drawPosters(std::span<const std::uint8_t> bytes,
-                         const std::function<void(const std::string&)>& warn)
+// Reads the movie, plays it to its poster's frame and answers what `draw` makes of it there, or the
+// reason the movie cannot be read or drawn.
+template <typename Result, typename Draw>
+Result atPosterFrame(std::span<const std::uint8_t> bytes, const std::function<void(const std::string&)>& warn,
+                     const Draw& draw)
 {
     try {
         render::Warnings warnings(warn);
@@ -58,13 +59,7 @@ PosterResult drawPosters(std::span<const std::uint8_t> bytes,
         const std::uint64_t frame = render::choosePosterFrame(movie);
         while (player.framesShown() < frame)
             player.advance();
-        const render::Rect& stage = movie.header().stage;
-        PosterPictures pictures;
-        pictures.poster =
-            drawAt(movie, player, fitWithin(stage, kLargestPosterSide, kLargestPosterSide, false));
-        pictures.thumbnail =
-            drawAt(movie, player, fitWithin(stage, kThumbnailBox.first, kThumbnailBox.second, true));
-        return {std::move(pictures), ""};
+        return {draw(movie, player), ""};
     } catch (const std::bad_alloc&) {
         return {std::nullopt, "there is not enough memory to draw it"};
     } catch (const std::exception& e) {
@@ -72,27 +67,32 @@ PosterResult drawPosters(std::span<const std::uint8_t> bytes,
     }
 }
 
+} // namespace
+
+PosterResult drawPosters(std::span<const std::uint8_t> bytes,
+                         const std::function<void(const std::string&)>& warn)
+{
+    return atPosterFrame<PosterResult>(
+        bytes, warn, [](const render::Movie& movie, const render::Player& player) {
+            const render::Rect& stage = movie.header().stage;
+            PosterPictures pictures;
+            pictures.poster =
+                drawAt(movie, player, fitWithin(stage, kLargestPosterSide, kLargestPosterSide, false));
+            pictures.thumbnail =
+                drawAt(movie, player, fitWithin(stage, kThumbnailBox.first, kThumbnailBox.second, true));
+            return pictures;
+        });
+}
+
 PosterPictureResult drawPosterPicture(std::span<const std::uint8_t> bytes, std::pair<int, int> box,
                                       const std::function<void(const std::string&)>& warn)
 {
-    try {
-        render::Warnings warnings(warn);
-        render::Expected<std::unique_ptr<render::Movie>> read = render::Movie::read(bytes, warnings);
-        if (!read)
-            return {std::nullopt, read.error().message};
-        const render::Movie& movie = **read;
-        render::Player player(movie);
-        const std::uint64_t frame = render::choosePosterFrame(movie);
-        while (player.framesShown() < frame)
-            player.advance();
-        const auto [width, height] = fitWithin(movie.header().stage, box.first, box.second, true);
-        render::Renderer renderer(movie);
-        return {renderer.draw(player, render::fitStage(movie.header().stage, width, height)), ""};
-    } catch (const std::bad_alloc&) {
-        return {std::nullopt, "there is not enough memory to draw it"};
-    } catch (const std::exception& e) {
-        return {std::nullopt, e.what()};
-    }
+    return atPosterFrame<PosterPictureResult>(
+        bytes, warn, [box](const render::Movie& movie, const render::Player& player) {
+            const auto [width, height] = fitWithin(movie.header().stage, box.first, box.second, true);
+            render::Renderer renderer(movie);
+            return renderer.draw(player, render::fitStage(movie.header().stage, width, height));
+        });
 }
 
 std::string writePosters(const std::filesystem::path& movie, const PosterPaths& paths,
