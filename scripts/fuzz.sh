@@ -64,6 +64,9 @@ run_target() {
     case $name in
     load | production | export | render) options+=(-entropic=0) ;;
     esac
+    # The seeds kept in the repository, when the target has any.
+    local seeds=()
+    [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
     local started begun
     begun=$(date +%s)
     : >"$out/logs/$name.cpu"
@@ -74,7 +77,7 @@ run_target() {
         {
             TIMEFORMAT='%3U %3S'
             time "$out/fuzz/fuzz_$name" "${options[@]}" -max_total_time="$left" "$corpus" \
-                "fuzz/corpus/$name" >>"$log" 2>&1
+                "${seeds[@]}" >>"$log" 2>&1
         } 2>>"$out/logs/$name.cpu" || true
         # A finding at once (a seed that fails) would only be found again: give up the rest.
         [ $(($(date +%s) - started)) -lt 5 ] && [ $((deadline - $(date +%s))) -gt 0 ] && break
