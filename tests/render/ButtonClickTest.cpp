@@ -210,12 +210,6 @@ Bytes menuMovie(bool releaseLeaves)
     return bytes;
 }
 
-std::array<int, 3> rgbAt(const render::Picture& p, int x, int y)
-{
-    const std::uint8_t* px = p.at(x, y);
-    return {px[0], px[1], px[2]};
-}
-
 constexpr std::array<int, 3> kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
 
 TEST(ButtonClick, AClickShowsTheStatesAndRunsTheActionsOfEachTransition)

@@ -48,12 +48,6 @@ Bytes twoSquares()
     return bytes;
 }
 
-std::array<int, 3> rgbAt(const render::Picture& p, int x, int y)
-{
-    const std::uint8_t* px = p.at(x, y);
-    return {px[0], px[1], px[2]};
-}
-
 TEST(MovieReader, DrawsShapesAtTheirDepthsWithTheirTransforms)
 {
     const Played played(twoSquares());

@@ -61,12 +61,6 @@ Bytes placeObject2(std::uint16_t id, std::uint16_t depth, std::uint16_t clipDept
     return tag(26, body);
 }
 
-std::array<int, 3> rgbAt(const render::Picture& p, int x, int y)
-{
-    const std::uint8_t* px = p.at(x, y);
-    return {px[0], px[1], px[2]};
-}
-
 constexpr std::array<int, 3> kWhite{255, 255, 255}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 160, 0};
 
 TEST(OlderTags, ShapesArePlacedRemovedAndMasked)

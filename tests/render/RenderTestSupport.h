@@ -6,6 +6,7 @@
 #include "render/Player.h"
 #include "render/Renderer.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -102,6 +103,13 @@ inline Bytes actions(std::initializer_list<Bytes> parts)
 inline Bytes doAction(const Bytes& list)
 {
     return tag(12, list);
+}
+
+// The red, green and blue of a picture's pixel.
+inline std::array<int, 3> rgbAt(const render::Picture& p, int x, int y)
+{
+    const std::uint8_t* px = p.at(x, y);
+    return {px[0], px[1], px[2]};
 }
 
 // A movie read and played: what Trace printed and the warnings given.
